@@ -1,0 +1,97 @@
+// The one link to the printer, shared by the whole process.
+//
+// Only the port dialog opens a link; everything else reads the record, except
+// WriteTimeoutMs, which each caller sets right before its exchange. The send
+// worker writes and the receive worker reads from their own threads while the
+// main thread runs exchanges, so every member those threads read is atomic.
+// Exchanges are kept apart by protocol (the main thread stops the receive
+// worker before it reads a reply), not by a lock.
+//
+// WriteData, ReadData and VerifyConnection dispatch on PortKind: 0 serial,
+// 1 parallel, 2 USB API mode, 3 USB printer-class mode. None of them shows or
+// throws anything; they report through their results.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kestra::link {
+
+class Clock;
+class SerialDevice;
+class SerialDeviceOpener;
+class PortIo;
+class ServiceControl;
+class UsbApiLibrary;
+class UsbPrinterLibrary;
+
+enum PortKindValue : std::int32_t {
+  kPortSerial = 0,
+  kPortParallel = 1,
+  kPortUsbApi = 2,
+  kPortUsbPrinter = 3,
+};
+
+// Where the link reaches the operating system. The real backends are set at
+// start; tests put fakes in their place. Not owned.
+struct LinkBackends {
+  Clock* clock = nullptr;
+  SerialDeviceOpener* serial = nullptr;
+  PortIo* portIo = nullptr;
+  ServiceControl* services = nullptr;
+  UsbApiLibrary* usbApi = nullptr;
+  UsbPrinterLibrary* usbPrinter = nullptr;
+};
+
+struct LinkStateRecord {
+  std::atomic<std::int32_t> PortKind{kPortSerial};
+  std::atomic<bool> PortOpen{false};
+  std::int32_t PendingPortKind = 0;
+
+  // The open serial port; empty when none was ever opened or after a close.
+  std::shared_ptr<SerialDevice> ComHandle;
+  std::atomic<std::int32_t> UsbHandle{0};
+  std::atomic<std::uint16_t> LptBase{0};
+  std::atomic<std::uint32_t> WriteTimeoutMs{0};
+  std::atomic<std::int32_t> WrittenTotal{0};
+
+  std::string LinkName;
+  std::string SerialPortName;
+  std::string UsbDeviceName;
+  bool VerifyOnOpen = false;
+
+  std::int32_t LastBaudIndex = 0;
+  std::int32_t LastDataBitsIndex = 0;
+  std::int32_t LastStopBitsIndex = 0;
+  std::int32_t LastFlowIndex = 0;
+  std::int32_t LastParityIndex = 0;
+  std::int32_t LastLptIndex = 0;
+  std::int32_t LastUsbIndex = 0;
+
+  LinkBackends backends;
+};
+
+LinkStateRecord& LinkState();
+
+// Closes whatever the record holds and puts every member back to its initial
+// value, with the real backends. For start-up and for tests between cases.
+void ResetLinkState();
+
+// The backends in force; a test swaps in fakes with SetLinkBackends.
+LinkBackends& Backends();
+void SetLinkBackends(const LinkBackends& backends);
+
+// One reply chunk: the count as the channel reported it, and the bytes only
+// when that count is from 1 to 1000.
+struct ReadResult {
+  std::int32_t count = 0;
+  std::string text;
+};
+
+bool WriteData(const char* data, std::int32_t count);
+ReadResult ReadData();
+bool VerifyConnection();
+
+}  // namespace kestra::link
