@@ -1,0 +1,43 @@
+// The two ways a USB label printer is reached, shaped as the printer maker's
+// libraries were: API mode (a device index 0..7 gives an integer handle;
+// writes and reads name the handle and a fixed pipe argument) and
+// printer-class mode (printers numbered from 1; the library keeps the one open
+// printer itself). The link calls only these operations and relies only on the
+// results documented here. Real backends: libusb (API mode) and the kernel's
+// usblp nodes (printer class); tests use fakes.
+#pragma once
+
+#include <cstdint>
+
+namespace kestra::link {
+
+class UsbApiLibrary {
+ public:
+  virtual ~UsbApiLibrary() = default;
+  // 1 or more: an open handle to the device at that index; below 1: none there.
+  virtual std::int32_t OpenDeviceX(std::int32_t index) = 0;
+  virtual std::int32_t CloseDevice(std::int32_t handle) = 0;
+  virtual std::int32_t SetUSBTimeouts(std::int32_t handle, std::int32_t first,
+                                      std::int32_t second) = 0;
+  // Bytes written; the write succeeded when that equals count.
+  virtual std::int32_t uWrite(std::int32_t handle, std::int32_t pipe, const char* data,
+                              std::int32_t count) = 0;
+  // Bytes placed in buffer (0 when nothing is pending), never more than size;
+  // a negative value is an error.
+  virtual std::int32_t uRead(std::int32_t handle, std::int32_t pipe, char* buffer,
+                             std::int32_t size) = 0;
+};
+
+class UsbPrinterLibrary {
+ public:
+  virtual ~UsbPrinterLibrary() = default;
+  virtual std::int32_t EnumQzUSBPrinter() = 0;
+  // Nonzero on success, 0 when the printer cannot be opened. number is 1-based.
+  virtual std::int32_t OpenQzUSBPrinter(std::int32_t number) = 0;
+  virtual std::int32_t CloseQzUSBPrinter() = 0;
+  virtual std::int32_t SetPortTimeout(std::int32_t first, std::int32_t second) = 0;
+  virtual std::int32_t WriteQzUSBPrinter(const char* data, std::int32_t count) = 0;
+  virtual std::int32_t ReadQzUSBPrinter(char* buffer, std::int32_t size) = 0;
+};
+
+}  // namespace kestra::link
