@@ -1,0 +1,205 @@
+#include "link/parallel_channel.h"
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "link/clock.h"
+#include "link/link_state.h"
+#include "link/port_io.h"
+#include "link/service_control.h"
+
+namespace kestra::link {
+namespace {
+
+constexpr const char* kDriverServiceName = "DLPortIO";
+constexpr const char* kDriverDisplayName = "DriverLINX Port I/O Driver";
+constexpr const char* kDriverBinaryName = "DLPortIO.SYS";
+
+// Service manager rights: connect, create service, enumerate, query lock
+// status; and the same without the create right for a user who may not
+// install drivers but may start one that is already installed.
+constexpr std::uint32_t kScmFullRights = 0x17;
+constexpr std::uint32_t kScmRightsWithoutCreate = 0x15;
+
+enum class Register : std::uint16_t { kData = 0, kStatus = 1, kControl = 2 };
+
+// Control register values for the strobe pulse: nINIT high and SELECT IN
+// asserted throughout, STROBE asserted (bit 0, inverted by the port) and then
+// released.
+constexpr std::uint8_t kControlStrobeOn = 0x0D;
+constexpr std::uint8_t kControlStrobeOff = 0x0C;
+
+ParallelChannelState& State() {
+  static ParallelChannelState state;
+  return state;
+}
+
+std::uint16_t RegisterAddress(Register reg) {
+  return static_cast<std::uint16_t>(LinkState().LptBase.load() + static_cast<std::uint16_t>(reg));
+}
+
+std::uint8_t ReadRegister(Register reg) { return Backends().portIo->ReadPort(RegisterAddress(reg)); }
+
+void WriteRegister(Register reg, std::uint8_t value) {
+  Backends().portIo->WritePort(RegisterAddress(reg), value);
+}
+
+struct PinSource {
+  Register reg;
+  std::uint8_t bit;
+  bool inverted;  // the port hardware inverts this line; undo it
+};
+
+// Connector pins 1 to 17 as the handshake sees them; index = pin - 1.
+constexpr PinSource kPins[] = {
+    {Register::kControl, 0, true},   // 1 nSTROBE
+    {Register::kData, 0, false},     // 2 D0
+    {Register::kData, 1, false},     // 3 D1
+    {Register::kData, 2, false},     // 4 D2
+    {Register::kData, 3, false},     // 5 D3
+    {Register::kData, 4, false},     // 6 D4
+    {Register::kData, 5, false},     // 7 D5
+    {Register::kData, 6, false},     // 8 D6
+    {Register::kData, 7, false},     // 9 D7
+    {Register::kStatus, 6, false},   // 10 nACK
+    {Register::kStatus, 7, true},    // 11 BUSY
+    {Register::kStatus, 5, false},   // 12 PAPER END
+    {Register::kStatus, 4, false},   // 13 SELECT
+    {Register::kControl, 1, true},   // 14 nAUTOFD
+    {Register::kStatus, 3, false},   // 15 nERROR
+    {Register::kControl, 2, false},  // 16 nINIT
+    {Register::kControl, 3, true},   // 17 nSELECTIN
+};
+
+constexpr std::uint8_t kPinBusy = 11;
+constexpr std::uint8_t kPinPaperEnd = 12;
+constexpr std::uint8_t kPinError = 15;
+
+// One pass of the ready check, pin by pin in the printer's order of
+// importance; it stops at the first pin that says "not ready" so a busy
+// printer costs one register read per pass.
+bool PrinterReady() {
+  return ReadLptPin(kPinBusy) == 0 && ReadLptPin(kPinError) == 1 && ReadLptPin(kPinPaperEnd) == 0;
+}
+
+// The tick count wraps after 49 days; compare by difference.
+bool TickPassed(std::uint32_t tick, std::uint32_t deadline) {
+  return static_cast<std::int32_t>(tick - deadline) > 0;
+}
+
+std::string DriverBinaryPath() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return (folder / kDriverBinaryName).string();
+}
+
+}  // namespace
+
+ParallelChannelState& ParallelState() { return State(); }
+
+void ResetParallelChannel() { State() = ParallelChannelState{}; }
+
+bool OpenParallel(std::uint16_t base) {
+  State().IsWindowsNT = Backends().services->IsWindowsNT();
+  LinkState().LptBase = base;
+  CloseParallel();
+  if (State().IsWindowsNT && ConnectSCM()) {
+    if (!DriverInstall()) {
+      DisconnectSCM();
+    } else if (!DriverStart()) {
+      DriverRemove();
+      DisconnectSCM();
+    }
+  }
+  return true;
+}
+
+bool CloseParallel() {
+  if (State().IsWindowsNT && DriverStop() && DriverRemove()) DisconnectSCM();
+  return true;
+}
+
+bool ConnectSCM() {
+  ServiceControl& services = *Backends().services;
+  // A connection left over from a close whose stop or remove failed would
+  // otherwise be overwritten and leak.
+  DisconnectSCM();
+  bool accessDenied = false;
+  bool connected = services.OpenManager(kScmFullRights, accessDenied);
+  if (!connected && accessDenied) connected = services.OpenManager(kScmRightsWithoutCreate, accessDenied);
+  State().ScmConnected = connected;
+  return connected;
+}
+
+void DisconnectSCM() {
+  if (!State().ScmConnected) return;
+  Backends().services->CloseManager();
+  State().ScmConnected = false;
+}
+
+bool DriverInstall() {
+  ServiceControl& services = *Backends().services;
+  if (services.ServiceExists(kDriverServiceName)) return true;
+  return services.CreateDriverService(kDriverServiceName, kDriverDisplayName, DriverBinaryPath());
+}
+
+bool DriverStart() {
+  ServiceControl& services = *Backends().services;
+  State().DriverRunning = false;
+  ServiceStatus status = ServiceStatus::kStopped;
+  if (!services.QueryStatus(kDriverServiceName, status)) return false;
+  switch (status) {
+    case ServiceStatus::kRunning:
+      State().DriverRunning = true;
+      return true;
+    case ServiceStatus::kStopped:
+      return services.StartService(kDriverServiceName);
+    case ServiceStatus::kPending:
+      return true;
+  }
+  return true;
+}
+
+bool DriverStop() {
+  if (State().DriverRunning) return true;
+  return Backends().services->StopService(kDriverServiceName);
+}
+
+bool DriverRemove() {
+  if (State().DriverRunning) return true;
+  return Backends().services->DeleteService(kDriverServiceName);
+}
+
+std::uint8_t ReadLptPin(std::uint8_t pin) {
+  if (pin < 1 || pin > std::size(kPins)) return 0;
+  const PinSource& source = kPins[pin - 1];
+  std::uint8_t bit = (ReadRegister(source.reg) >> source.bit) & 1;
+  return source.inverted ? bit ^ 1 : bit;
+}
+
+std::uint8_t StrobeLptByte(std::uint8_t value) {
+  WriteRegister(Register::kData, value);
+  WriteRegister(Register::kControl, kControlStrobeOn);
+  WriteRegister(Register::kControl, kControlStrobeOff);
+  return (ReadRegister(Register::kStatus) >> 7) & 1;
+}
+
+bool WriteParallel(const char* data, std::int32_t count) {
+  if (count <= 0) return count == 0;
+  Clock& clock = *Backends().clock;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t deadline = clock.TickMs() + LinkState().WriteTimeoutMs.load();
+    // The printer takes a byte within microseconds when it is idle, so the
+    // wait polls; it yields between passes so that a printer busy for seconds
+    // does not starve the GUI thread on a small machine.
+    while (!PrinterReady()) {
+      if (TickPassed(clock.TickMs(), deadline)) return false;
+      std::this_thread::yield();
+    }
+    StrobeLptByte(static_cast<std::uint8_t>(data[i]));
+  }
+  return true;
+}
+
+}  // namespace kestra::link

@@ -1,0 +1,60 @@
+// The parallel link (PortKind 1): the PC's printer port driven register by
+// register, with the printer handshake done in software.
+//
+// Each byte waits until the printer reports itself ready (BUSY low, nERROR
+// high, PAPER END low), then goes out on the data lines with a STROBE pulse.
+// The link only writes; nothing is ever read back from the printer.
+//
+// Raw register access goes through the PortIo backend (ppdev on Linux). On the
+// NT family the port-I/O driver is a kernel service that OpenParallel installs
+// and starts and CloseParallel stops and removes again, through the
+// ServiceControl backend; elsewhere (Linux included) IsWindowsNT is false and
+// the service steps are skipped. The steps are still here, once, so that a
+// Windows backend only has to supply the service manager calls.
+#pragma once
+
+#include <cstdint>
+
+namespace kestra::link {
+
+inline constexpr std::uint16_t kLpt1Base = 0x378;
+inline constexpr std::uint16_t kLpt2Base = 0x278;
+
+// The channel's own state beside LinkState().LptBase.
+struct ParallelChannelState {
+  bool IsWindowsNT = false;  // refreshed at every OpenParallel
+  bool ScmConnected = false;  // the service manager connection (ScmHandle) is held
+  // The driver service was already running when DriverStart looked, so it is
+  // not ours to stop or remove.
+  bool DriverRunning = false;
+};
+
+ParallelChannelState& ParallelState();
+// Forgets the channel's state without any service work; for start-up and for
+// tests between cases.
+void ResetParallelChannel();
+
+// Always true; service failures only decide the next step.
+bool OpenParallel(std::uint16_t base);
+bool CloseParallel();
+
+// 1 when the connector pin's line is high, 0 otherwise (and for pins the
+// handshake does not know).
+std::uint8_t ReadLptPin(std::uint8_t pin);
+// Puts the byte on the data lines and pulses STROBE; returns the status
+// register's bit 7 (1 = printer not busy).
+std::uint8_t StrobeLptByte(std::uint8_t value);
+// The kind-1 branch of WriteData: true when all count bytes went; false when a
+// byte found the printer not ready within WriteTimeoutMs (the bytes before it
+// were sent).
+bool WriteParallel(const char* data, std::int32_t count);
+
+// The port-I/O driver service steps.
+bool ConnectSCM();
+void DisconnectSCM();
+bool DriverInstall();
+bool DriverStart();
+bool DriverStop();
+bool DriverRemove();
+
+}  // namespace kestra::link
