@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestra::codec {
 namespace {
 
@@ -104,14 +108,59 @@ inline int EscapeAt(const Byte* p, const Byte* end) {
   return (high | low) < 0 ? -1 : high * 16 + low;
 }
 
-// True if none of the eight bytes in `word` is below 0x20 or above 0x7F: all
-// of them are copied unchanged into escaped text. Lets the scan over ordinary
-// label text move eight bytes per step.
-inline bool AllPlainAscii(std::uint64_t word) {
+// Index of the first byte from `i` on that BytesToEscapes cannot copy as it
+// stands on its own (below 0x20 or above 0x80), or n. Ordinary label text is
+// mostly such plain bytes, so they are skipped sixteen at a time where SSE2
+// is there (every x86-64) and eight at a time elsewhere.
+inline std::size_t SkipPlain(const Byte* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  // b is special when (b - 0x20) mod 256 > 0x60; SSE2 compares signed bytes,
+  // hence the flip of the top bit on both sides.
+  const __m128i shift = _mm_set1_epi8(0x20);
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(0x60 ^ 0x80));
+  for (; n - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i moved = _mm_xor_si128(_mm_sub_epi8(bytes, shift), flip);
+    const int mask = _mm_movemask_epi8(_mm_cmpgt_epi8(moved, limit));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#else
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighBits;
-  return ((word & kHighBits) | below_space) == 0;
+  for (; n - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighBits;
+    if (((word & kHighBits) | below_space) != 0) break;  // the byte loop finds which
+  }
+#endif
+  while (i < n && kEscapeClass[s[i]] == kCopy) ++i;
+  return i;
+}
+
+// Writes "HH " for each of the eight bytes at `s` as three 64-bit stores
+// instead of eight overlapping 32-bit ones.
+inline void WriteHexView8(const Byte* s, char* out) {
+  std::uint64_t entry[8];
+  for (int k = 0; k < 8; ++k) {
+    std::uint32_t e;
+    std::memcpy(&e, kHexView[s[k]].data(), 4);
+    entry[k] = e & 0xFFFFFF;
+  }
+  const std::uint64_t words[3] = {
+      entry[0] | entry[1] << 24 | entry[2] << 48,
+      entry[2] >> 16 | entry[3] << 8 | entry[4] << 32 | entry[5] << 56,
+      entry[5] >> 8 | entry[6] << 16 | entry[7] << 40,
+  };
+  std::memcpy(out, words, 24);
+}
+
+// True if none of the eight bytes in `word` equals `c`.
+inline bool Lacks(std::uint64_t word, Byte c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t x = word ^ (kOnes * c);
+  return ((x - kOnes) & ~x & (kOnes * 0x80)) == 0;
 }
 
 // The escaping conversions walk their input twice with the same rules: once
@@ -143,17 +192,11 @@ void WalkBytesToEscapes(std::string_view bytes, Sink& sink) {
   std::size_t run = 0;  // start of the bytes not yet handed to the sink
   std::size_t i = 0;
   while (i < n) {
-    if (n - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, s + i, 8);
-      if (AllPlainAscii(word)) {
-        i += 8;
-        continue;
-      }
-    }
+    i = SkipPlain(s, i, n);
+    if (i == n) break;
     const Byte b = s[i];
     switch (kEscapeClass[b]) {
-      case kCopy:
+      case kCopy:  // not reached: SkipPlain stops only at the others
         ++i;
         continue;
       case kControl:
@@ -304,7 +347,9 @@ std::string BytesToHex(std::string_view bytes) {
   const std::size_t n = bytes.size();
   // One spare byte lets every entry be stored whole; the pad is cut off.
   return BuildString(n == 0 ? 0 : 3 * n + 1, [s, n](char* out) {
-    for (std::size_t i = 0; i < n; ++i) std::memcpy(out + 3 * i, kHexView[s[i]].data(), 4);
+    std::size_t i = 0;
+    for (; n - i >= 8; i += 8) WriteHexView8(s + i, out + 3 * i);
+    for (; i < n; ++i) std::memcpy(out + 3 * i, kHexView[s[i]].data(), 4);
     return 3 * n;
   });
 }
@@ -363,6 +408,16 @@ std::string EscapesToHex(std::string_view text) {
     char* o = out;
     const Byte* p = s;
     while (p < end) {
+      if (end - p >= 8) {  // the common case: eight bytes with no escape and no CR
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (Lacks(word, '<') && Lacks(word, '\r')) {
+          WriteHexView8(p, o);
+          o += 24;
+          p += 8;
+          continue;
+        }
+      }
       const Byte b = *p;
       if (b == '\r' && p + 1 < end && p[1] == '\n') {
         o[0] = '\r';
