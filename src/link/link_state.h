@@ -50,8 +50,12 @@ struct LinkStateRecord {
   std::atomic<bool> PortOpen{false};
   std::int32_t PendingPortKind = 0;
 
-  // The open serial port; empty when none was ever opened or after a close.
-  std::shared_ptr<SerialDevice> ComHandle;
+  // The open serial port; empty when none was ever opened or after a close
+  // (the invalid handle). Atomic because the workers take it from their own
+  // threads while the main thread closes and replaces it: each call loads its
+  // own reference, so a device closed meanwhile stays valid (and refuses I/O)
+  // until that call returns. Set it empty with ComHandle.store(nullptr).
+  std::atomic<std::shared_ptr<SerialDevice>> ComHandle;
   std::atomic<std::int32_t> UsbHandle{0};
   std::atomic<std::uint16_t> LptBase{0};
   std::atomic<std::uint32_t> WriteTimeoutMs{0};

@@ -1,0 +1,196 @@
+// The three operations every exchange with the printer goes through, by link
+// kind. The serial branches keep what the Windows program's callers saw (a
+// write is true only when every byte went within WriteTimeoutMs; a read takes
+// at most 450 bytes and never waits) without its losses on POSIX: a write()
+// returns when the bytes are in the kernel's queue, so a write here waits for
+// that queue to drain and purges it only when its time runs out, and a read
+// leaves whatever it did not take queued for the next read.
+#include <algorithm>
+#include <memory>
+
+#include "link/clock.h"
+#include "link/link_state.h"
+#include "link/parallel_channel.h"
+#include "link/serial_channel.h"
+#include "link/serial_device.h"
+#include "link/usb_libraries.h"
+#include "protocol/commands.h"
+
+namespace kestra::link {
+namespace {
+
+constexpr std::int32_t kReadBufferSize = 450;
+constexpr std::int32_t kLargestReadText = 1000;
+constexpr std::uint32_t kLinkTestAnswerMs = 1000;
+constexpr std::uint32_t kLinkTestSettleMs = 100;
+constexpr std::uint32_t kLinkTestReadWaitMs = 1000;
+// The printer answers the link test with a chunk ending in 'Y'.
+constexpr char kLinkTestAnswer = 'Y';
+
+Clock& LinkClock() {
+  Clock* clock = Backends().clock;
+  return clock != nullptr ? *clock : SystemClock();
+}
+
+// Milliseconds left of limit since start on a wrapping 32-bit tick.
+std::uint32_t Remaining(Clock& clock, std::uint32_t start, std::uint32_t limit) {
+  const std::uint32_t spent = clock.TickMs() - start;
+  return spent >= limit ? 0 : limit - spent;
+}
+
+bool WriteSerial(SerialDevice& device, const char* data, std::int32_t count) {
+  LinkStateRecord& link = LinkState();
+  Clock& clock = LinkClock();
+  const std::uint32_t limit = link.WriteTimeoutMs;
+  const std::uint32_t start = clock.TickMs();
+  link.WrittenTotal = 0;
+
+  // Hand everything to the driver; when its queue is full (a slow line, a
+  // printer holding XOFF or CTS, one that stopped reading) wait for room.
+  std::int32_t handed = 0;
+  bool broken = false;
+  while (handed < count) {
+    const std::int32_t taken = device.Write(data + handed, count - handed);
+    if (taken < 0) {
+      broken = true;
+      break;
+    }
+    handed += taken;
+    if (handed == count) break;
+    const std::uint32_t left = Remaining(clock, start, limit);
+    if (left == 0 || !device.WaitWritable(left)) break;
+  }
+
+  // Then wait, within the same limit, until the bytes have left the queue for
+  // the line: only then have they really been sent.
+  std::int32_t queued = 0;
+  if (!broken && handed == count) {
+    for (;;) {
+      queued = std::max(device.OutQueue(), 0);
+      if (queued == 0 || Remaining(clock, start, limit) == 0) break;
+      clock.SleepMs(1);
+    }
+  }
+  link.WrittenTotal = handed - queued;
+  if (link.WrittenTotal == count) return true;
+
+  // The time ran out (or the port failed): what is still queued must not go
+  // out later in the middle of the next exchange.
+  NoteSerialError(device.LastError());
+  device.PurgeOutput();
+  return false;
+}
+
+ReadResult MakeResult(std::int32_t count, const char* buffer) {
+  ReadResult result;
+  result.count = count;
+  // The text is kept for counts 1 to 1000; a library cannot have placed more
+  // than the buffer holds, so no more than that is taken from it.
+  if (count >= 1 && count <= kLargestReadText) {
+    result.text.assign(buffer, static_cast<std::size_t>(std::min(count, kReadBufferSize)));
+  }
+  return result;
+}
+
+ReadResult ReadSerial() {
+  char buffer[kReadBufferSize];
+  const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+  if (!device) return {};
+  const std::int32_t count = device->Read(buffer, kReadBufferSize);
+  if (count < 0) {
+    NoteSerialError(device->LastError());
+    return {};
+  }
+  return MakeResult(count, buffer);
+}
+
+// Reads exactly count queued bytes (they are there already; the wait is only
+// for a driver that reported them before handing them over).
+std::string ReadQueued(SerialDevice& device, std::int32_t count) {
+  std::string chunk(static_cast<std::size_t>(count), '\0');
+  std::int32_t got = 0;
+  while (got < count) {
+    const std::int32_t n = device.Read(chunk.data() + got, count - got);
+    if (n < 0) break;
+    got += n;
+    if (n == 0 && !device.WaitReadable(kLinkTestReadWaitMs)) break;
+  }
+  chunk.resize(static_cast<std::size_t>(got));
+  return chunk;
+}
+
+}  // namespace
+
+bool WriteData(const char* data, std::int32_t count) {
+  const LinkBackends& backends = Backends();
+  switch (LinkState().PortKind.load()) {
+    case kPortSerial: {
+      const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+      return device && WriteSerial(*device, data, count);
+    }
+    case kPortParallel:
+      return WriteParallel(data, count);
+    case kPortUsbApi:
+      return backends.usbApi != nullptr &&
+             backends.usbApi->uWrite(LinkState().UsbHandle, 0, data, count) == count;
+    case kPortUsbPrinter:
+      return backends.usbPrinter != nullptr &&
+             backends.usbPrinter->WriteQzUSBPrinter(data, count) == count;
+    default:
+      return false;
+  }
+}
+
+ReadResult ReadData() {
+  const LinkBackends& backends = Backends();
+  char buffer[kReadBufferSize];
+  switch (LinkState().PortKind.load()) {
+    case kPortSerial:
+      return ReadSerial();
+    case kPortUsbApi:
+      if (backends.usbApi == nullptr) return {};
+      return MakeResult(backends.usbApi->uRead(LinkState().UsbHandle, 1, buffer, kReadBufferSize),
+                        buffer);
+    case kPortUsbPrinter:
+      if (backends.usbPrinter == nullptr) return {};
+      return MakeResult(backends.usbPrinter->ReadQzUSBPrinter(buffer, kReadBufferSize), buffer);
+    default:
+      return {};  // the parallel link only writes
+  }
+}
+
+bool VerifyConnection() {
+  LinkStateRecord& link = LinkState();
+  Clock& clock = LinkClock();
+  const std::shared_ptr<SerialDevice> device = link.ComHandle.load();
+  if (device) device->PurgeInput();
+  const std::string command = protocol::LinkTestCmd();
+  WriteData(command.data(), static_cast<std::int32_t>(command.size()));
+  clock.SleepMs(kLinkTestSettleMs);
+
+  // The time moves on only while nothing is queued: a printer that keeps
+  // talking keeps the test going until a quiet moment after the deadline.
+  std::uint32_t now = clock.TickMs();
+  const std::uint32_t deadline = now + kLinkTestAnswerMs;
+  while (static_cast<std::int32_t>(now - deadline) < 0) {
+    const std::int32_t queued = device ? device->InQueue() : -1;
+    if (queued > 0) {
+      const std::string chunk = ReadQueued(*device, queued);
+      if (!chunk.empty() && chunk.back() == kLinkTestAnswer) {
+        device->PurgeInput();
+        return true;
+      }
+      continue;
+    }
+    // Instead of spinning on the queue count, wait on the port for the rest
+    // of the time (or briefly, when there is no port to wait on).
+    const std::uint32_t left = static_cast<std::uint32_t>(deadline - now);
+    if (!device || queued < 0 || !device->WaitReadable(left)) clock.SleepMs(1);
+    now = clock.TickMs();
+  }
+
+  if (CloseSerial()) link.ComHandle.store(nullptr);
+  return false;
+}
+
+}  // namespace kestra::link

@@ -1,0 +1,127 @@
+#include "link/serial_channel.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "link/link_state.h"
+#include "link/serial_device.h"
+
+namespace kestra::link {
+namespace {
+
+std::mutex errorMutex;
+std::string lastError;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// n of "COMn" (any case), or 0 when the name is not of that form.
+int ComNumber(const std::string& name) {
+  const std::string upper = Upper(name);
+  if (!StartsWith(upper, "COM") || upper.size() == 3 || upper.size() > 6) return 0;
+  int number = 0;
+  for (std::size_t i = 3; i < upper.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(upper[i]))) return 0;
+    number = number * 10 + (upper[i] - '0');
+  }
+  return number;
+}
+
+SerialLineSettings MakeSettings(std::int32_t baud, std::uint8_t dataBits, std::int32_t stopBits,
+                                std::int32_t flow, std::uint8_t parity) {
+  SerialLineSettings settings;
+  settings.baud = baud;
+  settings.dataBits = dataBits;
+  settings.twoStopBits = stopBits != 1;
+  settings.flow = flow == 0   ? SerialFlow::kSoftware
+                  : flow == 1 ? SerialFlow::kHardware
+                              : SerialFlow::kNone;
+  settings.parity = static_cast<SerialParity>(parity);
+  return settings;
+}
+
+}  // namespace
+
+std::string SerialPortArgument(const std::string& typedName) {
+  if (StartsWith(typedName, "/dev/")) return typedName;
+  const std::string upper = Upper(typedName);
+  return upper.size() > 4 ? "\\\\.\\" + upper : upper;
+}
+
+std::string SerialDevicePath(const std::string& portName) {
+  if (StartsWith(portName, "/dev/")) return portName;
+  std::string name = portName;
+  if (StartsWith(name, "\\\\.\\")) name.erase(0, 4);
+  const int number = ComNumber(name);
+  if (number < 1) return {};
+  const std::string variable = "KESTRA_COM" + std::to_string(number);
+  if (const char* device = std::getenv(variable.c_str()); device != nullptr && *device != '\0') {
+    return device;
+  }
+  return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+bool OpenSerial(const std::string& portPath, std::int32_t baud, std::uint8_t dataBits,
+                std::int32_t stopBits, std::int32_t flow, std::uint8_t parity) {
+  auto& link = LinkState();
+  if (auto previous = link.ComHandle.exchange(nullptr)) previous->Close();
+
+  const std::string path = SerialDevicePath(portPath);
+  if (path.empty()) {
+    NoteSerialError("not a serial port name: " + portPath);
+    return false;
+  }
+  SerialDeviceOpener* opener = Backends().serial;
+  if (opener == nullptr) {
+    NoteSerialError("no serial port backend");
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<SerialDevice> device = opener->Open(path, error);
+  if (!device) {
+    NoteSerialError(error);
+    return false;
+  }
+  if (!device->Configure(MakeSettings(baud, dataBits, stopBits, flow, parity))) {
+    NoteSerialError(device->LastError());
+    device->Close();
+    return false;
+  }
+  device->PurgeOutput();
+  device->PurgeInput();
+  link.ComHandle.store(std::shared_ptr<SerialDevice>(std::move(device)));
+  return true;
+}
+
+bool CloseSerial() {
+  const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+  if (!device) {
+    NoteSerialError("no serial port is open");
+    return false;
+  }
+  if (!device->Close()) {
+    NoteSerialError(device->LastError());
+    return false;
+  }
+  return true;
+}
+
+std::string LastSerialError() {
+  std::lock_guard lock(errorMutex);
+  return lastError;
+}
+
+void NoteSerialError(const std::string& reason) {
+  std::lock_guard lock(errorMutex);
+  lastError = reason;
+}
+
+}  // namespace kestra::link
