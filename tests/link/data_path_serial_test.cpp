@@ -200,6 +200,7 @@ TEST_F(LinkTestTest, SucceedsOnAChunkEndingInY) {
     ASSERT_TRUE(LinkState().ComHandle.load());
     EXPECT_EQ(LinkState().ComHandle.load()->InQueue(), 0);
     EXPECT_TRUE(WriteData("A", 1));
+    EXPECT_EQ(peer.ReceiveExactly(1), "A");
   }
 }
 
