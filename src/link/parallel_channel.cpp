@@ -39,7 +39,9 @@ std::uint16_t RegisterAddress(Register reg) {
   return static_cast<std::uint16_t>(LinkState().LptBase.load() + static_cast<std::uint16_t>(reg));
 }
 
-std::uint8_t ReadRegister(Register reg) { return Backends().portIo->ReadPort(RegisterAddress(reg)); }
+std::uint8_t ReadRegister(Register reg) {
+  return Backends().portIo->ReadPort(RegisterAddress(reg));
+}
 
 void WriteRegister(Register reg, std::uint8_t value) {
   Backends().portIo->WritePort(RegisterAddress(reg), value);
@@ -96,9 +98,13 @@ std::string DriverBinaryPath() {
 
 }  // namespace
 
-ParallelChannelState& ParallelState() { return State(); }
+ParallelChannelState& ParallelState() {
+  return State();
+}
 
-void ResetParallelChannel() { State() = ParallelChannelState{}; }
+void ResetParallelChannel() {
+  State() = ParallelChannelState{};
+}
 
 bool OpenParallel(std::uint16_t base) {
   State().IsWindowsNT = Backends().services->IsWindowsNT();
@@ -127,7 +133,8 @@ bool ConnectSCM() {
   DisconnectSCM();
   bool accessDenied = false;
   bool connected = services.OpenManager(kScmFullRights, accessDenied);
-  if (!connected && accessDenied) connected = services.OpenManager(kScmRightsWithoutCreate, accessDenied);
+  if (!connected && accessDenied)
+    connected = services.OpenManager(kScmRightsWithoutCreate, accessDenied);
   State().ScmConnected = connected;
   return connected;
 }

@@ -22,7 +22,7 @@ inline constexpr std::uint16_t kLpt2Base = 0x278;
 
 // The channel's own state beside LinkState().LptBase.
 struct ParallelChannelState {
-  bool IsWindowsNT = false;  // refreshed at every OpenParallel
+  bool IsWindowsNT = false;   // refreshed at every OpenParallel
   bool ScmConnected = false;  // the service manager connection (ScmHandle) is held
   // The driver service was already running when DriverStart looked, so it is
   // not ours to stop or remove.
