@@ -1,0 +1,59 @@
+// USB printer-class mode (PortKind 3) on the kernel's usblp driver.
+//
+// usblp gives each attached printer-class device a node lp0, lp1, ... in
+// /dev/usb (the folder is taken from KESTRA_USBLP_DIR when that is set, which
+// the tests use to offer pseudo-terminals instead). Printer number n is the
+// n-th node in numeric order of its suffix, so lp2 comes before lp10. The
+// library keeps one printer open, as the printer maker's library did.
+//
+// SetPortTimeout(writeMs, readMs): a write waits up to writeMs for the
+// printer to take every byte and returns how many it took; a read polls for
+// at most readMs, never longer than kMaxReadPollMs, and returns 0 when
+// nothing came. The node is opened non-blocking so that neither can hang on
+// a printer that stopped answering.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/usb_libraries.h"
+#include "platform/unique_fd.h"
+
+namespace kestra::platform {
+
+// The folder of the printer nodes: KESTRA_USBLP_DIR or /dev/usb.
+std::string UsblpFolder();
+
+// The paths of the lpN entries of the folder, in numeric order of N. Any
+// kind of entry counts (device node or a link to one); other names do not.
+std::vector<std::string> UsblpNodes(const std::string& folder);
+
+class UsblpPrinterLibrary final : public link::UsbPrinterLibrary {
+ public:
+  static constexpr std::int32_t kMaxReadPollMs = 100;
+
+  std::int32_t EnumQzUSBPrinter() override;
+  std::int32_t OpenQzUSBPrinter(std::int32_t number) override;
+  std::int32_t CloseQzUSBPrinter() override;
+  std::int32_t SetPortTimeout(std::int32_t first, std::int32_t second) override;
+  std::int32_t WriteQzUSBPrinter(const char* data, std::int32_t count) override;
+  std::int32_t ReadQzUSBPrinter(char* buffer, std::int32_t size) override;
+
+ private:
+  // The open node, shared so that a close on one thread never pulls the
+  // descriptor from under a read or write running on another.
+  std::shared_ptr<UniqueFd> OpenNode();
+
+  std::mutex mutex_;
+  std::shared_ptr<UniqueFd> node_;
+  std::int32_t writeTimeoutMs_ = 45000;
+  std::int32_t readPollMs_ = kMaxReadPollMs;
+};
+
+// The process's instance, for the link's real backends.
+link::UsbPrinterLibrary& UsblpPrinters();
+
+}  // namespace kestra::platform
