@@ -185,12 +185,100 @@ struct WriteSink {
   }
 };
 
+// Bit k of each mask describes byte k of a 64-byte block.
+struct BlockMasks {
+  std::uint64_t control = 0;  // below 0x20
+  std::uint64_t lead = 0;     // 0x81 and above
+  std::uint64_t cr = 0;
+  std::uint64_t lf = 0;
+};
+
+inline BlockMasks MasksOf64(const Byte* s) {
+  BlockMasks m;
+#if defined(__SSE2__)
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
+  const __m128i above_80 = _mm_set1_epi8(static_cast<char>(0x80 ^ 0x80));
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * part));
+    const __m128i flipped = _mm_xor_si128(bytes, flip);  // unsigned order as signed
+    auto bits = [](__m128i v) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)));
+    };
+    const int shift = 16 * part;
+    m.control |= bits(_mm_cmplt_epi8(flipped, space)) << shift;
+    m.lead |= bits(_mm_cmpgt_epi8(flipped, above_80)) << shift;
+    m.cr |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))) << shift;
+    m.lf |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))) << shift;
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    if (s[k] < 0x20) m.control |= bit;
+    if (s[k] >= 0x81) m.lead |= bit;
+    if (s[k] == '\r') m.cr |= bit;
+    if (s[k] == '\n') m.lf |= bit;
+  }
+#endif
+  return m;
+}
+
+// Decides a whole 64-byte block at `i` (of n, with i + 64 <= n) at once:
+// returns the bytes it settled (64, or fewer so that a run of lead bytes that
+// may go on past the block starts the next one) and sets `escapes` to those of
+// them that BytesToEscapes writes as escapes.
+//
+// The rules are local once seen this way: a CR is escaped unless an LF
+// follows; an LF unless a CR precedes (a CR is never the second byte of a
+// pair, so it always starts one); and in a run of lead bytes, paired from its
+// start, only the last byte of a run of odd length is left alone.
+inline std::size_t SettleBlock(const Byte* s, std::size_t i, std::size_t n,
+                               std::uint64_t& escapes) {
+  const BlockMasks m = MasksOf64(s + i);
+  const std::uint64_t next_is_lf = (i + 64 < n && s[i + 64] == '\n') ? 1 : 0;
+  const std::uint64_t prev_is_cr = (i > 0 && s[i - 1] == '\r') ? 1 : 0;
+  const std::uint64_t cr_in_pair = m.cr & ((m.lf >> 1) | (next_is_lf << 63));
+  const std::uint64_t lf_in_pair = m.lf & ((m.cr << 1) | prev_is_cr);
+  escapes = m.control & ~cr_in_pair & ~lf_in_pair;
+
+  std::size_t settled = 64;
+  std::uint64_t lead = m.lead;
+  while (lead != 0) {
+    const int start = __builtin_ctzll(lead);
+    const std::uint64_t from_start = ~(lead >> start);
+    const int length = from_start == 0 ? 64 : __builtin_ctzll(from_start);
+    if (start + length == 64) {  // reaches the end of the block
+      // A block full of lead bytes pairs them all; the run goes on evenly.
+      if (start > 0) settled = static_cast<std::size_t>(start);
+      break;
+    }
+    if (length % 2 == 1) escapes |= std::uint64_t{1} << (start + length - 1);
+    lead &= ~(((std::uint64_t{1} << length) - 1) << start);
+  }
+  if (settled < 64) escapes &= (std::uint64_t{1} << settled) - 1;
+  return settled;
+}
+
 template <class Sink>
 void WalkBytesToEscapes(std::string_view bytes, Sink& sink) {
   const auto* s = reinterpret_cast<const Byte*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t run = 0;  // start of the bytes not yet handed to the sink
   std::size_t i = 0;
+  while (n - i >= 64) {
+    std::uint64_t escapes;
+    const std::size_t settled = SettleBlock(s, i, n, escapes);
+    while (escapes != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(escapes));
+      sink.Copy(bytes.data() + run, at - run);
+      sink.Escape(s[at]);
+      run = at + 1;
+      escapes &= escapes - 1;
+    }
+    i += settled;
+  }
+  // The last bytes one at a time; an LF here may close a CR LF of the blocks.
+  if (i > 0 && i < n && s[i] == '\n' && s[i - 1] == '\r') ++i;
   while (i < n) {
     i = SkipPlain(s, i, n);
     if (i == n) break;

@@ -15,7 +15,8 @@ constexpr int kRuns = 4000;
 
 class RandomText {
  public:
-  // Any byte value, with the interesting ones much more likely than by chance.
+  // Any byte value, with the interesting ones much more likely than by chance;
+  // long enough to cross the 64-byte blocks the escape scan decides at once.
   std::string Bytes() {
     static const std::string kSpecial{"\r\n<\\xX>0D9aFfG \x80\x81\xB0\xA1\xFF\x7F\x1B", 23};
     std::string out(length_(engine_), '\0');
@@ -42,7 +43,7 @@ class RandomText {
 
  private:
   std::mt19937 engine_{20240611};
-  std::uniform_int_distribution<std::size_t> length_{0, 40};
+  std::uniform_int_distribution<std::size_t> length_{0, 200};
   std::uniform_int_distribution<std::size_t> special_{0, 22};
   std::uniform_int_distribution<int> byte_{0, 255};
   std::uniform_real_distribution<double> coin_{0.0, 1.0};

@@ -76,6 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ABCDEFG\r\nHIJKLMNOP\x1B", "ABCDEFG\r\nHIJKLMNOP<\\x1B>"},
         Case{"ABCDEFGHIJKLMNO\r", "ABCDEFGHIJKLMNO<\\x0D>"}, Case{"", ""}));
 
+// Long input is decided 64 bytes at a time; pairs and runs of lead bytes must
+// come out the same wherever they fall against those blocks.
+TEST(BytesToEscapesBlocks, PairsAndLeadRunsAnywhere) {
+  for (std::size_t offset = 0; offset <= 130; ++offset) {
+    const std::string before(offset, 'a');
+    const std::string after(70, 'z');
+    EXPECT_EQ(BytesToEscapes(before + "\r\n" + after), before + "\r\n" + after) << offset;
+    EXPECT_EQ(BytesToEscapes(before + "\n\r" + after), before + "<\\x0A><\\x0D>" + after) << offset;
+    EXPECT_EQ(BytesToEscapes(before + "\r\r\n" + after), before + "<\\x0D>\r\n" + after) << offset;
+    for (std::size_t run = 1; run <= 140; run += 1 + run / 8) {
+      const std::string leads(run, '\xB0');
+      const std::string shown = std::string(run / 2 * 2, '\xB0') + (run % 2 ? "<\\xB0>" : "");
+      ASSERT_EQ(BytesToEscapes(before + leads + after), before + shown + after)
+          << offset << ' ' << run;
+      ASSERT_EQ(BytesToEscapes(before + leads), before + shown) << offset << ' ' << run;
+    }
+  }
+}
+
 struct NormalizeCase {
   std::string typed;
   std::string text;
