@@ -1,0 +1,220 @@
+// The two background workers of the terminal and the drain that runs before
+// every exchange.
+//
+// The receive worker polls the link every 100 ms while the receive pane is
+// shown and hands each chunk to the main thread, which appends it to the pane.
+// The send worker asks the main thread for the bytes of the current send page
+// and writes them one WriteData call per byte, so that a send can be stopped
+// between any two bytes (SendActive false) and stops at the first failure.
+//
+// Nothing here knows about widgets. The window hands in:
+//  - a HandOver: runs a routine on the main (GUI) thread and blocks the
+//    calling worker until it has run. The workers call it only from their
+//    own threads, never from the main thread. The main thread must never
+//    block on a worker without serving hand-overs (WaitForAll below takes a
+//    routine that processes the window's events for that reason);
+//  - a ReceivePane and a SendPage: small callbacks onto the window's controls.
+//    Every one of them is called on the main thread only (by FlushReceived,
+//    which runs there, or from inside a hand-over).
+//
+// Text crosses these callbacks as GBK bytes (std::string), never as Unicode:
+// the window converts with the editor text boundary (ui/common/text_boundary.h).
+//
+// The link is reached through LinkIo, which the window takes from
+// RealLinkIo() (WriteData, ReadData, LinkState().PortKind and the backends'
+// clock); tests put fakes there.
+//
+// The window glues it together like this (main thread throughout):
+//   Send action:     if !PortOpen: message; else { started = workers.StartSend();
+//                    if (started && page empty) message "没有数据发送" }
+//   ResumeReceiving: ReceiveRunning = true; if ReceivePaneShown: StartReceiveWorker()
+//   PauseReceiving:  if ReceivePaneShown { ReceiveRunning = false; GUI wait w ms }
+//   Exit:            ReceiveRunning = false; SendActive = false;
+//                    workers.WaitForAll(process events); then close the link.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "link/link_state.h"
+
+namespace kestra::link {
+
+class Clock;
+
+// The receive pane is shown, so a receive worker should run. Set by the
+// window's show and hide actions.
+extern std::atomic<bool> ReceivePaneShown;
+// The receive worker's loop condition. A worker that finds it false when it
+// starts ends at once; one that finds it false after a poll ends after that
+// poll's hand-over.
+extern std::atomic<bool> ReceiveRunning;
+// While false, a running send skips its remaining bytes without writing.
+// StartSend sets it true; the window clears it at exit.
+extern std::atomic<bool> SendActive;
+
+// Puts the three flags back to false (window creation, tests).
+void ResetWorkerFlags();
+
+// Runs routine on the main thread and returns when it has run.
+using HandOver = std::function<void(const std::function<void()>& routine)>;
+
+// The link as the workers see it.
+struct LinkIo {
+  std::function<bool(const char* data, std::int32_t count)> write;
+  std::function<ReadResult()> read;
+  std::function<std::int32_t()> portKind;
+  Clock* clock = nullptr;
+};
+
+// WriteData, ReadData, LinkState().PortKind and the clock of the backends in force.
+LinkIo RealLinkIo();
+
+// The receive pane (MemoRecive and its check box Cb_ShowHex1).
+struct ReceivePane {
+  // Cb_ShowHex1 ("16进制显示") is ticked.
+  std::function<bool()> hexViewChecked;
+  // Puts text (GBK bytes) into MemoRecive in place of its selection, or at the
+  // caret when nothing is selected. Called with an empty text too: that only
+  // removes a selection.
+  std::function<void(const std::string& text)> insert;
+};
+
+// Why a send stopped with a message. The window shows SendProblemText(problem)
+// in a box with one OK button:
+//   IllegalHexCharacter, HexGroupTooLong: caption "发送", error icon, owned by
+//     the main window; nothing was written.
+//   WriteFailed: plain box (no icon) with the window title
+//     "Kestra条码打印机调测软件" as caption; the bytes before the failed one
+//     have gone to the printer. Shown once per send.
+enum class SendProblem { IllegalHexCharacter, HexGroupTooLong, WriteFailed };
+std::string_view SendProblemText(SendProblem problem);  // UTF-8
+
+// The send area (MemoSend, Cb_ShowHex, Tb_Send).
+struct SendPage {
+  // The whole text of MemoSend as GBK bytes, every line break as CR LF.
+  std::function<std::string()> text;
+  // Cb_ShowHex ("16进制显示") is ticked.
+  std::function<bool()> hexViewChecked;
+  // Enables or disables Tb_Send (the menu item m_send stays enabled).
+  std::function<void(bool enabled)> setSendButtonEnabled;
+  // Shows the message for problem (see SendProblem).
+  std::function<void(SendProblem problem)> report;
+};
+
+// The bytes a send page stands for: hex view through NormalizeHex and
+// HexToBytes, text view through EscapesToBytes. On a hex error the bytes are
+// empty and problem says which.
+struct SendBytes {
+  std::string bytes;
+  bool ok = true;
+  SendProblem problem = SendProblem::WriteFailed;
+};
+SendBytes BuildSendBytes(std::string_view pageText, bool hexView);
+
+// Main thread, before an exchange that reads a reply. Serial links only:
+// reads until the input is empty and inserts all of it into the pane, as hex
+// (EscapesToHex) when the pane's hex view is ticked, otherwise unchanged (no
+// escapes). Other link kinds read nothing. Either way the pane gets one
+// insert, so an empty drain still removes a selection. The output queue is
+// left alone: it can only hold bytes a send is still waiting on.
+// While a receive worker is alive and ReceiveRunning is true, the drain reads
+// nothing: that worker shows those bytes, and two readers would split them.
+void FlushReceived(const LinkIo& link, const ReceivePane& pane);
+
+// One receive worker: created running; its Execute loop polls every 100 ms
+// while ReceiveRunning holds and hands each non-empty chunk to the main
+// thread, converted there with BytesToEscapes (or EscapesToHex in hex view).
+// Each chunk is converted by itself, so a CR at the end of one chunk and the
+// LF that starts the next show as <\x0D> and <\x0A>.
+class Receive_Thread {
+ public:
+  Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane);
+  ~Receive_Thread();  // joins; the worker must be ending (ReceiveRunning false)
+  Receive_Thread(const Receive_Thread&) = delete;
+  Receive_Thread& operator=(const Receive_Thread&) = delete;
+
+  bool Ended() const { return ended_.load(); }
+  void Join();
+
+ private:
+  void Execute();
+
+  LinkIo link_;
+  HandOver handOver_;
+  ReceivePane pane_;
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
+};
+
+// One send: created running. Disables Tb_Send, sets WriteTimeoutMs to 1000,
+// has the main thread build the bytes from the page, writes them one byte per
+// write while SendActive holds, reports the first failure once and stops,
+// then enables Tb_Send again.
+class Send_Thread {
+ public:
+  Send_Thread(LinkIo link, HandOver handOver, SendPage page);
+  ~Send_Thread();  // joins
+  Send_Thread(const Send_Thread&) = delete;
+  Send_Thread& operator=(const Send_Thread&) = delete;
+
+  bool Ended() const { return ended_.load(); }
+  void Join();
+
+ private:
+  void Execute();
+
+  LinkIo link_;
+  HandOver handOver_;
+  SendPage page_;
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
+};
+
+// The workers of one window. Used from the main thread only. Ended workers are
+// joined and freed whenever a new one starts, so none lingers.
+class TerminalWorkers {
+ public:
+  TerminalWorkers(LinkIo link, HandOver handOver, ReceivePane pane, SendPage page);
+  // Joins whatever is left; call WaitForAll first if a worker may still be
+  // waiting in a hand-over.
+  ~TerminalWorkers();
+  TerminalWorkers(const TerminalWorkers&) = delete;
+  TerminalWorkers& operator=(const TerminalWorkers&) = delete;
+
+  // Creates a receive worker; it runs at once and ends at once unless
+  // ReceiveRunning is already true.
+  void StartReceiveWorker();
+  // Sets SendActive and creates a send worker, unless a send is still running:
+  // then nothing happens and the result is false (a second Send is refused
+  // quietly).
+  bool StartSend();
+  bool SendRunning() const;
+  bool ReceiveWorkerAlive() const;
+
+  // FlushReceived with this window's link and pane.
+  void FlushReceived();
+
+  // Waits until every worker has ended, calling processEvents between checks
+  // so that a worker blocked in a hand-over gets served, then joins them. The
+  // caller first clears ReceiveRunning and SendActive.
+  void WaitForAll(const std::function<void()>& processEvents);
+
+ private:
+  void Reap();
+
+  LinkIo link_;
+  HandOver handOver_;
+  ReceivePane pane_;
+  SendPage page_;
+  std::vector<std::unique_ptr<Receive_Thread>> receivers_;
+  std::unique_ptr<Send_Thread> sender_;
+};
+
+}  // namespace kestra::link
