@@ -11,7 +11,9 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-bool IsByteBit(int bit) { return bit >= 0 && bit <= 7; }
+bool IsByteBit(int bit) {
+  return bit >= 0 && bit <= 7;
+}
 
 }  // namespace
 

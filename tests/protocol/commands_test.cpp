@@ -85,7 +85,9 @@ struct LengthCase {
 class CommandLength : public testing::TestWithParam<LengthCase> {};
 
 // The lengths the printer counts on, whatever the parameters hold.
-TEST_P(CommandLength, IsFixed) { EXPECT_EQ(GetParam().built.size(), GetParam().length); }
+TEST_P(CommandLength, IsFixed) {
+  EXPECT_EQ(GetParam().built.size(), GetParam().length);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, CommandLength,
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"RegisterReadEmpty", RegisterReadCmd(""), 5},
                     LengthCase{"RegisterWriteEmpty", RegisterWriteCmd("", ""), 9},
                     LengthCase{"AuthenticateShortChallenge", AuthenticateCmd("123"), 15},
-                    LengthCase{"AuthenticateLongChallenge", AuthenticateCmd("1234567890ABCDEF"), 15},
+                    LengthCase{"AuthenticateLongChallenge", AuthenticateCmd("1234567890ABCDEF"),
+                               15},
                     LengthCase{"AmountClear", AmountClearCmd(0xFF), 11},
                     LengthCase{"DeviceNumberWriteShort", DeviceNumberWriteCmd("1"), 18},
                     LengthCase{"ConfigUpdateEnd", ConfigUpdateEndCmd(), 10}),

@@ -28,7 +28,8 @@ TEST_P(DeviceAuthOverrides, TakeOnlyWellFormedValues) {
   const OverrideCase& c = GetParam();
   const DeviceAuthSettings defaults;
   const DeviceAuthSettings settings = DeviceAuthSettingsFrom(c.challengeText, c.answerText);
-  EXPECT_EQ(settings.challenge, c.challengeTaken ? std::string(c.challengeText) : defaults.challenge);
+  EXPECT_EQ(settings.challenge,
+            c.challengeTaken ? std::string(c.challengeText) : defaults.challenge);
   if (c.answerTaken) {
     EXPECT_EQ(settings.expectedAnswer, std::string("\x01\x23\x45\x67\x89\xAB\xCD\xEF", 8));
   } else {

@@ -44,12 +44,13 @@ TEST_P(WordBitTestTable, IsolatesOneLowBit) {
   EXPECT_EQ(WordBitTest(c.word, c.bit, c.fallback), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bits, WordBitTestTable,
-    testing::Values(BitTestCase{0x0008, 3, 0, 8}, BitTestCase{0x0100, 0, 0, 0},
-                    BitTestCase{0xFFFF, 8, 0x77, 0x77}, BitTestCase{0xFFFF, 7, 0, 0x80},
-                    BitTestCase{0x00FF, -1, 5, 5}, BitTestCase{0x0001, 0, 9, 1},
-                    BitTestCase{0xFF7F, 7, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Bits, WordBitTestTable,
+                         testing::Values(BitTestCase{0x0008, 3, 0, 8}, BitTestCase{0x0100, 0, 0, 0},
+                                         BitTestCase{0xFFFF, 8, 0x77, 0x77},
+                                         BitTestCase{0xFFFF, 7, 0, 0x80},
+                                         BitTestCase{0x00FF, -1, 5, 5},
+                                         BitTestCase{0x0001, 0, 9, 1},
+                                         BitTestCase{0xFF7F, 7, 1, 0}));
 
 struct BitMaskCase {
   std::int32_t flag;
