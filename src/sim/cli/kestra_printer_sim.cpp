@@ -1,0 +1,78 @@
+// kestra-printer-sim: a virtual printer on a pseudo-terminal, run on its own.
+//
+//   kestra-printer-sim [--version-text TEXT] [--link PATH]
+//
+// Prints the device path it serves on one line, then answers the printer
+// commands on it until SIGINT or SIGTERM. --link makes PATH a symbolic link to
+// the device (removed again on exit), so that a fixed name such as
+// KESTRA_COM1=/tmp/kestra-printer can be set once.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "sim/virtual_printer.h"
+
+namespace {
+
+void PrintUsage(std::FILE* to) {
+  std::fputs(
+      "usage: kestra-printer-sim [--version-text TEXT] [--link PATH]\n"
+      "  --version-text TEXT  answer to the version query (a text beginning with\n"
+      "                       VKTA makes the tool use its legacy configuration dialog)\n"
+      "  --link PATH          also reach the device through the symbolic link PATH\n",
+      to);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  kestra::sim::PrinterProfile profile;
+  std::string linkPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      PrintUsage(stdout);
+      return 0;
+    }
+    if ((option == "--version-text" || option == "--link") && i + 1 < argc) {
+      (option == "--link" ? linkPath : profile.versionText) = argv[++i];
+      continue;
+    }
+    std::fprintf(stderr, "kestra-printer-sim: unknown or incomplete option '%s'\n", argv[i]);
+    PrintUsage(stderr);
+    return 2;
+  }
+
+  // The printer's thread inherits this mask, so the signals reach only the
+  // sigwait below and the program ends through the printer's destructor.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  kestra::sim::VirtualPrinter printer(std::move(profile));
+  if (!printer.Running()) {
+    std::fprintf(stderr, "kestra-printer-sim: cannot open a pseudo-terminal: %s\n",
+                 printer.Error().c_str());
+    return 1;
+  }
+  if (!linkPath.empty()) {
+    ::unlink(linkPath.c_str());
+    if (::symlink(printer.DevicePath().c_str(), linkPath.c_str()) != 0) {
+      std::fprintf(stderr, "kestra-printer-sim: cannot create %s: %s\n", linkPath.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  std::printf("%s\n", printer.DevicePath().c_str());
+  std::fflush(stdout);
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  if (!linkPath.empty()) ::unlink(linkPath.c_str());
+  return 0;
+}

@@ -1,0 +1,294 @@
+#include "sim/virtual_printer.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kestra::sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadBlock = 4096;
+constexpr auto kSendNowLimit = std::chrono::seconds(5);
+// After a failed read the master is left alone this long instead of being
+// polled again at once, so a line in a bad state cannot make the thread spin.
+constexpr auto kReadBackoff = std::chrono::milliseconds(20);
+
+std::int64_t MonotonicMs(Clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+}  // namespace
+
+VirtualPrinter::VirtualPrinter(PrinterProfile profile) : model_(std::move(profile)) {
+  if (!pty_.Valid()) {
+    error_ = pty_.Error();
+    return;
+  }
+  wake_.Reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!wake_.Valid()) {
+    error_ = std::string("eventfd: ") + std::strerror(errno);
+    pty_.Close();
+    return;
+  }
+  devicePath_ = pty_.SlavePath();
+  thread_ = std::thread([this] { Run(); });
+}
+
+VirtualPrinter::~VirtualPrinter() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  Wake();
+  thread_.join();
+}
+
+void VirtualPrinter::Wake() const {
+  const std::uint64_t one = 1;
+  // A full counter (never reached here) would still leave the thread awake.
+  [[maybe_unused]] const ssize_t written = ::write(wake_.Get(), &one, sizeof one);
+}
+
+void VirtualPrinter::Run() {
+  std::unique_lock lock(mutex_);
+  Clock::time_point readPausedUntil{};
+  while (!stop_) {
+    if (hangUpRequested_ && !hungUp_) {
+      pty_.Close();
+      outgoing_.clear();
+      hungUp_ = true;
+      changed_.notify_all();
+    }
+    const Clock::time_point now = Clock::now();
+    int timeoutMs = -1;
+    short events = 0;
+    if (!hungUp_) {
+      if (reading_ && now >= readPausedUntil) {
+        events |= POLLIN;
+      } else if (reading_) {
+        timeoutMs = static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(readPausedUntil - now).count());
+      }
+      if (!outgoing_.empty()) {
+        if (outgoing_.front().due <= now) {
+          events |= POLLOUT;
+        } else {
+          const int untilDue = static_cast<int>(
+              std::chrono::ceil<std::chrono::milliseconds>(outgoing_.front().due - now).count());
+          timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
+        }
+      }
+    }
+    pollfd fds[2] = {{wake_.Get(), POLLIN, 0}, {hungUp_ ? -1 : pty_.Master(), events, 0}};
+    lock.unlock();
+    const int ready = ::poll(fds, 2, timeoutMs);
+    lock.lock();
+    if (ready <= 0) continue;
+    if (fds[0].revents & POLLIN) {
+      std::uint64_t count;
+      [[maybe_unused]] const ssize_t drained = ::read(wake_.Get(), &count, sizeof count);
+    }
+    if (hungUp_ || stop_) continue;
+    const short revents = fds[1].revents;
+    if ((revents & POLLIN) && reading_) {
+      ReadLine();
+    } else if ((revents & (POLLHUP | POLLERR)) && (events & POLLIN)) {
+      readPausedUntil = Clock::now() + kReadBackoff;
+    }
+    if (revents & POLLOUT) WriteDue();
+  }
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::ReadLine() {
+  char buffer[kReadBlock];
+  const ssize_t count = ::read(pty_.Master(), buffer, sizeof buffer);
+  if (count <= 0) return;
+  const Clock::time_point at = Clock::now();
+  std::string bytes(buffer, static_cast<std::size_t>(count));
+  std::string reply = model_.Feed(bytes, MonotonicMs(at));
+  received_.push_back(LineChunk{at, std::move(bytes)});
+  receivedCount_ += static_cast<std::size_t>(count);
+  if (!reply.empty() && !silent_) QueueReply(std::move(reply), at);
+  changed_.notify_all();
+}
+
+void VirtualPrinter::QueueReply(std::string reply, Clock::time_point receivedAt) {
+  const Clock::time_point first = receivedAt + replyDelay_;
+  if (chunkSize_ == 0) {
+    outgoing_.push_back(Outgoing{first, std::move(reply), false});
+    return;
+  }
+  std::size_t index = 0;
+  for (std::size_t offset = 0; offset < reply.size(); offset += chunkSize_, ++index) {
+    outgoing_.push_back(Outgoing{first + chunkGap_ * static_cast<int>(index),
+                                 reply.substr(offset, chunkSize_), false});
+  }
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::WriteDue() {
+  const Clock::time_point now = Clock::now();
+  while (!outgoing_.empty() && outgoing_.front().due <= now) {
+    Outgoing& front = outgoing_.front();
+    const ssize_t count = ::write(pty_.Master(), front.bytes.data(), front.bytes.size());
+    if (count <= 0) return;  // the line is full; poll says when it takes more
+    sent_.push_back(
+        LineChunk{Clock::now(), front.bytes.substr(0, static_cast<std::size_t>(count))});
+    front.bytes.erase(0, static_cast<std::size_t>(count));
+    if (!front.bytes.empty()) return;
+    if (front.urgent) ++urgentWritten_;
+    outgoing_.pop_front();
+    changed_.notify_all();
+  }
+}
+
+template <typename Predicate>
+bool VirtualPrinter::WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, predicate);
+}
+
+std::string VirtualPrinter::Received() const {
+  std::lock_guard lock(mutex_);
+  std::string all;
+  all.reserve(receivedCount_);
+  for (const LineChunk& chunk : received_) all += chunk.bytes;
+  return all;
+}
+
+std::vector<LineChunk> VirtualPrinter::ReceivedChunks() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+bool VirtualPrinter::WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const {
+  return WaitUntil(timeout, [&] { return receivedCount_ >= count; });
+}
+
+void VirtualPrinter::ClearReceived() {
+  std::lock_guard lock(mutex_);
+  received_.clear();
+  receivedCount_ = 0;
+}
+
+std::vector<LineChunk> VirtualPrinter::Sent() const {
+  std::lock_guard lock(mutex_);
+  return sent_;
+}
+
+std::vector<SimCommand> VirtualPrinter::Commands() const {
+  std::lock_guard lock(mutex_);
+  return model_.Commands();
+}
+
+bool VirtualPrinter::WaitForCommands(std::size_t count, std::chrono::milliseconds timeout) const {
+  return WaitUntil(timeout, [&] { return model_.Commands().size() >= count; });
+}
+
+std::string VirtualPrinter::PlainText() const {
+  std::lock_guard lock(mutex_);
+  return model_.PlainText();
+}
+
+std::string VirtualPrinter::FirmwareImage() const {
+  std::lock_guard lock(mutex_);
+  return model_.FirmwareImage();
+}
+
+std::uint16_t VirtualPrinter::Word(int address) const {
+  std::lock_guard lock(mutex_);
+  return model_.Word(address);
+}
+
+void VirtualPrinter::SetWord(int address, std::uint16_t value) {
+  std::lock_guard lock(mutex_);
+  model_.SetWord(address, value);
+}
+
+std::uint32_t VirtualPrinter::LabelCounter() const {
+  std::lock_guard lock(mutex_);
+  return model_.LabelCounter();
+}
+
+PrinterProfile VirtualPrinter::Profile() const {
+  std::lock_guard lock(mutex_);
+  return model_.Profile();
+}
+
+void VirtualPrinter::UpdateProfile(const std::function<void(PrinterProfile&)>& change) {
+  std::lock_guard lock(mutex_);
+  change(model_.Profile());
+}
+
+void VirtualPrinter::SetVersionText(std::string text) {
+  UpdateProfile([&](PrinterProfile& profile) { profile.versionText = std::move(text); });
+}
+
+void VirtualPrinter::SetSilent(bool silent) {
+  std::lock_guard lock(mutex_);
+  silent_ = silent;
+}
+
+void VirtualPrinter::SetReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  replyDelay_ = delay;
+}
+
+void VirtualPrinter::SetReplyChunks(std::size_t chunkSize, std::chrono::milliseconds gap) {
+  std::lock_guard lock(mutex_);
+  chunkSize_ = chunkSize;
+  chunkGap_ = gap;
+}
+
+void VirtualPrinter::SetReading(bool reading) {
+  {
+    std::lock_guard lock(mutex_);
+    reading_ = reading;
+  }
+  Wake();
+}
+
+bool VirtualPrinter::SendNow(std::string bytes) {
+  if (!Running() || bytes.empty()) return false;
+  std::uint64_t ticket;
+  {
+    std::lock_guard lock(mutex_);
+    if (hungUp_ || hangUpRequested_) return false;
+    // Ahead of the answers, behind bytes already sent this way, so that an
+    // XOFF and the XON after it keep their order.
+    auto position = outgoing_.begin();
+    while (position != outgoing_.end() && position->urgent) ++position;
+    outgoing_.insert(position, Outgoing{Clock::now(), std::move(bytes), true});
+    ticket = ++urgentQueued_;
+  }
+  Wake();
+  return WaitUntil(std::chrono::duration_cast<std::chrono::milliseconds>(kSendNowLimit),
+                   [&] { return urgentWritten_ >= ticket || hungUp_; }) &&
+         !HungUp();
+}
+
+void VirtualPrinter::HangUp() {
+  if (!Running()) return;
+  {
+    std::lock_guard lock(mutex_);
+    hangUpRequested_ = true;
+  }
+  Wake();
+  WaitUntil(std::chrono::duration_cast<std::chrono::milliseconds>(kSendNowLimit),
+            [&] { return hungUp_; });
+}
+
+bool VirtualPrinter::HungUp() const {
+  std::lock_guard lock(mutex_);
+  return hungUp_;
+}
+
+}  // namespace kestra::sim

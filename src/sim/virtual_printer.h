@@ -1,0 +1,136 @@
+// A printer of this command language on a pseudo-terminal, for trying the
+// tool and for tests without hardware.
+//
+// The printer sits on the master side; DevicePath() is the slave, which the
+// tool opens as its serial port. One thread of its own polls the master and a
+// wake descriptor: it reads whatever arrives, records it with the time it came,
+// hands it to the PrinterModel and queues the model's answer. Answers go out
+// when due, which lets the printer answer late or in chunks. Every member
+// function may be called from any thread; state is guarded by one mutex, and
+// the descriptors are touched only by the printer's thread.
+//
+// Faults on demand, for the link's error paths: stay silent (commands are
+// still taken), answer late, answer in chunks with gaps, stop reading (the
+// tool's writes then fill the line and time out), send XOFF/XON, hang up
+// (close the master for good).
+//
+// The destructor stops the thread and closes every descriptor; it never waits
+// on the line.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/owned_fd.h"
+#include "sim/printer_model.h"
+#include "sim/printer_profile.h"
+#include "sim/pseudo_terminal.h"
+
+namespace kestra::sim {
+
+struct LineChunk {
+  std::chrono::steady_clock::time_point at;
+  std::string bytes;
+};
+
+class VirtualPrinter {
+ public:
+  explicit VirtualPrinter(PrinterProfile profile = {});
+  ~VirtualPrinter();
+  VirtualPrinter(const VirtualPrinter&) = delete;
+  VirtualPrinter& operator=(const VirtualPrinter&) = delete;
+
+  // False when the pseudo-terminal could not be set up; Error() says why.
+  bool Running() const { return thread_.joinable(); }
+  const std::string& Error() const { return error_; }
+  // The slave device the tool opens, for example /dev/pts/3.
+  const std::string& DevicePath() const { return devicePath_; }
+
+  // Everything received so far, in order, and the same in the pieces the
+  // line delivered them in, each with the time it was read.
+  std::string Received() const;
+  std::vector<LineChunk> ReceivedChunks() const;
+  // True once at least count bytes have been received in all; false when
+  // timeout ran out first.
+  bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
+  void ClearReceived();
+  // What the printer wrote to the line, in the pieces it wrote, with times.
+  std::vector<LineChunk> Sent() const;
+
+  // The printer's side of things.
+  std::vector<SimCommand> Commands() const;
+  bool WaitForCommands(std::size_t count, std::chrono::milliseconds timeout) const;
+  std::string PlainText() const;
+  std::string FirmwareImage() const;
+  std::uint16_t Word(int address) const;
+  void SetWord(int address, std::uint16_t value);
+  std::uint32_t LabelCounter() const;
+  PrinterProfile Profile() const;
+  void UpdateProfile(const std::function<void(PrinterProfile&)>& change);
+  void SetVersionText(std::string text);
+
+  // Faults.
+  void SetSilent(bool silent);
+  void SetReplyDelay(std::chrono::milliseconds delay);
+  // chunkSize 0 sends each answer whole.
+  void SetReplyChunks(std::size_t chunkSize, std::chrono::milliseconds gap);
+  void SetReading(bool reading);
+  // Send bytes of the printer's own accord, ahead of any queued answer;
+  // returns once they are on the line (false when hung up or not sent in 5 s).
+  bool SendNow(std::string bytes);
+  bool SendXoff() { return SendNow("\x13"); }
+  bool SendXon() { return SendNow("\x11"); }
+  // Closes the line for good; returns once it is closed.
+  void HangUp();
+  bool HungUp() const;
+
+ private:
+  struct Outgoing {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+    bool urgent;
+  };
+
+  void Run();
+  void Wake() const;
+  void ReadLine();
+  void WriteDue();
+  void QueueReply(std::string reply, std::chrono::steady_clock::time_point receivedAt);
+  template <typename Predicate>
+  bool WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) const;
+
+  PseudoTerminal pty_;  // touched only by the thread after construction
+  OwnedFd wake_;
+  std::string devicePath_;
+  std::string error_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  PrinterModel model_;
+  std::vector<LineChunk> received_;
+  std::size_t receivedCount_ = 0;
+  std::vector<LineChunk> sent_;
+  std::deque<Outgoing> outgoing_;
+  std::uint64_t urgentQueued_ = 0;
+  std::uint64_t urgentWritten_ = 0;
+  bool silent_ = false;
+  std::chrono::milliseconds replyDelay_{0};
+  std::size_t chunkSize_ = 0;
+  std::chrono::milliseconds chunkGap_{0};
+  bool reading_ = true;
+  bool hangUpRequested_ = false;
+  bool hungUp_ = false;
+  bool stop_ = false;
+
+  std::thread thread_;
+};
+
+}  // namespace kestra::sim

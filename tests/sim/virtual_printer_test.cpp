@@ -1,0 +1,325 @@
+// The virtual printer over a real pseudo-terminal: its answers, what it
+// records, and each fault it can be told to show.
+#include "sim/virtual_printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/commands.h"
+#include "protocol/device_auth_settings.h"
+#include "slave_line.h"
+#include "test_label.h"
+
+namespace kestra::sim {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::SlaveLine;
+
+// Generous limits: the machine running the tests may be loaded and slowed by
+// sanitizers. Nothing below waits this long unless something is broken.
+constexpr auto kPatience = 10s;
+// How long a test listens to be sure that nothing comes.
+constexpr auto kQuietSpell = 300ms;
+
+class VirtualPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(printer_.Running()) << printer_.Error();
+    line_ = std::make_unique<SlaveLine>(printer_.DevicePath());
+    ASSERT_TRUE(line_->Valid());
+  }
+
+  // Sends a command and returns the answer of the expected length.
+  std::string Ask(const std::string& command, std::size_t replyLength) {
+    EXPECT_EQ(line_->Write(command), command.size());
+    return line_->ReadUntil(replyLength, kPatience);
+  }
+
+  VirtualPrinter printer_;
+  std::unique_ptr<SlaveLine> line_;
+};
+
+struct QueryCase {
+  const char* name;
+  std::string command;
+  std::string reply;
+};
+
+class VirtualPrinterQueries : public VirtualPrinterTest,
+                              public ::testing::WithParamInterface<QueryCase> {};
+
+TEST_P(VirtualPrinterQueries, AnswerExactlyTheirReply) {
+  const QueryCase& c = GetParam();
+  EXPECT_EQ(Ask(c.command, c.reply.size()), c.reply);
+  EXPECT_EQ(line_->ReadFor(kQuietSpell), "");
+}
+
+const PrinterProfile kProfile;
+
+std::string AllAmounts() {
+  std::string text;
+  for (std::uint32_t amount : kProfile.amounts) {
+    char field[16];
+    std::snprintf(field, sizeof field, "%s%08u", text.empty() ? "" : " ", amount);
+    text += field;
+  }
+  return text + "\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, VirtualPrinterQueries,
+    ::testing::Values(
+        QueryCase{"LinkTest", protocol::LinkTestCmd(), "Y"},
+        QueryCase{"Version", protocol::VersionCmd(), kProfile.versionText},
+        QueryCase{"FontList", protocol::FontListCmd(), kProfile.fontListText},
+        QueryCase{"GraphicsList", protocol::GraphicsListCmd(), kProfile.graphicsListText},
+        QueryCase{"RegisterRead", protocol::RegisterReadCmd("03"), "0340\r\n"},
+        QueryCase{"RegisterReadLowerCase", protocol::RegisterReadCmd("2f"), "0000\r\n"},
+        QueryCase{"Authenticate",
+                  protocol::AuthenticateCmd(protocol::LoadDeviceAuthSettings().challenge),
+                  protocol::LoadDeviceAuthSettings().expectedAnswer},
+        QueryCase{"AmountQuery", protocol::AmountQueryCmd(), AllAmounts()},
+        QueryCase{"DeviceNumberRead", protocol::DeviceNumberReadCmd(), kProfile.deviceNumber},
+        QueryCase{"FirmwareQuery", protocol::FirmwareQueryCmd(), kProfile.firmwareText}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+TEST(VirtualPrinterProfile, DefaultVersionDoesNotSelectTheLegacyDialog) {
+  EXPECT_NE(PrinterProfile{}.versionText.substr(0, 4), "VKTA");
+}
+
+TEST_F(VirtualPrinterTest, AnswersTheVersionTextItIsGiven) {
+  printer_.SetVersionText("VKTA 1.05");
+  EXPECT_EQ(Ask(protocol::VersionCmd(), 9), "VKTA 1.05");
+}
+
+TEST_F(VirtualPrinterTest, TakesCommandsWithoutAnswersSilently) {
+  const std::string commands =
+      protocol::ResetCmd() + protocol::SelfTestCmd() + protocol::ClearFontsCmd() +
+      protocol::CommandCheckPrefixCmd() + protocol::CommandCheckCmd(1) +
+      protocol::RegisterWriteCmd("01", "0003") + protocol::ConfigUpdateEndCmd() +
+      protocol::CommandCheckCmd(0) + protocol::AmountClearCmd(5) +
+      protocol::DeviceNumberWriteCmd("555566667777") +
+      "\x02"
+      "xyz\r\n";
+  // The link test answered last proves that none of the others answered.
+  EXPECT_EQ(Ask(commands + protocol::LinkTestCmd(), 1), "Y");
+  EXPECT_EQ(line_->ReadFor(kQuietSpell), "");
+
+  std::vector<CommandKind> kinds;
+  for (const SimCommand& command : printer_.Commands()) kinds.push_back(command.kind);
+  const std::vector<CommandKind> expected = {
+      CommandKind::kReset,           CommandKind::kSelfTest,
+      CommandKind::kClearFonts,      CommandKind::kCommandCheckPrefix,
+      CommandKind::kCommandCheck,    CommandKind::kRegisterWrite,
+      CommandKind::kConfigUpdateEnd, CommandKind::kCommandCheck,
+      CommandKind::kAmountClear,     CommandKind::kDeviceNumberWrite,
+      CommandKind::kOther,           CommandKind::kLinkTest};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(printer_.Word(0x01), 0x0003);
+  EXPECT_EQ(printer_.Profile().amounts[5], 0u);
+  EXPECT_EQ(printer_.Profile().deviceNumber, "555566667777");
+}
+
+TEST_F(VirtualPrinterTest, ReadsBackEveryWordWritten) {
+  std::string writes;
+  for (int address = 0; address < kConfigWordCount; ++address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", address);
+    char value[8];
+    std::snprintf(value, sizeof value, "%04X", 0xA500 + address);
+    writes += protocol::RegisterWriteCmd(text, value);
+  }
+  ASSERT_EQ(line_->Write(writes), writes.size());
+  for (int address : {0x00, 0x0A, 0x2E, 0x55, 0x7F}) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x", address);
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%04X", 0xA500 + address);
+    EXPECT_EQ(Ask(protocol::RegisterReadCmd(text), 6), std::string(expected) + "\r\n") << text;
+  }
+  EXPECT_EQ(printer_.Word(0x40), 0xA540);
+}
+
+TEST_F(VirtualPrinterTest, PrintingTheTestLabelCountsItsCopies) {
+  const std::string job = testing::TestLabelJob("Q0025");
+  ASSERT_EQ(line_->Write(job), job.size());
+  EXPECT_EQ(Ask(protocol::RegisterReadCmd("0A") + protocol::RegisterReadCmd("0B"), 12),
+            "0019\r\n0000\r\n");
+  EXPECT_EQ(printer_.LabelCounter(), 25u);
+}
+
+TEST_F(VirtualPrinterTest, RecordsEveryByteWithItsTime) {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  bytes += "plain text\r\n";
+  const Clock::time_point before = Clock::now();
+  ASSERT_EQ(line_->Write(bytes), bytes.size());
+  ASSERT_TRUE(printer_.WaitForReceived(bytes.size(), kPatience));
+  const Clock::time_point after = Clock::now();
+
+  EXPECT_EQ(printer_.Received(), bytes);
+  Clock::time_point previous = before;
+  for (const LineChunk& chunk : printer_.ReceivedChunks()) {
+    EXPECT_GE(chunk.at, previous);
+    EXPECT_LE(chunk.at, after);
+    previous = chunk.at;
+  }
+  EXPECT_NE(printer_.PlainText().find("plain text\r\n"), std::string::npos);
+
+  printer_.ClearReceived();
+  EXPECT_EQ(printer_.Received(), "");
+  EXPECT_FALSE(printer_.WaitForReceived(1, 50ms));
+}
+
+TEST_F(VirtualPrinterTest, KeepsAnsweringAfterThePortIsClosedAndOpenedAgain) {
+  EXPECT_EQ(Ask(protocol::LinkTestCmd(), 1), "Y");
+  line_.reset();
+  line_ = std::make_unique<SlaveLine>(printer_.DevicePath());
+  ASSERT_TRUE(line_->Valid());
+  EXPECT_EQ(Ask(protocol::LinkTestCmd(), 1), "Y");
+}
+
+TEST_F(VirtualPrinterTest, TakesAFirmwareImageAfterTheUpgradeCommand) {
+  const std::string image = std::string("\x02k\x00\xFF image \x02v", 14);
+  ASSERT_EQ(line_->Write(protocol::UpgradeCmd() + image), 7 + image.size());
+  ASSERT_TRUE(printer_.WaitForReceived(7 + image.size(), kPatience));
+  EXPECT_EQ(printer_.FirmwareImage(), image);
+  EXPECT_EQ(line_->ReadFor(kQuietSpell), "");  // the "commands" inside were not answered
+}
+
+TEST_F(VirtualPrinterTest, SilentPrinterTakesCommandsButNeverAnswers) {
+  printer_.SetSilent(true);
+  ASSERT_EQ(line_->Write(protocol::LinkTestCmd() + protocol::RegisterWriteCmd("00", "0111")), 11u);
+  ASSERT_TRUE(printer_.WaitForCommands(2, kPatience));
+  EXPECT_EQ(line_->ReadFor(kQuietSpell), "");
+  EXPECT_EQ(printer_.Word(0x00), 0x0111);
+
+  printer_.SetSilent(false);
+  EXPECT_EQ(Ask(protocol::LinkTestCmd(), 1), "Y");
+}
+
+TEST_F(VirtualPrinterTest, LateAnswerComesNoSoonerThanTheDelay) {
+  constexpr auto kDelay = 400ms;
+  printer_.SetReplyDelay(kDelay);
+  const Clock::time_point asked = Clock::now();
+  EXPECT_EQ(Ask(protocol::LinkTestCmd(), 1), "Y");
+  EXPECT_GE(Clock::now() - asked, kDelay);
+
+  const std::vector<LineChunk> received = printer_.ReceivedChunks();
+  const std::vector<LineChunk> sent = printer_.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_FALSE(received.empty());
+  EXPECT_GE(sent[0].at - received.back().at, kDelay);
+}
+
+TEST_F(VirtualPrinterTest, ChunkedAnswerArrivesWholeInSpacedPieces) {
+  constexpr auto kGap = 80ms;
+  printer_.SetReplyChunks(4, kGap);
+  const std::string version = printer_.Profile().versionText;
+  EXPECT_EQ(Ask(protocol::VersionCmd(), version.size()), version);
+
+  const std::vector<LineChunk> sent = printer_.Sent();
+  const Clock::time_point asked = printer_.ReceivedChunks().back().at;
+  ASSERT_EQ(sent.size(), (version.size() + 3) / 4);
+  std::string joined;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_LE(sent[i].bytes.size(), 4u);
+    EXPECT_GE(sent[i].at - asked, kGap * static_cast<int>(i)) << i;
+    joined += sent[i].bytes;
+  }
+  EXPECT_EQ(joined, version);
+}
+
+TEST_F(VirtualPrinterTest, ChunkedLinkTestAnswerCanEndInY) {
+  // The link test accepts a chunk that ends in 'Y': a version text sent in
+  // pieces may do that too, which is what the link's own tests rely on.
+  printer_.SetVersionText("XY\r\n");
+  printer_.SetReplyChunks(2, 100ms);
+  EXPECT_EQ(Ask(protocol::VersionCmd(), 4), "XY\r\n");
+  const std::vector<LineChunk> sent = printer_.Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].bytes, "XY");
+}
+
+// Keeps writing single bytes until the line refuses them or time runs out.
+bool LineRefusesWrites(SlaveLine& line) {
+  const Clock::time_point deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    if (line.TryWrite("x") < 0 && errno == EAGAIN) return true;
+    ::usleep(5000);
+  }
+  return false;
+}
+
+TEST_F(VirtualPrinterTest, XoffHoldsTheToolsOutputUntilXon) {
+  line_ = std::make_unique<SlaveLine>(printer_.DevicePath(), /*obeyXonXoff=*/true);
+  ASSERT_TRUE(printer_.SendXoff());
+  ASSERT_TRUE(LineRefusesWrites(*line_));
+  ::usleep(200000);
+  EXPECT_LT(line_->TryWrite("x"), 0);  // still held
+
+  const std::size_t before = printer_.Received().size();
+  ASSERT_TRUE(printer_.SendXon());
+  EXPECT_EQ(line_->Write(protocol::LinkTestCmd()), 2u);
+  EXPECT_TRUE(printer_.WaitForReceived(before + 2, kPatience));
+  EXPECT_EQ(line_->ReadUntil(1, kPatience), "Y");
+}
+
+TEST_F(VirtualPrinterTest, XoffIsAPlainByteToALineWithoutFlowControl) {
+  ASSERT_TRUE(printer_.SendXoff());
+  ASSERT_TRUE(printer_.SendXon());
+  EXPECT_EQ(line_->ReadUntil(2, kPatience), "\x13\x11");
+}
+
+TEST_F(VirtualPrinterTest, StoppedReaderFillsTheLineAndResumesWithNothingLost) {
+  printer_.SetReading(false);
+  const std::string block(4096, 'D');
+  std::size_t written = 0;
+  // A pseudo-terminal holds some tens of kilobytes; stop well beyond that.
+  while (written < 16u * 1024 * 1024) {
+    const long count = line_->TryWrite(block);
+    if (count < 0) break;
+    written += static_cast<std::size_t>(count);
+  }
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_LT(written, 16u * 1024 * 1024);
+  EXPECT_EQ(printer_.Received(), "");
+
+  printer_.SetReading(true);
+  ASSERT_TRUE(printer_.WaitForReceived(written, kPatience));
+  EXPECT_EQ(printer_.Received(), std::string(written, 'D'));
+}
+
+TEST_F(VirtualPrinterTest, HangUpMakesTheLineFail) {
+  printer_.HangUp();
+  EXPECT_TRUE(printer_.HungUp());
+  EXPECT_LT(line_->TryWrite("x"), 0);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_FALSE(printer_.SendXoff());
+  EXPECT_EQ(line_->ReadFor(100ms), "");
+}
+
+TEST(VirtualPrinterLifetime, StopsPromptlyWhateverTheLineIsDoing) {
+  for (int round = 0; round < 3; ++round) {
+    auto printer = std::make_unique<VirtualPrinter>();
+    ASSERT_TRUE(printer->Running());
+    SlaveLine line(printer->DevicePath());
+    printer->SetReplyDelay(60s);  // an answer still queued
+    ASSERT_EQ(line.Write(protocol::LinkTestCmd()), 2u);
+    ASSERT_TRUE(printer->WaitForCommands(1, kPatience));
+    if (round == 1) printer->SetReading(false);
+    if (round == 2) printer->HangUp();
+    printer.reset();  // must return, with the slave still open
+    EXPECT_EQ(line.ReadFor(50ms), "");
+  }
+}
+
+}  // namespace
+}  // namespace kestra::sim
