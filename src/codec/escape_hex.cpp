@@ -139,21 +139,10 @@ inline std::size_t SkipPlain(const Byte* s, std::size_t i, std::size_t n) {
   return i;
 }
 
-// Writes "HH " for each of the eight bytes at `s` as three 64-bit stores
-// instead of eight overlapping 32-bit ones.
+// Writes "HH " for each of the eight bytes at `s`; each entry is stored whole
+// (four bytes), the next one overwriting the pad.
 inline void WriteHexView8(const Byte* s, char* out) {
-  std::uint64_t entry[8];
-  for (int k = 0; k < 8; ++k) {
-    std::uint32_t e;
-    std::memcpy(&e, kHexView[s[k]].data(), 4);
-    entry[k] = e & 0xFFFFFF;
-  }
-  const std::uint64_t words[3] = {
-      entry[0] | entry[1] << 24 | entry[2] << 48,
-      entry[2] >> 16 | entry[3] << 8 | entry[4] << 32 | entry[5] << 56,
-      entry[5] >> 8 | entry[6] << 16 | entry[7] << 40,
-  };
-  std::memcpy(out, words, 24);
+  for (int k = 0; k < 8; ++k) std::memcpy(out + 3 * k, kHexView[s[k]].data(), 4);
 }
 
 // True if none of the eight bytes in `word` equals `c`.
