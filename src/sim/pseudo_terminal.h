@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "sim/owned_fd.h"
+#include "platform/unique_fd.h"
 
 namespace kestra::sim {
 
@@ -22,9 +22,9 @@ class PseudoTerminal {
   // Opens a new pair; on failure Valid() is false and Error() says why.
   PseudoTerminal();
 
-  bool Valid() const { return master_.Valid(); }
+  bool Valid() const { return master_.valid(); }
   const std::string& Error() const { return error_; }
-  int Master() const { return master_.Get(); }
+  int Master() const { return master_.get(); }
   const std::string& SlavePath() const { return slavePath_; }
 
   // Closes both sides: the tool's reads and writes on the slave then fail as
@@ -34,8 +34,8 @@ class PseudoTerminal {
  private:
   bool Fail(const char* step);
 
-  OwnedFd master_;
-  OwnedFd slaveKeeper_;
+  platform::UniqueFd master_;
+  platform::UniqueFd slaveKeeper_;
   std::string slavePath_;
   std::string error_;
 };

@@ -30,8 +30,8 @@ VirtualPrinter::VirtualPrinter(PrinterProfile profile) : model_(std::move(profil
     error_ = pty_.Error();
     return;
   }
-  wake_.Reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
-  if (!wake_.Valid()) {
+  wake_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  if (!wake_.valid()) {
     error_ = std::string("eventfd: ") + std::strerror(errno);
     pty_.Close();
     return;
@@ -53,7 +53,7 @@ VirtualPrinter::~VirtualPrinter() {
 void VirtualPrinter::Wake() const {
   const std::uint64_t one = 1;
   // A full counter (never reached here) would still leave the thread awake.
-  [[maybe_unused]] const ssize_t written = ::write(wake_.Get(), &one, sizeof one);
+  [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
 }
 
 void VirtualPrinter::Run() {
@@ -86,14 +86,14 @@ void VirtualPrinter::Run() {
         }
       }
     }
-    pollfd fds[2] = {{wake_.Get(), POLLIN, 0}, {hungUp_ ? -1 : pty_.Master(), events, 0}};
+    pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {hungUp_ ? -1 : pty_.Master(), events, 0}};
     lock.unlock();
     const int ready = ::poll(fds, 2, timeoutMs);
     lock.lock();
     if (ready <= 0) continue;
     if (fds[0].revents & POLLIN) {
       std::uint64_t count;
-      [[maybe_unused]] const ssize_t drained = ::read(wake_.Get(), &count, sizeof count);
+      [[maybe_unused]] const ssize_t drained = ::read(wake_.get(), &count, sizeof count);
     }
     if (hungUp_ || stop_) continue;
     const short revents = fds[1].revents;

@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "sim/owned_fd.h"
+#include "platform/unique_fd.h"
 #include "sim/printer_model.h"
 #include "sim/printer_profile.h"
 #include "sim/pseudo_terminal.h"
@@ -108,7 +108,7 @@ class VirtualPrinter {
   bool WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) const;
 
   PseudoTerminal pty_;  // touched only by the thread after construction
-  OwnedFd wake_;
+  platform::UniqueFd wake_;
   std::string devicePath_;
   std::string error_;
 
