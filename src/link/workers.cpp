@@ -1,0 +1,215 @@
+#include "link/workers.h"
+
+#include <chrono>
+
+#include "codec/escape_hex.h"
+#include "link/clock.h"
+
+namespace kestra::link {
+
+std::atomic<bool> ReceivePaneShown{false};
+std::atomic<bool> ReceiveRunning{false};
+std::atomic<bool> SendActive{false};
+
+namespace {
+
+constexpr std::uint32_t kReceivePollMs = 100;
+constexpr std::uint32_t kSendByteTimeoutMs = 1000;
+// A printer that never stops talking must not keep the main thread in the
+// drain for good; a megabyte is far more than any reply this tool asks for.
+constexpr std::size_t kMaxDrainBytes = std::size_t{1} << 20;
+
+// Receive workers whose Execute has not returned yet. Raised on the main
+// thread before the worker's thread starts, so FlushReceived sees a worker
+// from the moment it is created.
+std::atomic<int> liveReceivers{0};
+
+Clock& ClockOf(const LinkIo& link) {
+  return link.clock != nullptr ? *link.clock : SystemClock();
+}
+
+}  // namespace
+
+void ResetWorkerFlags() {
+  ReceivePaneShown = false;
+  ReceiveRunning = false;
+  SendActive = false;
+}
+
+LinkIo RealLinkIo() {
+  LinkIo io;
+  io.write = [](const char* data, std::int32_t count) { return WriteData(data, count); };
+  io.read = [] { return ReadData(); };
+  io.portKind = [] { return LinkState().PortKind.load(); };
+  io.clock = Backends().clock;
+  return io;
+}
+
+std::string_view SendProblemText(SendProblem problem) {
+  switch (problem) {
+    case SendProblem::IllegalHexCharacter:
+      return "有非法字符,不能打印";
+    case SendProblem::HexGroupTooLong:
+      return "输入语法错误,请连续输入1~2个字符";
+    case SendProblem::WriteFailed:
+      break;
+  }
+  return "数据发送失败";
+}
+
+SendBytes BuildSendBytes(std::string_view pageText, bool hexView) {
+  SendBytes result;
+  if (!hexView) {
+    result.bytes = codec::EscapesToBytes(pageText);
+    return result;
+  }
+  const codec::NormalizedHex normalized = codec::NormalizeHex(pageText);
+  if (normalized.result == -1 || normalized.result == -2) {
+    result.ok = false;
+    result.problem =
+        normalized.result == -1 ? SendProblem::IllegalHexCharacter : SendProblem::HexGroupTooLong;
+    return result;
+  }
+  result.bytes = codec::HexToBytes(normalized.text);
+  return result;
+}
+
+void FlushReceived(const LinkIo& link, const ReceivePane& pane) {
+  std::string received;
+  const bool workerShowsInput = ReceiveRunning.load() && liveReceivers.load() > 0;
+  if (link.portKind() == kPortSerial && !workerShowsInput) {
+    // Each read takes at most 450 bytes; what arrived beyond that stays queued
+    // for the next read instead of being purged, so read until nothing is left.
+    while (received.size() < kMaxDrainBytes) {
+      const ReadResult chunk = link.read();
+      if (chunk.text.empty()) break;
+      received += chunk.text;
+    }
+  }
+  pane.insert(pane.hexViewChecked() ? codec::EscapesToHex(received) : received);
+}
+
+Receive_Thread::Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane)
+    : link_(std::move(link)), handOver_(std::move(handOver)), pane_(std::move(pane)) {
+  ++liveReceivers;
+  thread_ = std::thread(&Receive_Thread::Execute, this);
+}
+
+Receive_Thread::~Receive_Thread() {
+  Join();
+}
+
+void Receive_Thread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void Receive_Thread::Execute() {
+  // The port's error state needs no clearing here: ReadData clears it before
+  // every read.
+  while (ReceiveRunning.load()) {
+    ClockOf(link_).SleepMs(kReceivePollMs);
+    const ReadResult chunk = link_.read();
+    if (chunk.text.empty()) continue;
+    // The chunk is converted on the main thread by itself: a CR ending this
+    // chunk is shown as <\x0D> even if its LF starts the next one.
+    handOver_([this, &chunk] {
+      pane_.insert(pane_.hexViewChecked() ? codec::EscapesToHex(chunk.text)
+                                          : codec::BytesToEscapes(chunk.text));
+    });
+  }
+  --liveReceivers;
+  ended_ = true;
+}
+
+Send_Thread::Send_Thread(LinkIo link, HandOver handOver, SendPage page)
+    : link_(std::move(link)), handOver_(std::move(handOver)), page_(std::move(page)) {
+  thread_ = std::thread(&Send_Thread::Execute, this);
+}
+
+Send_Thread::~Send_Thread() {
+  Join();
+}
+
+void Send_Thread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void Send_Thread::Execute() {
+  handOver_([this] { page_.setSendButtonEnabled(false); });
+  LinkState().WriteTimeoutMs = kSendByteTimeoutMs;
+
+  // The page belongs to the main thread: it converts it there and shows its
+  // own hex messages.
+  SendBytes send;
+  handOver_([this, &send] {
+    send = BuildSendBytes(page_.text(), page_.hexViewChecked());
+    if (!send.ok) page_.report(send.problem);
+  });
+
+  // One write per byte, so that clearing SendActive stops the send between
+  // any two bytes; the bytes after that are skipped, not written.
+  for (const char byte : send.bytes) {
+    if (!SendActive.load()) break;
+    if (!link_.write(&byte, 1)) {
+      handOver_([this] { page_.report(SendProblem::WriteFailed); });
+      break;
+    }
+  }
+
+  handOver_([this] { page_.setSendButtonEnabled(true); });
+  ended_ = true;
+}
+
+TerminalWorkers::TerminalWorkers(LinkIo link, HandOver handOver, ReceivePane pane, SendPage page)
+    : link_(std::move(link)),
+      handOver_(std::move(handOver)),
+      pane_(std::move(pane)),
+      page_(std::move(page)) {}
+
+TerminalWorkers::~TerminalWorkers() = default;
+
+void TerminalWorkers::Reap() {
+  std::erase_if(receivers_, [](const auto& worker) { return worker->Ended(); });
+  if (sender_ && sender_->Ended()) sender_.reset();
+}
+
+void TerminalWorkers::StartReceiveWorker() {
+  Reap();
+  receivers_.push_back(std::make_unique<Receive_Thread>(link_, handOver_, pane_));
+}
+
+bool TerminalWorkers::StartSend() {
+  Reap();
+  if (sender_) return false;
+  // Raised here, before the worker exists, so that an exit that clears it
+  // right after this Send stops the new worker too.
+  SendActive = true;
+  sender_ = std::make_unique<Send_Thread>(link_, handOver_, page_);
+  return true;
+}
+
+bool TerminalWorkers::SendRunning() const {
+  return sender_ && !sender_->Ended();
+}
+
+bool TerminalWorkers::ReceiveWorkerAlive() const {
+  for (const auto& worker : receivers_) {
+    if (!worker->Ended()) return true;
+  }
+  return false;
+}
+
+void TerminalWorkers::FlushReceived() {
+  link::FlushReceived(link_, pane_);
+}
+
+void TerminalWorkers::WaitForAll(const std::function<void()>& processEvents) {
+  while (SendRunning() || ReceiveWorkerAlive()) {
+    processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  receivers_.clear();
+  sender_.reset();
+}
+
+}  // namespace kestra::link
