@@ -4,6 +4,10 @@
 // terminal, the floor the operating system sets. A per-byte cost of a few
 // microseconds keeps even a 921600-baud line (about 11 µs per byte) the
 // bottleneck rather than the program.
+//
+// Read the CPU column as the program's own cost per call: it counts only the
+// writing thread. The real-time column adds the waits for the printer thread
+// and for a busy machine's scheduler.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>

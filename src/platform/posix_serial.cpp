@@ -70,7 +70,10 @@ int PollTimeout(std::uint32_t ms) {
 class PosixSerialDevice final : public link::SerialDevice {
  public:
   PosixSerialDevice(UniqueFd fd, UniqueFd wake, const termios& original)
-      : fd_(std::move(fd)), wake_(std::move(wake)), original_(original) {}
+      : fd_(std::move(fd)),
+        wake_(std::move(wake)),
+        original_(original),
+        pseudoTerminal_(IsPseudoTerminal(fd_.get())) {}
 
   ~PosixSerialDevice() override {
     if (!closed_.load()) Close();
@@ -124,7 +127,16 @@ class PosixSerialDevice final : public link::SerialDevice {
 
   bool WaitWritable(std::uint32_t timeoutMs) override { return WaitFor(POLLOUT, timeoutMs); }
 
-  std::int32_t OutQueue() override { return QueueCount(TIOCOUTQ); }
+  std::int32_t OutQueue() override {
+    // A pseudo-terminal hands written bytes straight to the other side and
+    // always reports an empty output queue; not asking saves a system call on
+    // every byte the send worker writes.
+    if (pseudoTerminal_) {
+      std::shared_lock lock(mutex_);
+      return closed_.load() ? FailCount(EBADF) : 0;
+    }
+    return QueueCount(TIOCOUTQ);
+  }
 
   std::int32_t Read(char* buffer, std::int32_t size) override {
     std::shared_lock lock(mutex_);
@@ -212,6 +224,7 @@ class PosixSerialDevice final : public link::SerialDevice {
   UniqueFd fd_;
   UniqueFd wake_;
   const termios original_;
+  const bool pseudoTerminal_;
   std::atomic<bool> closed_{false};
   // Calls share the port; Close alone takes it whole.
   std::shared_mutex mutex_;
