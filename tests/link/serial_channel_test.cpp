@@ -111,6 +111,19 @@ TEST_F(SerialChannelTest, SecondOpenOfAnOpenPortFails) {
   }
 }
 
+TEST_F(SerialChannelTest, PortHeldByAnotherProgramIsRefusedWithTheReason) {
+  const int other = open(peer.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  const int descriptors = test::OpenDescriptorCount();
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(LastSerialError(), "Device or resource busy");
+  EXPECT_FALSE(LinkState().ComHandle.load());
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+  close(other);
+  EXPECT_TRUE(Open());
+}
+
 TEST_F(SerialChannelTest, CloseReleasesThePortAndRestoresItsSettings) {
   const termios before = peer.SlaveSettings();
   ASSERT_TRUE(Open(56000, kFlowSoftware));
