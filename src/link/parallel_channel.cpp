@@ -39,12 +39,15 @@ std::uint16_t RegisterAddress(Register reg) {
   return static_cast<std::uint16_t>(LinkState().LptBase.load() + static_cast<std::uint16_t>(reg));
 }
 
+// A link without a port backend reads like an empty bus (the printer then
+// never looks ready) and drops writes.
 std::uint8_t ReadRegister(Register reg) {
-  return Backends().portIo->ReadPort(RegisterAddress(reg));
+  PortIo* ports = Backends().portIo;
+  return ports ? ports->ReadPort(RegisterAddress(reg)) : 0xFF;
 }
 
 void WriteRegister(Register reg, std::uint8_t value) {
-  Backends().portIo->WritePort(RegisterAddress(reg), value);
+  if (PortIo* ports = Backends().portIo) ports->WritePort(RegisterAddress(reg), value);
 }
 
 struct PinSource {
@@ -107,7 +110,8 @@ void ResetParallelChannel() {
 }
 
 bool OpenParallel(std::uint16_t base) {
-  State().IsWindowsNT = Backends().services->IsWindowsNT();
+  ServiceControl* services = Backends().services;
+  State().IsWindowsNT = services != nullptr && services->IsWindowsNT();
   LinkState().LptBase = base;
   CloseParallel();
   if (State().IsWindowsNT && ConnectSCM()) {
@@ -194,7 +198,7 @@ std::uint8_t StrobeLptByte(std::uint8_t value) {
 
 bool WriteParallel(const char* data, std::int32_t count) {
   if (count <= 0) return count == 0;
-  Clock& clock = *Backends().clock;
+  Clock& clock = Backends().clock ? *Backends().clock : SystemClock();
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t deadline = clock.TickMs() + LinkState().WriteTimeoutMs.load();
     // The printer takes a byte within microseconds when it is idle, so the
