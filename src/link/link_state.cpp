@@ -1,8 +1,13 @@
 #include "link/link_state.h"
 
 #include "link/clock.h"
+#include "link/parallel_channel.h"
 #include "link/serial_device.h"
+#include "platform/libusb_api.h"
+#include "platform/linux_ppdev.h"
+#include "platform/linux_services.h"
 #include "platform/posix_serial.h"
+#include "platform/usblp_printer.h"
 
 namespace kestra::link {
 namespace {
@@ -13,6 +18,10 @@ LinkBackends DefaultLinkBackends() {
   LinkBackends backends;
   backends.clock = &SystemClock();
   backends.serial = &platform::PosixSerialOpener();
+  backends.portIo = &platform::PpdevPorts();
+  backends.services = &platform::LinuxServices();
+  backends.usbApi = &platform::LibusbApi();
+  backends.usbPrinter = &platform::UsblpPrinters();
   return backends;
 }
 
@@ -52,6 +61,7 @@ void ResetLinkState() {
   link.LastLptIndex = 0;
   link.LastUsbIndex = 0;
   link.backends = DefaultLinkBackends();
+  ResetParallelChannel();
 }
 
 LinkBackends& Backends() {
