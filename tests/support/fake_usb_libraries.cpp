@@ -16,9 +16,13 @@ std::int32_t FillFrom(std::deque<FakeUsbReply>& replies, char* buffer, std::int3
   if (replies.empty()) return 0;
   const FakeUsbReply reply = std::move(replies.front());
   replies.pop_front();
-  const std::size_t copied =
-      std::min(reply.bytes.size(), static_cast<std::size_t>(std::max(size, 0)));
+  // The buffer gets the reply's bytes and, where the count claims more, zeros:
+  // never more than it holds.
+  const auto room = static_cast<std::size_t>(std::max(size, 0));
+  const std::size_t copied = std::min(reply.bytes.size(), room);
+  const std::size_t claimed = std::min(static_cast<std::size_t>(std::max(reply.count, 0)), room);
   std::memcpy(buffer, reply.bytes.data(), copied);
+  if (claimed > copied) std::memset(buffer + copied, 0, claimed - copied);
   return reply.count;
 }
 
