@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -133,6 +134,39 @@ TEST_F(SerialDataPathTest, PrinterHangingUpMidWriteFailsTheWriteAtOnce) {
   printer.join();
   EXPECT_EQ(ReadData().count, 0);
   EXPECT_TRUE(CloseSerial());
+}
+
+// The send worker may be inside a long write and the receive worker inside a
+// read when the main thread closes the port (exit, or the port dialog).
+TEST_F(SerialDataPathTest, ClosingWakesAWaitingWriteAndAReaderAtOnce) {
+  OpenPort();
+  LinkState().WriteTimeoutMs = 60000;
+  const std::string block = Pattern(1024 * 1024);  // the printer reads none of it
+  std::atomic<bool> writeResult{true};
+  std::atomic<bool> reading{true};
+  std::atomic<int> reads{0};
+  std::thread sender(
+      [&] { writeResult = WriteData(block.data(), static_cast<std::int32_t>(block.size())); });
+  std::thread receiver([&] {
+    while (reading) {
+      ReadData();
+      ++reads;
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+  });
+  // Let the write fill the line and start waiting (it has 60 s).
+  std::this_thread::sleep_for(milliseconds(300));
+
+  const auto start = Clock::now();
+  ASSERT_TRUE(CloseSerial());
+  LinkState().ComHandle.store(nullptr);
+  sender.join();
+  EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
+  EXPECT_FALSE(writeResult);
+  reading = false;
+  receiver.join();
+  EXPECT_GT(reads.load(), 0);
+  OpenPort();  // the device is free again
 }
 
 TEST_F(SerialDataPathTest, ReadReturnsAtOnceWithNothingWhenNothingCame) {
