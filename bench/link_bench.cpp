@@ -76,8 +76,9 @@ bool OpenLink(const DrainingPrinter& printer) {
 void ReportPerByte(benchmark::State& state, std::int64_t bytesPerIteration) {
   const auto bytes = static_cast<double>(state.iterations() * bytesPerIteration);
   state.SetBytesProcessed(state.iterations() * bytesPerIteration);
-  state.counters["us_per_byte"] =
-      benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per byte, shown with an SI prefix ("2.3us").
+  state.counters["per_byte"] =
+      benchmark::Counter(bytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_WriteDataPerByte(benchmark::State& state) {
