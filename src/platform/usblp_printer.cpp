@@ -93,6 +93,7 @@ std::int32_t UsblpPrinterLibrary::WriteQzUSBPrinter(const char* data, std::int32
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::int32_t written = 0;
+  bool failed = false;
   while (written < count) {
     const ssize_t n =
         ::write(node->get(), data + written, static_cast<std::size_t>(count - written));
@@ -101,16 +102,24 @@ std::int32_t UsblpPrinterLibrary::WriteQzUSBPrinter(const char* data, std::int32
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) break;  // the printer went away or refused the data
+    if (n < 0 && errno != EAGAIN) {  // the printer went away or refused the data
+      failed = true;
+      break;
+    }
     // usblp takes one transfer at a time; wait until the printer has taken
     // the last one.
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
     pollfd ready{node->get(), POLLOUT, 0};
-    if (::poll(&ready, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    if (::poll(&ready, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+      failed = true;
+      break;
+    }
   }
-  return written > 0 || count == 0 ? written : -1;
+  // A time-out reports what the printer took; a failure with nothing taken
+  // is an error.
+  return failed && written == 0 ? -1 : written;
 }
 
 std::int32_t UsblpPrinterLibrary::ReadQzUSBPrinter(char* buffer, std::int32_t size) {
