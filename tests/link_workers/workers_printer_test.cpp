@@ -1,0 +1,93 @@
+// The workers against the virtual printer: a typed command goes out byte by
+// byte, the printer's answer comes back into the receive pane, and a printer
+// that hangs up in the middle of a send ends it with one message.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "fake_window.h"
+#include "link/link_state.h"
+#include "link/serial_channel.h"
+#include "link/workers.h"
+#include "main_thread.h"
+#include "sim/virtual_printer.h"
+
+namespace kestra::link {
+namespace {
+
+constexpr std::int32_t kFlowNone = 2;
+
+class WorkersPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLinkState();
+    ResetWorkerFlags();
+    ASSERT_TRUE(printer.Running()) << printer.Error();
+    ASSERT_TRUE(OpenSerial(printer.DevicePath(), 19200, 8, 1, kFlowNone, 0)) << LastSerialError();
+    LinkState().PortOpen = true;
+  }
+  void TearDown() override {
+    ReceiveRunning = false;
+    SendActive = false;
+    workers.WaitForAll(main.processEvents());
+    EXPECT_EQ(window.offMainThread, 0);
+    ResetWorkerFlags();
+    ResetLinkState();
+  }
+
+  // The test thread is the main thread: it keeps serving the send worker's
+  // hand-overs while it waits for the printer.
+  bool ReceivedAtLeast(std::size_t count) {
+    return main.ServeUntil([&] { return printer.Received().size() >= count; });
+  }
+
+  sim::VirtualPrinter printer;
+  MainThread main;
+  FakeWindow window{main};
+  TerminalWorkers workers{RealLinkIo(), main.handOver(), window.Pane(), window.Page()};
+};
+
+TEST_F(WorkersPrinterTest, AVersionQueryTypedOnThePageIsAnsweredIntoThePane) {
+  ReceiveRunning = true;
+  workers.StartReceiveWorker();
+  window.pageText = "<\\x02>v";
+  ASSERT_TRUE(workers.StartSend());
+  ASSERT_TRUE(ReceivedAtLeast(2));
+  EXPECT_EQ(printer.Received(), "\x02v");
+  EXPECT_TRUE(main.ServeUntil(
+      [&] { return window.paneText.find(printer.Profile().versionText) != std::string::npos; }));
+  EXPECT_TRUE(window.reports.empty());
+}
+
+TEST_F(WorkersPrinterTest, HexPageArrivesWhole) {
+  window.pageText = "01 02 03";
+  window.pageHex = true;
+  ASSERT_TRUE(workers.StartSend());
+  ASSERT_TRUE(main.ServeUntil([&] { return !workers.SendRunning(); }));
+  ASSERT_TRUE(ReceivedAtLeast(3));
+  EXPECT_EQ(printer.Received(), std::string("\x01\x02\x03"));
+}
+
+TEST_F(WorkersPrinterTest, ACrAndItsLfInTwoChunksShowAsTwoEscapes) {
+  ReceiveRunning = true;
+  workers.StartReceiveWorker();
+  ASSERT_TRUE(printer.SendNow("\r"));
+  ASSERT_TRUE(main.ServeUntil([&] { return window.paneText == "<\\x0D>"; }));
+  ASSERT_TRUE(printer.SendNow("\n"));
+  EXPECT_TRUE(main.ServeUntil([&] { return window.paneText == "<\\x0D><\\x0A>"; }));
+}
+
+TEST_F(WorkersPrinterTest, APrinterHangingUpMidSendEndsItWithOneMessage) {
+  window.pageText = std::string(20000, 'L');
+  ASSERT_TRUE(workers.StartSend());
+  ASSERT_TRUE(ReceivedAtLeast(10));
+  printer.HangUp();
+  ASSERT_TRUE(main.ServeUntil([&] { return !workers.SendRunning(); }));
+  EXPECT_EQ(window.reports, std::vector<SendProblem>{SendProblem::WriteFailed});
+  EXPECT_LT(printer.Received().size(), 20000u);
+  EXPECT_EQ(window.sendButton, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace kestra::link

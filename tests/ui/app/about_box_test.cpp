@@ -1,0 +1,98 @@
+// The About box and the options form as the user sees them: captions, texts,
+// sizes and places, and the ways to close the About box.
+#include "app/about_box.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/option_form.h"
+
+namespace kestra::app {
+namespace {
+
+TEST(AboutBox, ShowsTheProgramVersionAndCopyrightInAFixedBox) {
+  TAboutBox box;
+  EXPECT_EQ(box.windowTitle(), QStringLiteral("关于"));
+  EXPECT_EQ(box.size(), QSize(437, 135));
+  EXPECT_EQ(box.minimumSize(), box.maximumSize());
+  EXPECT_EQ(box.font().pixelSize(), 12);
+
+  struct Label {
+    QLabel* label;
+    QString text;
+    QPoint place;
+  };
+  const Label labels[] = {
+      {box.Version, QStringLiteral("Kestra条码打印机调测软件"), {81, 16}},
+      {box.Label1, QStringLiteral("版本: 3.27"), {81, 39}},
+      {box.Copyright, box.Copyright->text(), {6, 60}},
+  };
+  for (const Label& l : labels) {
+    EXPECT_EQ(l.label->text(), l.text);
+    EXPECT_EQ(l.label->pos(), l.place) << l.text.toStdString();
+    EXPECT_EQ(l.label->parentWidget(), box.Panel1);
+    // No caption may be cut off, whatever font the desktop substitutes.
+    const QSize needed = l.label->fontMetrics().size(Qt::TextSingleLine, l.label->text());
+    EXPECT_GE(l.label->width(), needed.width()) << l.text.toStdString();
+    EXPECT_LE(l.label->geometry().right(), box.Panel1->width()) << l.text.toStdString();
+  }
+  EXPECT_TRUE(box.Copyright->text().contains(QStringLiteral("Kestra")));
+  EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 425, 89));
+  EXPECT_EQ(box.Image1->geometry(), QRect(2, 27, 73, 17));
+  EXPECT_EQ(box.OKButton->geometry(), QRect(170, 103, 75, 25));
+  EXPECT_EQ(box.OKButton->text(), QStringLiteral("确定"));
+  EXPECT_TRUE(box.OKButton->isDefault());
+}
+
+TEST(AboutBox, PictureIsAStripOfBars) {
+  const QImage picture = AboutPicture().toImage();
+  ASSERT_EQ(picture.size(), QSize(73, 17));
+  int dark = 0;
+  for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, 5)) < 100 ? 1 : 0;
+  EXPECT_GT(dark, 10);
+  EXPECT_LT(dark, 60);
+}
+
+TEST(AboutBox, ClosesWithEnterOrItsButton) {
+  {
+    TAboutBox box;
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+  }
+  {
+    TAboutBox box;
+    box.show();
+    QTest::mouseClick(box.OKButton, Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+  }
+}
+
+TEST(OptionForm, IsBuiltWithItsDesignSettings) {
+  TOptionForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("选项"));
+  EXPECT_EQ(form.size(), QSize(400, 300));
+  EXPECT_EQ(form.Label1->text(), QStringLiteral("语言"));
+  EXPECT_EQ(form.Label1->pos(), QPoint(56, 40));
+  ASSERT_EQ(form.ComboBox1->count(), 2);
+  EXPECT_EQ(form.ComboBox1->itemText(0), QStringLiteral("简体中文"));
+  EXPECT_EQ(form.ComboBox1->itemText(1), QStringLiteral("英文"));
+  EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("简体中文"));
+  EXPECT_EQ(form.ComboBox1->geometry().topLeft(), QPoint(96, 32));
+  EXPECT_EQ(form.ComboBox1->width(), 145);
+  EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("打开端口时进行检验"));
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  EXPECT_EQ(form.CheckBox1->pos(), QPoint(64, 80));
+}
+
+}  // namespace
+}  // namespace kestra::app
