@@ -1,12 +1,14 @@
 #include "codec/escape_hex.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 #include <array>
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "codec/hex_kernels.h"
 
 namespace kestra::codec {
 namespace {
@@ -72,13 +74,6 @@ constexpr std::array<Byte, 256> kLowNibble = [] {
   return table;
 }();
 
-// How BytesToEscapes treats a byte on its own.
-enum EscapeClass : Byte { kCopy, kControl, kLead };
-constexpr std::array<EscapeClass, 256> kEscapeClass = [] {
-  std::array<EscapeClass, 256> table{};
-  for (int b = 0; b < 256; ++b) table[b] = b < 0x20 ? kControl : (b <= 0x80 ? kCopy : kLead);
-  return table;
-}();
 constexpr bool IsLeadByte(Byte b) {
   return b >= 0x81;
 }
@@ -108,37 +103,6 @@ inline int EscapeAt(const Byte* p, const Byte* end) {
   return (high | low) < 0 ? -1 : high * 16 + low;
 }
 
-// Index of the first byte from `i` on that BytesToEscapes cannot copy as it
-// stands on its own (below 0x20 or above 0x80), or n. Ordinary label text is
-// mostly such plain bytes, so they are skipped sixteen at a time where SSE2
-// is there (every x86-64) and eight at a time elsewhere.
-inline std::size_t SkipPlain(const Byte* s, std::size_t i, std::size_t n) {
-#if defined(__SSE2__)
-  // b is special when (b - 0x20) mod 256 > 0x60; SSE2 compares signed bytes,
-  // hence the flip of the top bit on both sides.
-  const __m128i shift = _mm_set1_epi8(0x20);
-  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(0x60 ^ 0x80));
-  for (; n - i >= 16; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i moved = _mm_xor_si128(_mm_sub_epi8(bytes, shift), flip);
-    const int mask = _mm_movemask_epi8(_mm_cmpgt_epi8(moved, limit));
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-  }
-#else
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  for (; n - i >= 8; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHighBits;
-    if (((word & kHighBits) | below_space) != 0) break;  // the byte loop finds which
-  }
-#endif
-  while (i < n && kEscapeClass[s[i]] == kCopy) ++i;
-  return i;
-}
-
 // Writes "HH " for each of the eight bytes at `s`; each entry is stored whole
 // (four bytes), the next one overwriting the pad.
 inline void WriteHexView8(const Byte* s, char* out) {
@@ -152,9 +116,9 @@ inline bool Lacks(std::uint64_t word, Byte c) {
   return ((x - kOnes) & ~x & (kOnes * 0x80)) == 0;
 }
 
-// The escaping conversions walk their input twice with the same rules: once
-// to size the output, once to write it. A sink receives runs copied as they
-// stand and bytes to be written as escapes.
+// HexToEscapes walks its input twice with the same rules: once to size the
+// output, once to write it. A sink receives runs copied as they stand and
+// bytes to be written as escapes.
 struct SizeSink {
   std::size_t size = 0;
   void Copy(const char*, std::size_t count) { size += count; }
@@ -173,128 +137,6 @@ struct WriteSink {
     out += kEscapeSize;
   }
 };
-
-// Bit k of each mask describes byte k of a 64-byte block.
-struct BlockMasks {
-  std::uint64_t control = 0;  // below 0x20
-  std::uint64_t lead = 0;     // 0x81 and above
-  std::uint64_t cr = 0;
-  std::uint64_t lf = 0;
-};
-
-inline BlockMasks MasksOf64(const Byte* s) {
-  BlockMasks m;
-#if defined(__SSE2__)
-  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
-  const __m128i above_80 = _mm_set1_epi8(static_cast<char>(0x80 ^ 0x80));
-  for (int part = 0; part < 4; ++part) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * part));
-    const __m128i flipped = _mm_xor_si128(bytes, flip);  // unsigned order as signed
-    auto bits = [](__m128i v) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)));
-    };
-    const int shift = 16 * part;
-    m.control |= bits(_mm_cmplt_epi8(flipped, space)) << shift;
-    m.lead |= bits(_mm_cmpgt_epi8(flipped, above_80)) << shift;
-    m.cr |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))) << shift;
-    m.lf |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))) << shift;
-  }
-#else
-  for (int k = 0; k < 64; ++k) {
-    const std::uint64_t bit = std::uint64_t{1} << k;
-    if (s[k] < 0x20) m.control |= bit;
-    if (s[k] >= 0x81) m.lead |= bit;
-    if (s[k] == '\r') m.cr |= bit;
-    if (s[k] == '\n') m.lf |= bit;
-  }
-#endif
-  return m;
-}
-
-// Decides a whole 64-byte block at `i` (of n, with i + 64 <= n) at once:
-// returns the bytes it settled (64, or fewer so that a run of lead bytes that
-// may go on past the block starts the next one) and sets `escapes` to those of
-// them that BytesToEscapes writes as escapes.
-//
-// The rules are local once seen this way: a CR is escaped unless an LF
-// follows; an LF unless a CR precedes (a CR is never the second byte of a
-// pair, so it always starts one); and in a run of lead bytes, paired from its
-// start, only the last byte of a run of odd length is left alone.
-inline std::size_t SettleBlock(const Byte* s, std::size_t i, std::size_t n,
-                               std::uint64_t& escapes) {
-  const BlockMasks m = MasksOf64(s + i);
-  const std::uint64_t next_is_lf = (i + 64 < n && s[i + 64] == '\n') ? 1 : 0;
-  const std::uint64_t prev_is_cr = (i > 0 && s[i - 1] == '\r') ? 1 : 0;
-  const std::uint64_t cr_in_pair = m.cr & ((m.lf >> 1) | (next_is_lf << 63));
-  const std::uint64_t lf_in_pair = m.lf & ((m.cr << 1) | prev_is_cr);
-  escapes = m.control & ~cr_in_pair & ~lf_in_pair;
-
-  std::size_t settled = 64;
-  std::uint64_t lead = m.lead;
-  while (lead != 0) {
-    const int start = __builtin_ctzll(lead);
-    const std::uint64_t from_start = ~(lead >> start);
-    const int length = from_start == 0 ? 64 : __builtin_ctzll(from_start);
-    if (start + length == 64) {  // reaches the end of the block
-      // A block full of lead bytes pairs them all; the run goes on evenly.
-      if (start > 0) settled = static_cast<std::size_t>(start);
-      break;
-    }
-    if (length % 2 == 1) escapes |= std::uint64_t{1} << (start + length - 1);
-    lead &= ~(((std::uint64_t{1} << length) - 1) << start);
-  }
-  if (settled < 64) escapes &= (std::uint64_t{1} << settled) - 1;
-  return settled;
-}
-
-template <class Sink>
-void WalkBytesToEscapes(std::string_view bytes, Sink& sink) {
-  const auto* s = reinterpret_cast<const Byte*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t run = 0;  // start of the bytes not yet handed to the sink
-  std::size_t i = 0;
-  while (n - i >= 64) {
-    std::uint64_t escapes;
-    const std::size_t settled = SettleBlock(s, i, n, escapes);
-    while (escapes != 0) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(escapes));
-      sink.Copy(bytes.data() + run, at - run);
-      sink.Escape(s[at]);
-      run = at + 1;
-      escapes &= escapes - 1;
-    }
-    i += settled;
-  }
-  // The last bytes one at a time; an LF here may close a CR LF of the blocks.
-  if (i > 0 && i < n && s[i] == '\n' && s[i - 1] == '\r') ++i;
-  while (i < n) {
-    i = SkipPlain(s, i, n);
-    if (i == n) break;
-    const Byte b = s[i];
-    switch (kEscapeClass[b]) {
-      case kCopy:  // not reached: SkipPlain stops only at the others
-        ++i;
-        continue;
-      case kControl:
-        if (b == '\r' && i + 1 < n && s[i + 1] == '\n') {
-          i += 2;
-          continue;
-        }
-        break;
-      case kLead:
-        if (i + 1 < n && IsLeadByte(s[i + 1])) {  // a GBK double-byte character
-          i += 2;
-          continue;
-        }
-        break;
-    }
-    sink.Copy(bytes.data() + run, i - run);
-    sink.Escape(b);
-    run = ++i;
-  }
-  sink.Copy(bytes.data() + run, n - run);
-}
 
 template <class Sink>
 void WalkHexToEscapes(std::string_view hex, Sink& sink) {
@@ -393,19 +235,55 @@ std::string EscapesToBytes(std::string_view text) {
 }
 
 std::string BytesToEscapes(std::string_view bytes) {
-  return Escaped(bytes, [](std::string_view in, auto& sink) { WalkBytesToEscapes(in, sink); });
+  if (bytes.empty()) return {};
+  const auto* s = reinterpret_cast<const Byte*>(bytes.data());
+  const std::size_t n = bytes.size();
+  // Which bytes become escapes, one mask per 64 bytes; 4 KiB fit on the stack.
+  const std::size_t blocks = (n + 63) / 64;
+  std::uint64_t local[64];
+  std::unique_ptr<std::uint64_t[]> heap;
+  if (blocks > std::size(local)) heap = std::make_unique_for_overwrite<std::uint64_t[]>(blocks);
+  std::uint64_t* const escapes = heap ? heap.get() : local;
+  const std::size_t escaped = kernels::FindEscapes(s, n, escapes);
+
+  return BuildString(n + (kEscapeSize - 1) * escaped, [&](char* out) {
+    char* o = out;
+    std::size_t run = 0;  // start of the bytes not yet copied
+    for (std::size_t b = 0; b < blocks; ++b) {
+      for (std::uint64_t mask = escapes[b]; mask != 0; mask &= mask - 1) {
+        const std::size_t at = 64 * b + static_cast<std::size_t>(__builtin_ctzll(mask));
+        std::memcpy(o, s + run, at - run);
+        o += at - run;
+        std::memcpy(o, kEscape[s[at]].data(), kEscapeSize);
+        o += kEscapeSize;
+        run = at + 1;
+      }
+    }
+    std::memcpy(o, s + run, n - run);
+    return static_cast<std::size_t>(o + (n - run) - out);
+  });
 }
 
 std::string HexToBytes(std::string_view normalized) {
+  if (normalized.size() < 2) return {};
   const auto* s = reinterpret_cast<const Byte*>(normalized.data());
   const std::size_t pairs = normalized.size() / 2;  // a lone last character is dropped
   std::size_t line_breaks = 0;                      // a CR LF pair gives two bytes
-  for (std::size_t j = 0; j < pairs; ++j) {
-    if (s[2 * j] == '\r' && s[2 * j + 1] == '\n') ++line_breaks;
+  for (const Byte* p = s; (p = static_cast<const Byte*>(std::memchr(p, '\r', s + 2 * pairs - p)));
+       ++p) {
+    if ((p - s) % 2 == 0 && p[1] == '\n') ++line_breaks;
   }
-  return BuildString(pairs + line_breaks, [s, pairs](char* out) {
+  const bool vectors = kernels::Enabled();
+  // The vector steps may store up to 16 bytes past their end; cut off below.
+  return BuildString(pairs + line_breaks + 16, [s, pairs, vectors](char* out) {
     char* o = out;
-    for (std::size_t j = 0; j < pairs; ++j) {
+    std::size_t j = 0;
+    if (vectors) {
+      const kernels::PairsDone done = kernels::PairsToBytes(s, pairs, o);
+      j = done.pairs;
+      o += done.bytes;
+    }
+    for (; j < pairs; ++j) {
       const Byte high = s[2 * j];
       const Byte low = s[2 * j + 1];
       if (high == '\r' && low == '\n') {
@@ -425,6 +303,10 @@ std::string BytesToHex(std::string_view bytes) {
   // One spare byte lets every entry be stored whole; the pad is cut off.
   return BuildString(n == 0 ? 0 : 3 * n + 1, [s, n](char* out) {
     std::size_t i = 0;
+    if (kernels::Enabled()) {
+      kernels::HexView(s, n / 32, out);
+      i = n / 32 * 32;
+    }
     for (; n - i >= 8; i += 8) WriteHexView8(s + i, out + 3 * i);
     for (; i < n; ++i) std::memcpy(out + 3 * i, kHexView[s[i]].data(), 4);
     return 3 * n;
@@ -480,11 +362,20 @@ std::string EscapesToHex(std::string_view text) {
   const std::size_t n = text.size();
   // Three bytes per input byte at most; one spare byte lets every entry be
   // stored whole.
-  return BuildString(n == 0 ? 0 : 3 * n + 1, [s, n](char* out) {
+  const bool vectors = kernels::Enabled();
+  return BuildString(n == 0 ? 0 : 3 * n + 1, [s, n, vectors](char* out) {
     const Byte* const end = s + n;
     char* o = out;
     const Byte* p = s;
+    const Byte* vectors_again = s;  // where the vector kernel is tried next
     while (p < end) {
+      if (vectors && p >= vectors_again) {
+        const std::size_t done = kernels::HexViewOfPlainBlocks(p, end - p, o);
+        p += done;
+        o += 3 * done;
+        vectors_again = p + 32;  // it stopped at a '<' or CR within the next 32 bytes
+        if (p == end) break;
+      }
       if (end - p >= 8) {  // the common case: eight bytes with no escape and no CR
         std::uint64_t word;
         std::memcpy(&word, p, 8);
