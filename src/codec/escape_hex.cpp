@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -72,6 +73,12 @@ constexpr std::array<Byte, 256> kLowNibble = [] {
     table[c] = static_cast<Byte>(static_cast<unsigned>(digit) & 0xFF);
   }
   return table;
+}();
+
+// CR then LF, read as one 16-bit word.
+constexpr std::uint16_t kCrLfWord = [] {
+  const unsigned char bytes[2] = {'\r', '\n'};
+  return std::bit_cast<std::uint16_t>(bytes);
 }();
 
 constexpr bool IsLeadByte(Byte b) {
@@ -268,10 +275,13 @@ std::string HexToBytes(std::string_view normalized) {
   if (normalized.size() < 2) return {};
   const auto* s = reinterpret_cast<const Byte*>(normalized.data());
   const std::size_t pairs = normalized.size() / 2;  // a lone last character is dropped
-  std::size_t line_breaks = 0;                      // a CR LF pair gives two bytes
-  for (const Byte* p = s; (p = static_cast<const Byte*>(std::memchr(p, '\r', s + 2 * pairs - p)));
-       ++p) {
-    if ((p - s) % 2 == 0 && p[1] == '\n') ++line_breaks;
+  // A CR LF pair gives two bytes. Counted as 16-bit words, which the
+  // compiler turns into a vector loop.
+  std::size_t line_breaks = 0;
+  for (std::size_t j = 0; j < pairs; ++j) {
+    std::uint16_t pair;
+    std::memcpy(&pair, s + 2 * j, 2);
+    line_breaks += pair == kCrLfWord;
   }
   const bool vectors = kernels::Enabled();
   // The vector steps may store up to 16 bytes past their end; cut off below.
