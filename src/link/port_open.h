@@ -1,0 +1,79 @@
+// Opening the one link to the printer, the way the port dialog runs it.
+//
+// Every open first closes whatever is open, of any kind, so that only one link
+// exists at a time and an earlier link is never left half-used: after a
+// failed open nothing is open. Then the chosen kind is opened through its
+// channel and LinkState is filled (kind, handles, the names shown in the
+// status bar). A serial link may be checked with the printer's link test;
+// a printer that does not answer leaves the port closed.
+//
+// Nothing here shows anything: each open returns an outcome, which the dialog
+// words and turns into the main window's enabling. Showing the dialog lists
+// the API-mode USB devices by opening each index in turn, which needs the
+// devices free, so an open API-mode link is closed for the listing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "link/port_choice.h"
+
+namespace kestra::link {
+
+enum class OpenOutcome {
+  kOpened,
+  // The link test went unanswered (or the parallel open failed): the choices
+  // are remembered, but no link is open.
+  kNotConnected,
+  kBadPortName,
+  kSerialNotOpened,
+  kUsbApiNotOpened,
+  kUsbPrinterNotOpened,
+  // No USB device was chosen: nothing was tried.
+  kNoUsbDevice,
+};
+
+// Closes the current link whatever its kind, as every open begins.
+void CloseCurrentLink();
+
+// typedName is the text of the port name box; the name is upper-cased (a
+// /dev/ path stays as typed), checked and opened with WriteTimeoutMs 2000.
+OpenOutcome OpenSerialLink(const std::string& typedName, const SerialListPositions& positions,
+                           bool runLinkTest);
+
+OpenOutcome OpenParallelLink(const std::string& lptText);
+
+// entry is the chosen text of the USB list ("QZUSB-n").
+OpenOutcome OpenUsbApiLink(const std::string& entry);
+
+// entry is the chosen text of the printer-class list, position its place in it.
+OpenOutcome OpenUsbPrinterLink(const std::string& entry, int position);
+
+// The list positions of the dialog at an OK that got as far as trying the
+// link, kept for the next showing while a link is open.
+struct RememberedChoices {
+  int baud = 0;
+  int dataBits = 0;
+  int stopBits = 0;
+  int flow = 0;
+  int parity = 0;
+  int lpt = 0;
+  int usb = 0;
+  bool verifyOnOpen = false;
+};
+
+void RememberChoices(const RememberedChoices& choices);
+RememberedChoices LastChoices();
+
+// Closes an open API-mode link (its devices must be free to be listed), then
+// opens each index 0..7 and names those that answer "QZUSB-1".."QZUSB-8".
+std::vector<std::string> ListUsbApiDevices();
+
+// How many printer-class printers are attached.
+int CountUsbPrinters();
+
+// The serial devices present in folder (normally /dev): ttyS*, then ttyUSB*,
+// then ttyACM*, each family in port-number order, as full paths.
+std::vector<std::string> ListSerialDevices(const std::string& folder = "/dev");
+
+}  // namespace kestra::link

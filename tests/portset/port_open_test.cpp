@@ -1,0 +1,205 @@
+#include "link/port_open.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "link/link_state.h"
+#include "support/fake_link_backends.h"
+
+namespace kestra::link {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PortOpenTest : public ::testing::Test {
+ protected:
+  PortOpenTest() {
+    ResetLinkState();
+    LinkBackends backends = Backends();
+    fakes_.InstallInto(backends);
+    SetLinkBackends(backends);
+  }
+  ~PortOpenTest() override { ResetLinkState(); }
+
+  kestra::test::FakeLinkBackends fakes_;
+};
+
+TEST_F(PortOpenTest, ListsApiModeDevicesByIndexPlusOne) {
+  for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
+  EXPECT_THAT(ListUsbApiDevices(), ElementsAre("QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"));
+  EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u) << "every listed device is closed again";
+}
+
+TEST_F(PortOpenTest, ListingClosesAnOpenApiModeLinkFirst) {
+  fakes_.usbApi.AddDevice(2);
+  ASSERT_EQ(OpenUsbApiLink("QZUSB-3"), OpenOutcome::kOpened);
+  const std::int32_t handle = LinkState().UsbHandle;
+  fakes_.usbApi.ClearCalls();
+
+  EXPECT_THAT(ListUsbApiDevices(), ElementsAre("QZUSB-3"));
+  const std::vector<std::string> calls = fakes_.usbApi.Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "CloseDevice " + std::to_string(handle));
+  EXPECT_EQ(LinkState().UsbHandle, -1);
+  EXPECT_TRUE(LinkState().PortOpen) << "the record still says open; Cancel reopens it";
+}
+
+TEST_F(PortOpenTest, ApiModeEntryOpensItsIndexWithTimeouts) {
+  for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
+  ASSERT_EQ(OpenUsbApiLink("QZUSB-5"), OpenOutcome::kOpened);
+  const LinkStateRecord& state = LinkState();
+  EXPECT_EQ(fakes_.usbApi.IndexOf(state.UsbHandle), 4);
+  EXPECT_EQ(fakes_.usbApi.Device(4).timeouts, std::make_pair(5, 5));
+  EXPECT_EQ(state.PortKind, kPortUsbApi);
+  EXPECT_TRUE(state.PortOpen);
+  EXPECT_EQ(state.LinkName, "QZUSB-5");
+  EXPECT_EQ(state.UsbDeviceName, "QZUSB-5");
+}
+
+TEST_F(PortOpenTest, ApiModeOpenFailsOnAnyResultBelowOne) {
+  for (std::int32_t result : {-1, 0, -5}) {
+    ResetLinkState();
+    LinkBackends backends = Backends();
+    fakes_.InstallInto(backends);
+    SetLinkBackends(backends);
+    fakes_.usbApi.AddDevice(0).openResult = result;
+    fakes_.usbApi.ClearCalls();
+    EXPECT_EQ(OpenUsbApiLink("QZUSB-1"), OpenOutcome::kUsbApiNotOpened) << result;
+    EXPECT_FALSE(LinkState().PortOpen) << result;
+    EXPECT_THAT(fakes_.usbApi.Calls(), ElementsAre("OpenDeviceX 0 = " + std::to_string(result)));
+  }
+}
+
+TEST_F(PortOpenTest, EmptyUsbEntryTriesNothing) {
+  EXPECT_EQ(OpenUsbApiLink(""), OpenOutcome::kNoUsbDevice);
+  EXPECT_EQ(OpenUsbPrinterLink("", -1), OpenOutcome::kNoUsbDevice);
+  EXPECT_THAT(fakes_.usbApi.Calls(), IsEmpty());
+  EXPECT_THAT(fakes_.usbPrinter.Calls(), IsEmpty());
+  EXPECT_FALSE(LinkState().PortOpen);
+}
+
+TEST_F(PortOpenTest, PrinterClassOpensPositionPlusOne) {
+  fakes_.usbPrinter.printerCount = 2;
+  EXPECT_EQ(CountUsbPrinters(), 2);
+  fakes_.usbPrinter.ClearCalls();
+  ASSERT_EQ(OpenUsbPrinterLink("2", 1), OpenOutcome::kOpened);
+  EXPECT_THAT(fakes_.usbPrinter.Calls(),
+              ElementsAre("CloseQzUSBPrinter", ::testing::StartsWith("OpenQzUSBPrinter 2"),
+                          "SetPortTimeout 45000 100"));
+  const LinkStateRecord& state = LinkState();
+  EXPECT_EQ(state.PortKind, kPortUsbPrinter);
+  EXPECT_TRUE(state.PortOpen);
+  EXPECT_EQ(state.LinkName, "2");
+  EXPECT_EQ(state.LastUsbIndex, 1);
+}
+
+TEST_F(PortOpenTest, RefusingPrinterLeavesNoLink) {
+  fakes_.usbPrinter.printerCount = 1;
+  fakes_.usbPrinter.refusingPrinters = {1};
+  EXPECT_EQ(OpenUsbPrinterLink("1", 0), OpenOutcome::kUsbPrinterNotOpened);
+  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_NE(LinkState().PortKind, kPortUsbPrinter);
+}
+
+TEST_F(PortOpenTest, ParallelNamesAndBases) {
+  struct Case {
+    const char* text;
+    const char* linkName;
+    std::uint16_t base;
+  };
+  for (const Case& c : {Case{"LPT1", "LPT1", 0x378}, Case{"LPT2", "Lpt2", 0x278}}) {
+    EXPECT_EQ(OpenParallelLink(c.text), OpenOutcome::kOpened) << c.text;
+    EXPECT_EQ(LinkState().LinkName, c.linkName);
+    EXPECT_EQ(LinkState().LptBase, c.base);
+    EXPECT_EQ(LinkState().PortKind, kPortParallel);
+    EXPECT_TRUE(LinkState().PortOpen);
+  }
+}
+
+TEST_F(PortOpenTest, CloseCurrentLinkClosesByKind) {
+  struct Case {
+    std::int32_t kind;
+    std::int32_t usbHandle;
+    std::vector<std::string> apiCalls;
+    std::vector<std::string> printerCalls;
+  };
+  const std::vector<Case> cases = {
+      {kPortSerial, 7, {}, {}},
+      {kPortParallel, 7, {}, {}},
+      {kPortUsbApi, 7, {"CloseDevice 7"}, {}},
+      {kPortUsbApi, -1, {}, {}},
+      {kPortUsbPrinter, 1, {}, {"CloseQzUSBPrinter"}},
+  };
+  for (const Case& c : cases) {
+    fakes_.usbApi.ClearCalls();
+    fakes_.usbPrinter.ClearCalls();
+    LinkState().PortKind = c.kind;
+    LinkState().UsbHandle = c.usbHandle;
+    LinkState().PortOpen = true;
+    CloseCurrentLink();
+    EXPECT_EQ(fakes_.usbApi.Calls(), c.apiCalls) << c.kind;
+    EXPECT_EQ(fakes_.usbPrinter.Calls(), c.printerCalls) << c.kind;
+    EXPECT_FALSE(LinkState().PortOpen) << c.kind;
+  }
+}
+
+TEST_F(PortOpenTest, RefusedSerialNameTriesNoPort) {
+  LinkState().PortKind = kPortParallel;
+  for (const char* name : {"COM0", "COMX", "COM1A", "LPT1", ""}) {
+    EXPECT_EQ(OpenSerialLink(name, {}, false), OpenOutcome::kBadPortName) << name;
+    EXPECT_EQ(LinkState().PortKind, kPortSerial) << "a serial attempt makes the kind serial";
+    EXPECT_FALSE(LinkState().ComHandle.load());
+  }
+}
+
+TEST_F(PortOpenTest, MissingSerialDeviceIsNotOpened) {
+  const std::string missing = ::testing::TempDir() + "no-such-port";
+  ::setenv("KESTRA_COM7", missing.c_str(), 1);
+  EXPECT_EQ(OpenSerialLink("com7", {}, false), OpenOutcome::kSerialNotOpened);
+  ::unsetenv("KESTRA_COM7");
+  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, 2000u);
+}
+
+TEST_F(PortOpenTest, RememberedChoicesRoundTrip) {
+  const RememberedChoices choices{7, 0, 1, 1, 0, 1, 2, true};
+  RememberChoices(choices);
+  const RememberedChoices back = LastChoices();
+  EXPECT_EQ(back.baud, 7);
+  EXPECT_EQ(back.dataBits, 0);
+  EXPECT_EQ(back.stopBits, 1);
+  EXPECT_EQ(back.flow, 1);
+  EXPECT_EQ(back.parity, 0);
+  EXPECT_EQ(back.lpt, 1);
+  EXPECT_EQ(back.usb, 2);
+  EXPECT_TRUE(back.verifyOnOpen);
+  EXPECT_TRUE(LinkState().VerifyOnOpen);
+  EXPECT_EQ(LinkState().LastUsbIndex, 2);
+}
+
+TEST(ListSerialDevices, FamiliesInOrderEachByPortNumber) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "portset-serial-list";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"ttyS10", "ttyS2", "ttyUSB0", "ttyACM1", "ttyACM0", "ttySx", "tty0",
+                           "ttyS", "ttyUSB", "console", "ttyS0"}) {
+    std::ofstream(folder / name).put('\n');
+  }
+  const std::string base = folder.string() + "/";
+  EXPECT_THAT(ListSerialDevices(folder.string()),
+              ElementsAre(base + "ttyS0", base + "ttyS2", base + "ttyS10", base + "ttyUSB0",
+                          base + "ttyACM0", base + "ttyACM1"));
+  std::filesystem::remove_all(folder);
+  EXPECT_THAT(ListSerialDevices(folder.string()), IsEmpty()) << "a missing folder lists nothing";
+}
+
+}  // namespace
+}  // namespace kestra::link
