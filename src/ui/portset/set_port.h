@@ -1,0 +1,112 @@
+// The port settings dialog: the one place where a link to the printer is
+// opened. The user picks serial, parallel or one of the two USB modes, sets
+// its parameters and presses OK; the dialog closes the current link, opens the
+// new one (link/port_open.h does the opening) and closes on success.
+//
+// Showing the dialog restores the last choices while a link is open, and
+// lists the USB devices. Listing API-mode devices needs them free, so showing
+// the dialog closes an open API-mode link; Cancel (and the title-bar close
+// box, and Esc) opens it again.
+//
+// The dialog does not reach into the main window. After each outcome it emits
+// mainWindowUpdate with the status-bar text and what the window must enable
+// or disable (LinkControls below); the window applies them as they come, in
+// order, while the dialog may still be open.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace kestra::portset {
+
+enum class LinkControls {
+  // Only the status text changes.
+  kUnchanged,
+  // A serial or USB link opened: enable "显示接收栏", Bt_commmode, BT_rwMode,
+  // btnQueryVersion, BtQurityWT, BtQurityZK and the menu items "查询字库",
+  // "查询位图", "查询版本号".
+  kSerialOrUsbOpened,
+  // A parallel link opened; it cannot read, so: hide a shown receive pane (as
+  // its menu toggle does), and disable "显示接收栏", BT_rwMode,
+  // btnQueryVersion, BtQurityWT, BtQurityZK, "查询字库", "查询位图",
+  // "查询版本号".
+  kParallelOpened,
+  // The link test failed (or the parallel open): disable BT_rwMode.
+  kOpenFailed,
+};
+
+struct MainWindowUpdate {
+  QString statusText;  // status panel 0
+  LinkControls controls = LinkControls::kUnchanged;
+};
+
+class TSetPort : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Messages go through the prompter in force (ui/common/prompter.h).
+  explicit TSetPort(QWidget* parent = nullptr);
+
+  // Lists the API-mode USB devices into CbUSBName (closing an open API-mode
+  // link first); true when at least one was found.
+  bool initUSB();
+
+  // The controls, by the names the handlers use.
+  QRadioButton* RbCom = nullptr;
+  QRadioButton* RbLpt = nullptr;
+  QRadioButton* RbUSB = nullptr;
+  QRadioButton* RbUSB_PrinterMode = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QComboBox* CbPortName = nullptr;
+  QComboBox* CbBaud = nullptr;
+  QComboBox* CbDataBit = nullptr;
+  QComboBox* CbStopBit = nullptr;
+  QComboBox* CbParity = nullptr;
+  QComboBox* CbFlowControl = nullptr;
+  QComboBox* CbLptName = nullptr;
+  QComboBox* CbUSBName = nullptr;
+  QCheckBox* CbTestSuccess = nullptr;
+  QPushButton* CbConnect = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+
+ signals:
+  void mainWindowUpdate(const kestra::portset::MainWindowUpdate& update);
+
+ public slots:
+  // Cancel, Esc and the title-bar close box all end here.
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private slots:
+  void RbComClick();
+  void RbLptClick();
+  void RbUSBClick();
+  void RbUSB_PrinterModeClick();
+  void CbConnectClick();
+  void FormShortCut();
+
+ private:
+  void buildControls();
+  void FormShow();
+  void checkRadioOfKind(int portKind);
+  void enableForKind(int kind);
+  // Steps of OK up to the point where the dialog would close; true on success.
+  bool connectChosenLink();
+  void report(const QString& statusText, LinkControls controls);
+  void message(const char* caption, const char* text, bool informationIcon);
+};
+
+}  // namespace kestra::portset
+
+Q_DECLARE_METATYPE(kestra::portset::MainWindowUpdate)

@@ -1,0 +1,499 @@
+// The port dialog driven as a user drives it, against the virtual printer on a
+// pseudo-terminal for serial links and the in-memory libraries for parallel
+// and USB links. Messages are read from the scripted prompter; what the main
+// window must do is read from the updates the dialog reports.
+#include "ui/portset/set_port.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/link_state.h"
+#include "link/port_open.h"
+#include "sim/virtual_printer.h"
+#include "support/fake_link_backends.h"
+#include "ui/portset/help_catcher.h"
+#include "ui/support/scripted_prompter.h"
+
+namespace kestra::portset {
+namespace {
+
+using ::testing::ElementsAre;
+using ui::PromptIcon;
+using ui::testing::PromptCall;
+using ui::testing::ScriptedPrompter;
+
+constexpr auto kPrinterWait = std::chrono::seconds(10);
+constexpr char kLinkTestCmd[] = "\x02k";
+
+struct Message {
+  QString caption;
+  QString text;
+  PromptIcon icon;
+};
+
+QStringList Items(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+void Click(QAbstractButton* button) {
+  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+  // On the indicator or the button's middle: both are inside its click area.
+  const QPoint where = qobject_cast<QRadioButton*>(button) ? QPoint(6, button->height() / 2)
+                                                           : button->rect().center();
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+class SetPortTest : public ::testing::Test {
+ protected:
+  SetPortTest() {
+    link::ResetLinkState();
+    link::LinkBackends backends = link::Backends();
+    fakes_.InstallInto(backends);
+    // The link test and its waits run on the real clock against the printer.
+    backends.clock = &link::SystemClock();
+    link::SetLinkBackends(backends);
+    PointCom(1, printer_.DevicePath());
+  }
+
+  ~SetPortTest() override {
+    dialog_.reset();
+    link::ResetLinkState();
+    for (int port : pointedPorts_) ::unsetenv(("KESTRA_COM" + std::to_string(port)).c_str());
+  }
+
+  void PointCom(int port, const std::string& device) {
+    ::setenv(("KESTRA_COM" + std::to_string(port)).c_str(), device.c_str(), 1);
+    pointedPorts_.push_back(port);
+  }
+
+  // Creates and shows a fresh dialog, as the main window does for each opening.
+  TSetPort& Show() {
+    dialog_ = std::make_unique<TSetPort>();
+    updates_.clear();
+    QObject::connect(dialog_.get(), &TSetPort::mainWindowUpdate,
+                     [this](const MainWindowUpdate& update) { updates_.push_back(update); });
+    dialog_->show();
+    return *dialog_;
+  }
+
+  void TypePortName(const QString& name) {
+    dialog_->CbPortName->clearEditText();
+    QTest::keyClicks(dialog_->CbPortName->lineEdit(), name);
+  }
+
+  void PressOk() { Click(dialog_->CbConnect); }
+
+  std::vector<Message> Messages() const {
+    std::vector<Message> messages;
+    for (const PromptCall& call : prompter_.Calls()) {
+      messages.push_back({call.caption, call.text, call.icon});
+    }
+    return messages;
+  }
+
+  void ExpectOneMessage(const QString& caption, const QString& text, PromptIcon icon) {
+    const std::vector<Message> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, caption);
+    EXPECT_EQ(messages[0].text, text);
+    EXPECT_EQ(messages[0].icon, icon);
+  }
+
+  void ExpectOneUpdate(const QString& status, LinkControls controls) {
+    ASSERT_EQ(updates_.size(), 1u);
+    EXPECT_EQ(updates_[0].statusText, status);
+    EXPECT_EQ(updates_[0].controls, controls);
+  }
+
+  bool DialogOpen() const { return dialog_->isVisible(); }
+
+  ScriptedPrompter prompter_;
+  kestra::test::FakeLinkBackends fakes_;
+  sim::VirtualPrinter printer_;
+  std::vector<int> pointedPorts_;
+  std::unique_ptr<TSetPort> dialog_;
+  std::vector<MainWindowUpdate> updates_;
+};
+
+TEST_F(SetPortTest, FirstShowingOffersTheDesignDefaultsWith38400) {
+  TSetPort& dialog = Show();
+  EXPECT_EQ(dialog.windowTitle(), "端口设置");
+  EXPECT_TRUE(dialog.RbCom->isChecked());
+  EXPECT_EQ(dialog.CbPortName->currentText(), "COM1");
+  EXPECT_EQ(Items(dialog.CbPortName).mid(0, 8),
+            QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
+  EXPECT_EQ(dialog.CbBaud->currentText(), "38400");
+  EXPECT_EQ(dialog.CbDataBit->currentText(), "8");
+  EXPECT_EQ(dialog.CbStopBit->currentText(), "1");
+  EXPECT_EQ(dialog.CbParity->currentText(), "无校验");
+  EXPECT_EQ(dialog.CbFlowControl->currentText(), "硬控制");
+  EXPECT_EQ(dialog.CbLptName->currentText(), "LPT1");
+  EXPECT_TRUE(dialog.CbTestSuccess->isChecked());
+  EXPECT_FALSE(dialog.CbLptName->isEnabled());
+  EXPECT_FALSE(dialog.CbUSBName->isEnabled());
+  // No USB device at all: API mode shown but not choosable, printer-class mode hidden.
+  EXPECT_TRUE(dialog.RbUSB->isVisible());
+  EXPECT_FALSE(dialog.RbUSB->isEnabled());
+  EXPECT_FALSE(dialog.RbUSB_PrinterMode->isVisible());
+  EXPECT_TRUE(dialog.CbConnect->isDefault());
+}
+
+TEST_F(SetPortTest, RadioButtonsEnableTheirOwnControls) {
+  fakes_.usbApi.AddDevice(0);
+  TSetPort& dialog = Show();
+  struct Row {
+    QRadioButton* radio;
+    int kind;
+    bool serial;
+    bool lpt;
+    bool usb;
+  };
+  for (const Row& row :
+       {Row{dialog.RbLpt, 1, false, true, false}, Row{dialog.RbUSB, 2, false, false, true},
+        Row{dialog.RbCom, 0, true, false, false}}) {
+    Click(row.radio);
+    EXPECT_EQ(link::LinkState().PendingPortKind, row.kind);
+    for (QWidget* serialControl : std::initializer_list<QWidget*>{
+             dialog.CbPortName, dialog.CbBaud, dialog.CbDataBit, dialog.CbStopBit, dialog.CbParity,
+             dialog.CbFlowControl, dialog.CbTestSuccess}) {
+      EXPECT_EQ(serialControl->isEnabled(), row.serial) << row.kind;
+    }
+    EXPECT_EQ(dialog.CbLptName->isEnabled(), row.lpt) << row.kind;
+    EXPECT_EQ(dialog.CbUSBName->isEnabled(), row.usb) << row.kind;
+    EXPECT_TRUE(dialog.CbConnect->isEnabled());
+  }
+}
+
+TEST_F(SetPortTest, Com1OpensOnTheVirtualPrinterWithTheLinkTest) {
+  Show();
+  PressOk();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(DialogOpen());
+  ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
+  const link::LinkStateRecord& state = link::LinkState();
+  EXPECT_TRUE(state.PortOpen);
+  EXPECT_EQ(state.PortKind, link::kPortSerial);
+  EXPECT_EQ(state.SerialPortName, "COM1");
+  EXPECT_TRUE(state.VerifyOnOpen);
+  EXPECT_EQ(state.LastBaudIndex, 4);
+  EXPECT_EQ(printer_.Received(), kLinkTestCmd);
+}
+
+TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
+  printer_.SetSilent(true);
+  TSetPort& dialog = Show();
+  Click(dialog.CbTestSuccess);
+  PressOk();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(DialogOpen());
+  ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
+  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_FALSE(link::LinkState().VerifyOnOpen);
+  EXPECT_EQ(printer_.Received(), "");
+
+  // The link carries data from then on.
+  link::LinkState().WriteTimeoutMs = 2000;
+  ASSERT_TRUE(link::WriteData("\x02v", 2));
+  EXPECT_TRUE(printer_.WaitForReceived(2, kPrinterWait));
+}
+
+TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
+  printer_.SetSilent(true);
+  TSetPort& dialog = Show();
+  dialog.CbBaud->setCurrentIndex(7);
+  PressOk();
+  ExpectOneMessage("端口设置", "端口没有打开", PromptIcon::None);
+  ExpectOneUpdate("端口名称： ", LinkControls::kOpenFailed);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_TRUE(dialog.CbConnect->isEnabled());
+  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_FALSE(link::LinkState().ComHandle.load()) << "the link test closed the port";
+  EXPECT_EQ(link::LinkState().LastBaudIndex, 7);
+  EXPECT_TRUE(link::LinkState().VerifyOnOpen);
+
+  // The same printer opens with the box unticked.
+  prompter_.ClearCalls();
+  updates_.clear();
+  Click(dialog.CbTestSuccess);
+  PressOk();
+  EXPECT_TRUE(Messages().empty());
+  ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
+  EXPECT_FALSE(DialogOpen());
+}
+
+TEST_F(SetPortTest, PortNamesFollowTheComRule) {
+  struct Case {
+    const char* typed;
+    int pointedPort;     // 0: none
+    const char* status;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"com3", 3, "端口名称： COM3"},
+      {"COM12", 12, "端口名称： COM12"},
+      {"COM0", 0, ""},
+      {"COMX", 0, ""},
+      {"COM1A", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.pointedPort != 0) PointCom(c.pointedPort, printer_.DevicePath());
+    prompter_.ClearCalls();
+    Show();
+    TypePortName(QString::fromLatin1(c.typed));
+    PressOk();
+    if (*c.status != '\0') {
+      EXPECT_TRUE(Messages().empty());
+      ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kSerialOrUsbOpened);
+      EXPECT_FALSE(DialogOpen());
+      EXPECT_TRUE(link::LinkState().PortOpen);
+    } else {
+      ExpectOneMessage("端口设置", "输入端口错误,请输入正确的端口名称", PromptIcon::None);
+      EXPECT_TRUE(updates_.empty());
+      EXPECT_TRUE(DialogOpen());
+      EXPECT_TRUE(dialog_->CbConnect->isEnabled());
+      EXPECT_FALSE(link::LinkState().PortOpen);
+    }
+  }
+}
+
+TEST_F(SetPortTest, PortThatCannotBeOpenedSaysSoWithoutTheBlank) {
+  PointCom(5, ::testing::TempDir() + "no-such-serial-port");
+  Show();
+  TypePortName("COM5");
+  PressOk();
+  ExpectOneMessage("端口设置", "串口没有打开", PromptIcon::None);
+  ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_FALSE(link::LinkState().PortOpen);
+}
+
+TEST_F(SetPortTest, DevicePathsAreOfferedAndOpenedAsTheyStand) {
+  TSetPort& dialog = Show();
+  TypePortName(QString::fromStdString(printer_.DevicePath()));
+  Click(dialog.CbTestSuccess);
+  PressOk();
+  EXPECT_TRUE(Messages().empty());
+  ExpectOneUpdate(QString::fromStdString("端口名称： " + printer_.DevicePath()),
+                  LinkControls::kSerialOrUsbOpened);
+}
+
+TEST_F(SetPortTest, ParallelLinksShowTheirNamesAndCannotRead) {
+  struct Case {
+    int position;
+    const char* status;
+    std::uint16_t base;
+  };
+  for (const Case& c : {Case{0, "端口名称： LPT1", 0x378}, Case{1, "端口名称： Lpt2", 0x278}}) {
+    TSetPort& dialog = Show();
+    Click(dialog.RbLpt);
+    dialog.CbLptName->setCurrentIndex(c.position);
+    PressOk();
+    EXPECT_TRUE(Messages().empty());
+    ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kParallelOpened);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
+    EXPECT_EQ(link::LinkState().LptBase, c.base);
+    EXPECT_TRUE(link::LinkState().PortOpen);
+  }
+  // The link writes through the port registers.
+  fakes_.portIo.Set(0x279, kestra::test::kStatusReady);
+  link::LinkState().WriteTimeoutMs = 1000;
+  ASSERT_TRUE(link::WriteData("A", 1));
+  EXPECT_THAT(fakes_.portIo.WritesTo(0x278), ElementsAre('A'));
+}
+
+TEST_F(SetPortTest, ApiModeListsItsDevicesAndOpensTheChosenNumber) {
+  for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
+  TSetPort& dialog = Show();
+  EXPECT_EQ(Items(dialog.CbUSBName), QStringList({"QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"}));
+  EXPECT_EQ(dialog.CbUSBName->currentIndex(), 0);
+  EXPECT_TRUE(dialog.RbUSB->isVisible());
+  EXPECT_TRUE(dialog.RbUSB->isEnabled());
+  EXPECT_FALSE(dialog.RbUSB_PrinterMode->isVisible());
+
+  Click(dialog.RbUSB);
+  dialog.CbUSBName->setCurrentIndex(2);
+  fakes_.usbApi.ClearCalls();
+  PressOk();
+  EXPECT_TRUE(Messages().empty());
+  ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
+  EXPECT_FALSE(DialogOpen());
+  const link::LinkStateRecord& state = link::LinkState();
+  EXPECT_EQ(fakes_.usbApi.IndexOf(state.UsbHandle), 4);
+  EXPECT_THAT(fakes_.usbApi.Calls(),
+              ElementsAre(::testing::StartsWith("OpenDeviceX 4 = "),
+                          "SetUSBTimeouts " + std::to_string(state.UsbHandle) + " 5 5"));
+  EXPECT_EQ(state.PortKind, link::kPortUsbApi);
+  EXPECT_EQ(state.UsbDeviceName, "QZUSB-5");
+}
+
+TEST_F(SetPortTest, ApiModeDeviceThatDoesNotOpenIsReportedInEnglish) {
+  fakes_.usbApi.AddDevice(0);
+  TSetPort& dialog = Show();
+  Click(dialog.RbUSB);
+  fakes_.usbApi.Device(0).openResult = -1;
+  PressOk();
+  ExpectOneMessage("PortSet", "Can't open the USB port!", PromptIcon::Information);
+  ExpectOneUpdate("Port Name: ", LinkControls::kUnchanged);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_FALSE(link::LinkState().PortOpen);
+}
+
+TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
+  fakes_.usbPrinter.printerCount = 2;
+  TSetPort& dialog = Show();
+  EXPECT_FALSE(dialog.RbUSB->isVisible());
+  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isVisible());
+  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isEnabled());
+  EXPECT_EQ(Items(dialog.CbUSBName), QStringList({"1", "2"}));
+
+  Click(dialog.RbUSB_PrinterMode);
+  EXPECT_EQ(link::LinkState().PendingPortKind, link::kPortUsbPrinter);
+  EXPECT_TRUE(dialog.CbUSBName->isEnabled());
+  fakes_.usbPrinter.ClearCalls();
+  PressOk();
+  EXPECT_TRUE(Messages().empty());
+  ExpectOneUpdate("端口名称： 类模式USB-1", LinkControls::kSerialOrUsbOpened);
+  EXPECT_THAT(fakes_.usbPrinter.Calls(),
+              ElementsAre("CloseQzUSBPrinter",
+                          "OpenQzUSBPrinter 1 = " + std::to_string(link::LinkState().UsbHandle),
+                          "SetPortTimeout 45000 100"));
+  EXPECT_EQ(link::LinkState().PortKind, link::kPortUsbPrinter);
+  EXPECT_EQ(link::LinkState().LinkName, "1");
+}
+
+TEST_F(SetPortTest, PrinterClassPrinterThatDoesNotOpen) {
+  fakes_.usbPrinter.printerCount = 1;
+  fakes_.usbPrinter.refusingPrinters = {1};
+  TSetPort& dialog = Show();
+  Click(dialog.RbUSB_PrinterMode);
+  PressOk();
+  ExpectOneMessage("端口设置", "USB接口没有打开!", PromptIcon::Information);
+  ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_FALSE(link::LinkState().PortOpen);
+}
+
+TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
+  fakes_.usbApi.AddDevice(3);
+  Show();
+  Click(dialog_->RbUSB);
+  PressOk();
+  ASSERT_TRUE(link::LinkState().PortOpen);
+  ASSERT_EQ(fakes_.usbApi.OpenHandleCount(), 1u);
+
+  // Each way out without a new choice reopens it.
+  const std::vector<std::function<void(TSetPort&)>> leaves = {
+      [](TSetPort& dialog) { Click(dialog.BitBtn2); },
+      [](TSetPort& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+      [](TSetPort& dialog) { dialog.close(); },
+  };
+  for (const auto& leave : leaves) {
+    TSetPort& dialog = Show();
+    EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u) << "showing closed the link";
+    EXPECT_EQ(link::LinkState().UsbHandle, -1);
+    EXPECT_TRUE(dialog.RbUSB->isChecked());
+    leave(dialog);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 1u) << "leaving reopened it";
+    EXPECT_TRUE(link::LinkState().PortOpen);
+    ExpectOneUpdate("端口名称： QZUSB-4", LinkControls::kSerialOrUsbOpened);
+  }
+
+  // OK with another kind leaves it closed.
+  TSetPort& dialog = Show();
+  Click(dialog.RbLpt);
+  PressOk();
+  EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u);
+  EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
+}
+
+TEST_F(SetPortTest, CancelWithoutAUsbLinkChangesNothing) {
+  Show();
+  PressOk();
+  ASSERT_TRUE(link::LinkState().PortOpen);
+  printer_.ClearReceived();
+  TSetPort& dialog = Show();
+  Click(dialog.BitBtn2);
+  EXPECT_FALSE(DialogOpen());
+  EXPECT_TRUE(updates_.empty());
+  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(link::LinkState().ComHandle.load()) << "the serial link stays open";
+}
+
+TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
+  TSetPort& first = Show();
+  first.CbBaud->setCurrentIndex(7);
+  first.CbDataBit->setCurrentIndex(0);
+  first.CbStopBit->setCurrentIndex(1);
+  first.CbParity->setCurrentIndex(1);
+  first.CbFlowControl->setCurrentIndex(1);
+  first.CbLptName->setCurrentIndex(1);
+  Click(first.CbTestSuccess);
+  PressOk();
+  ASSERT_TRUE(link::LinkState().PortOpen);
+
+  TSetPort& again = Show();
+  EXPECT_EQ(again.CbPortName->currentText(), "COM1");
+  EXPECT_EQ(again.CbBaud->currentText(), "115200");
+  EXPECT_EQ(again.CbDataBit->currentText(), "7");
+  EXPECT_EQ(again.CbStopBit->currentText(), "2");
+  EXPECT_EQ(again.CbParity->currentText(), "偶校验");
+  EXPECT_EQ(again.CbFlowControl->currentText(), "软控制");
+  EXPECT_EQ(again.CbLptName->currentText(), "LPT2");
+  EXPECT_FALSE(again.CbTestSuccess->isChecked());
+  EXPECT_TRUE(again.RbCom->isChecked());
+  EXPECT_TRUE(again.CbPortName->isEnabled());
+  EXPECT_FALSE(again.CbLptName->isEnabled());
+  again.reject();
+
+  // With no link open nothing is restored.
+  link::CloseCurrentLink();
+  TSetPort& closed = Show();
+  EXPECT_EQ(closed.CbBaud->currentText(), "38400");
+  EXPECT_TRUE(closed.CbTestSuccess->isChecked());
+}
+
+TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
+  fakes_.usbPrinter.printerCount = 1;
+  Show();
+  Click(dialog_->RbUSB_PrinterMode);
+  PressOk();
+  ASSERT_EQ(link::LinkState().PortKind, link::kPortUsbPrinter);
+
+  fakes_.usbPrinter.printerCount = 0;
+  TSetPort& dialog = Show();
+  EXPECT_FALSE(dialog.RbUSB->isVisible());
+  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isVisible());
+  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isChecked());
+  EXPECT_FALSE(dialog.RbUSB_PrinterMode->isEnabled());
+  EXPECT_FALSE(dialog.CbUSBName->isEnabled());
+}
+
+TEST_F(SetPortTest, F1OpensTheHelpFile) {
+  HelpCatcher catcher;
+  TSetPort& dialog = Show();
+  QTest::keyClick(dialog.CbPortName->lineEdit(), Qt::Key_F1);
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
+  EXPECT_TRUE(DialogOpen());
+}
+
+}  // namespace
+}  // namespace kestra::portset
