@@ -1,0 +1,93 @@
+// `kestra --demo`: the options, and the promise behind them: with the demo
+// printer started, the port dialog's defaults connect at once and the printer
+// answers with the version text it was given.
+#include "app/demo_printer.h"
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/link_state.h"
+#include "protocol/commands.h"
+#include "sim/virtual_printer.h"
+#include "ui/portset/set_port.h"
+#include "ui/support/scripted_prompter.h"
+
+namespace kestra::app {
+namespace {
+
+struct ArgumentsCase {
+  std::vector<std::string> arguments;
+  bool wanted;
+  std::string versionText;
+  bool error;
+};
+
+class DemoArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(DemoArgumentsTest, Parse) {
+  const ArgumentsCase& c = GetParam();
+  const DemoRequest request = ParseDemoArguments(c.arguments);
+  EXPECT_EQ(request.wanted, c.wanted);
+  EXPECT_EQ(request.versionText, c.versionText);
+  EXPECT_EQ(!request.error.empty(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DemoArgumentsTest,
+    ::testing::Values(ArgumentsCase{{}, false, "", false},
+                      ArgumentsCase{{"-style", "fusion"}, false, "", false},
+                      ArgumentsCase{{"--demo"}, true, "", false},
+                      ArgumentsCase{
+                          {"--demo", "--demo-version", "VKTA 1.0"}, true, "VKTA 1.0", false},
+                      ArgumentsCase{{"--demo-version", "X2"}, true, "X2", false},
+                      ArgumentsCase{{"--demo-version=VKTA-7"}, true, "VKTA-7", false},
+                      ArgumentsCase{{"--demo", "--demo-version"}, false, "", true}));
+
+// Sends one command and gathers its answer until it is at least size bytes
+// long (or five seconds have gone).
+std::string Ask(const std::string& command, std::size_t size) {
+  link::LinkState().WriteTimeoutMs = 2000;
+  if (!link::WriteData(command.data(), static_cast<std::int32_t>(command.size()))) return "";
+  std::string reply;
+  for (int tries = 0; tries < 50 && reply.size() < size; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    reply += link::ReadData().text;
+  }
+  return reply;
+}
+
+TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
+  link::ResetLinkState();
+  ui::testing::ScriptedPrompter prompter;
+  DemoRequest request;
+  request.wanted = true;
+  request.versionText = "VKTA demo 9";
+  std::string error;
+  auto printer = StartDemoPrinter(request, error);
+  ASSERT_TRUE(printer) << error;
+  EXPECT_EQ(std::getenv("KESTRA_COM1"), printer->DevicePath());
+
+  {
+    portset::TSetPort dialog;
+    dialog.show();
+    QTest::mouseClick(dialog.CbConnect, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible()) << prompter.Texts().join('|').toStdString();
+  }
+  ASSERT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(link::LinkState().VerifyOnOpen) << "the link test ran";
+
+  EXPECT_EQ(Ask(protocol::VersionCmd(), 11), "VKTA demo 9");
+
+  link::ResetLinkState();
+  ::unsetenv("KESTRA_COM1");
+}
+
+}  // namespace
+}  // namespace kestra::app
