@@ -372,20 +372,11 @@ std::string EscapesToHex(std::string_view text) {
   const std::size_t n = text.size();
   // Three bytes per input byte at most; one spare byte lets every entry be
   // stored whole.
-  const bool vectors = kernels::Enabled();
-  return BuildString(n == 0 ? 0 : 3 * n + 1, [s, n, vectors](char* out) {
+  return BuildString(n == 0 ? 0 : 3 * n + 1, [s, n](char* out) {
     const Byte* const end = s + n;
     char* o = out;
     const Byte* p = s;
-    const Byte* vectors_again = s;  // where the vector kernel is tried next
     while (p < end) {
-      if (vectors && p >= vectors_again) {
-        const std::size_t done = kernels::HexViewOfPlainBlocks(p, end - p, o);
-        p += done;
-        o += 3 * done;
-        vectors_again = p + 32;  // it stopped at a '<' or CR within the next 32 bytes
-        if (p == end) break;
-      }
       if (end - p >= 8) {  // the common case: eight bytes with no escape and no CR
         std::uint64_t word;
         std::memcpy(&word, p, 8);

@@ -226,21 +226,6 @@ __attribute__((target("avx2"))) inline void Avx2HexView(const Byte* in, std::siz
   }
 }
 
-__attribute__((target("avx2"))) std::size_t Avx2HexViewOfPlainBlocks(const Byte* in, std::size_t n,
-                                                                     char* out) {
-  const __m256i bracket = _mm256_set1_epi8('<');
-  const __m256i cr = _mm256_set1_epi8('\r');
-  std::size_t done = 0;
-  for (; n - done >= 32; done += 32) {
-    const __m256i bytes = Load32(in + done);
-    const __m256i special =
-        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, bracket), _mm256_cmpeq_epi8(bytes, cr));
-    if (_mm256_movemask_epi8(special) != 0) break;
-    Avx2HexView(in + done, 1, out + 3 * done);
-  }
-  return done;
-}
-
 // ---------------------------------------------------------------------------
 // HexToBytes, 16 pairs per step.
 //
@@ -329,15 +314,6 @@ void HexView(const unsigned char* in, std::size_t blocks, char* out) {
   Avx2HexView(in, blocks, out);
 #else
   (void)in, (void)blocks, (void)out;
-#endif
-}
-
-std::size_t HexViewOfPlainBlocks(const unsigned char* in, std::size_t n, char* out) {
-#if KESTRA_CODEC_AVX2
-  return Avx2HexViewOfPlainBlocks(in, n, out);
-#else
-  (void)in, (void)n, (void)out;
-  return 0;
 #endif
 }
 

@@ -31,11 +31,6 @@ bool Available();
 // (96 * blocks characters).
 void HexView(const unsigned char* in, std::size_t blocks, char* out);
 
-// For EscapesToHex: writes the hex view of 32-byte blocks of `in` (of n)
-// as long as a block holds neither '<' nor CR, which are the only bytes that
-// start anything but a plain "HH ". Returns the number of bytes converted.
-std::size_t HexViewOfPlainBlocks(const unsigned char* in, std::size_t n, char* out);
-
 // Converts normalized hex text to bytes sixteen pairs per step, as long as
 // sixteen pairs are left, and says how many pairs it read and bytes it wrote
 // (one per pair, two for a CR LF pair). It may write up to 16 bytes past
