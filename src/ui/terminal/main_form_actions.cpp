@@ -1,0 +1,172 @@
+// The window's actions on the link: Send, the steps around the dialogs that
+// talk to the printer (port settings, device configuration, file download,
+// device test), help, About, and closing the window with the link.
+#include <QAction>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "link/parallel_channel.h"
+#include "link/serial_channel.h"
+#include "link/usb_calls.h"
+#include "protocol/commands.h"
+#include "ui/common/gui_wait.h"
+#include "ui/common/help_launcher.h"
+#include "ui/common/prompter.h"
+#include "ui/terminal/main_form.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal {
+
+namespace {
+
+void RunDialog(const std::function<void()>& dialog) {
+  if (dialog) dialog();
+}
+
+}  // namespace
+
+void TMainForm::ShowTitledMessage(const QString& text) {
+  ShowMessage(QString::fromUtf8(texts::kWindowTitle), text);
+}
+
+void TMainForm::ShowMessage(const QString& caption, const QString& text) {
+  ui::ActivePrompter().ShowMessage(caption, text, ui::PromptIcon::None);
+}
+
+void TMainForm::Wait(int ms) { ui::WaitMs(ms); }
+
+void TMainForm::m_sendClick() {
+  if (!link::LinkState().PortOpen) {
+    ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kPortNotOpen));
+    return;
+  }
+  // One send at a time: while one runs, a second request is dropped quietly
+  // (Tb_Send is disabled meanwhile; the menu item is not).
+  const bool started = workers_->StartSend();
+  if (started && MemoSend->document()->isEmpty()) {
+    ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kNothingToSend));
+  }
+}
+
+void TMainForm::ReportSendProblem(link::SendProblem problem) {
+  const QString text = QString::fromUtf8(link::SendProblemText(problem).data(),
+                                         static_cast<qsizetype>(link::SendProblemText(problem).size()));
+  if (problem == link::SendProblem::WriteFailed) {
+    ShowTitledMessage(text);
+  } else {
+    ui::ActivePrompter().ShowError(QString::fromUtf8(texts::kSendCaption), text);
+  }
+}
+
+void TMainForm::m_portSetClick() {
+  PauseReceiving(100);
+  RunDialog(Dialogs.portSettings);
+  if (link::ReceivePaneShown) ResumeReceiving();
+  // An API-mode USB link cannot share its pipe with the receive worker.
+  if (link::LinkState().PortKind == link::kPortUsbApi && m_commonMode->isChecked()) {
+    m_commonModeClick();
+  }
+}
+
+bool TMainForm::PrinterSpeaksLegacyLanguage() {
+  // Only a serial link that passed the link test at open is asked; a failed
+  // write or another reply quietly means the full dialog.
+  link::LinkStateRecord& state = link::LinkState();
+  if (state.PortKind != link::kPortSerial || !state.VerifyOnOpen) return false;
+  const std::string command = protocol::VersionCmd();
+  const bool written = ui::RunWhileWaitingFor([&] {
+    return linkIo_.write(command.data(), static_cast<std::int32_t>(command.size()));
+  });
+  if (!written) return false;
+  Wait(100);
+  const link::ReadResult reply = ui::RunWhileWaitingFor([&] { return linkIo_.read(); });
+  return reply.text.compare(0, 4, "VKTA") == 0;
+}
+
+void TMainForm::m_deviceSetClick() {
+  if (!link::LinkState().PortOpen) {
+    ShowMessage(QString::fromUtf8(texts::kDeviceSetCaption), QString::fromUtf8(texts::kPortNotOpen));
+    return;
+  }
+  PauseReceiving(300);
+  FlushReceived();
+  if (PrinterSpeaksLegacyLanguage()) {
+    RunDialog(Dialogs.legacyDeviceConfiguration);
+  } else {
+    RunDialog(Dialogs.deviceConfiguration);
+  }
+  ResumeReceiving();
+  // Whatever the dialog's exchanges left in the pane is not the user's data.
+  MemoRecive->clear();
+  Wait(100);
+}
+
+void TMainForm::m_downFileClick() {
+  if (!link::LinkState().PortOpen) {
+    ShowMessage(QString::fromUtf8(texts::kDownloadCaption), QString::fromUtf8(texts::kPortNotOpen));
+    return;
+  }
+  PauseReceiving(0);
+  RunDialog(Dialogs.fileDownload);
+  ResumeReceiving();
+}
+
+void TMainForm::DeviceClick() {
+  PauseReceiving(300);
+  FlushReceived();
+  RunDialog(Dialogs.deviceTest);
+  ResumeReceiving();
+}
+
+void TMainForm::m_helpClick() { ui::OpenHelpFile(); }
+
+void TMainForm::m_aboutClick() { RunDialog(Dialogs.about); }
+
+void TMainForm::m_exitClick() { close(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closeConfirmed_ || FormCloseQuery()) {
+    closeConfirmed_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (!ui::ActivePrompter().AskOkCancel(QString::fromUtf8(texts::kExitCaption),
+                                        QString::fromUtf8(texts::kExitQuestion),
+                                        ui::PromptIcon::None)) {
+    return false;
+  }
+  link::ReceiveRunning = false;
+  link::SendActive = false;  // a running send skips its remaining bytes
+  Timer1->stop();
+  // A worker may be waiting in a hand-over to this thread: serve it while
+  // waiting for the workers to end, and only then close the link under them.
+  workers_->WaitForAll([] { ui::WaitMs(10); });
+  CloseLinkByKind();
+  Wait(100);
+  return true;
+}
+
+void TMainForm::CloseLinkByKind() {
+  // Whether or not a link is marked open: a half-opened one is closed too.
+  switch (link::LinkState().PortKind.load()) {
+    case link::kPortSerial:
+      link::CloseSerial();
+      break;
+    case link::kPortParallel:
+      link::CloseParallel();
+      break;
+    case link::kPortUsbApi:
+    case link::kPortUsbPrinter:
+      link::CloseUsbLink();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace kestra::terminal

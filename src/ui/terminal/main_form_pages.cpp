@@ -1,0 +1,160 @@
+// The send pages: moves between the twenty pages, the hex view switch,
+// control-character insertion, page files and the clipboard. The rules are in
+// page_rules.h; these handlers carry their outcomes to the controls.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "ui/common/prompter.h"
+#include "ui/terminal/main_form.h"
+#include "ui/terminal/page_files.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal {
+
+namespace {
+
+ui::FileChoiceRequest PageFileRequest() {
+  ui::FileChoiceRequest request;
+  request.filter = QString::fromUtf8(texts::kFileFilter);
+  request.filterIndex = 0;
+  return request;
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+void TMainForm::ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const char* illegal) {
+  ShowTitledMessage(QString::fromUtf8(refusal == HexCheck::kGroupTooLong ? groupTooLong : illegal));
+}
+
+void TMainForm::ShowPageMove(const PageMove& move) {
+  SetSendEditorBytes(move.editorText);
+  showPage->setText(QString::fromStdString(PageLabel(pages_.CurrentPage)));
+}
+
+void TMainForm::m_newClick() {
+  const PageMove move = NextPage(pages_, SendEditorBytes(), Cb_ShowHex->isChecked());
+  if (move.refusal != HexCheck::kOk) {
+    ShowHexRefusal(move.refusal, texts::kMoveGroupTooLong, texts::kMoveIllegal);
+    return;
+  }
+  if (!move.moved) return;
+  ShowPageMove(move);
+  m_new->setEnabled(true);
+  Tb_next->setEnabled(true);
+  MemoSend->setFocus();
+  if (pages_.CurrentPage == kPageCount - 1) {
+    m_new->setEnabled(false);
+    Tb_next->setEnabled(false);
+  } else {
+    N5->setEnabled(true);
+    Tb_previous->setEnabled(true);
+  }
+}
+
+void TMainForm::N5Click() {
+  const PageMove move = PreviousPage(pages_, SendEditorBytes(), Cb_ShowHex->isChecked());
+  if (move.refusal != HexCheck::kOk) {
+    ShowHexRefusal(move.refusal, texts::kMoveGroupTooLong, texts::kMoveIllegal);
+    return;
+  }
+  if (!move.moved) return;
+  ShowPageMove(move);
+  if (pages_.CurrentPage == 0) {
+    N5->setEnabled(false);
+    Tb_previous->setEnabled(false);
+  } else {
+    m_new->setEnabled(true);
+    Tb_next->setEnabled(true);
+  }
+}
+
+void TMainForm::Cb_ShowHexClick() {
+  const bool ticked = Cb_ShowHex->isChecked();
+  if (pages_.HexToggleGuard == 1) {
+    // Our own re-tick after a refusal: no need to read the editor at all.
+    ToggleHexView(pages_, {}, ticked);
+    return;
+  }
+  const ToggleOutcome outcome = ToggleHexView(pages_, SendEditorBytes(), ticked);
+  switch (outcome.kind) {
+    case ToggleOutcome::kIgnored:
+    case ToggleOutcome::kEmpty:
+      return;
+    case ToggleOutcome::kConverted:
+      SetSendEditorBytes(outcome.editorText);
+      MoveCaretToEnd(MemoSend);
+      return;
+    case ToggleOutcome::kRefused:
+      ShowHexRefusal(outcome.refusal, texts::kToggleGroupTooLong, texts::kToggleIllegal);
+      // The guard is set: the change this causes is recognised and ignored.
+      Cb_ShowHex->setChecked(true);
+      return;
+  }
+}
+
+void TMainForm::m_openClick() {
+  const std::optional<ui::FileChoice> choice = ui::ActivePrompter().ChooseFileToOpen(PageFileRequest());
+  if (!choice || choice->path.isEmpty() || !QFileInfo::exists(choice->path)) return;
+  const FileOutcome read = ReadWholeFile(LocalPath(choice->path));
+  if (!read.ok) {
+    ShowTitledMessage(QString::fromStdString(
+        FileProblemText(choice->path.toStdString(), read.reason, false)));
+    return;
+  }
+  SetSendEditorBytes(PageBytesToEditorText(read.bytes, Cb_ShowHex->isChecked()));
+}
+
+void TMainForm::m_saveClick() { SavePage(false); }
+
+void TMainForm::m_saveAsClick() { SavePage(true); }
+
+void TMainForm::SavePage(bool saveAs) {
+  const PageBytes page = EditorTextToPageBytes(SendEditorBytes(), Cb_ShowHex->isChecked());
+  if (page.check != HexCheck::kOk) {
+    ShowHexRefusal(page.check, saveAs ? texts::kSaveAsGroupTooLong : texts::kSaveGroupTooLong,
+                   texts::kSaveIllegal);
+    return;
+  }
+  QString path = QString::fromStdString(pages_.PageFileName);
+  if (saveAs || path.isEmpty()) {
+    const std::optional<ui::FileChoice> choice =
+        ui::ActivePrompter().ChooseFileToSave(PageFileRequest());
+    if (!choice || choice->path.isEmpty()) return;
+    path = QString::fromStdString(ApplyTxtRule(choice->path.toStdString(), choice->filterIndex == 0));
+    // Save as writes this once; Save keeps the name until the page is left.
+    if (!saveAs) pages_.PageFileName = path.toStdString();
+  }
+  WriteFileReporting(path, page.bytes);
+}
+
+bool TMainForm::WriteFileReporting(const QString& path, const std::string& bytes) {
+  const FileOutcome written = WriteWholeFile(LocalPath(path), bytes);
+  if (!written.ok) {
+    ShowTitledMessage(
+        QString::fromStdString(FileProblemText(path.toStdString(), written.reason, true)));
+  }
+  return written.ok;
+}
+
+void TMainForm::BtSOHClick() { InsertIntoSendEditor(ControlCharText(ControlChar::kSoh, Cb_ShowHex->isChecked())); }
+
+void TMainForm::BtSTXClick() { InsertIntoSendEditor(ControlCharText(ControlChar::kStx, Cb_ShowHex->isChecked())); }
+
+void TMainForm::CR1Click() { InsertIntoSendEditor(ControlCharText(ControlChar::kCr, Cb_ShowHex->isChecked())); }
+
+void TMainForm::InsertIntoSendEditor(const std::string& text) {
+  MemoSend->insertPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  MemoSend->setFocus();
+}
+
+void TMainForm::m_cutClick() { MemoSend->cut(); }
+
+void TMainForm::m_copyClick() { MemoSend->copy(); }
+
+void TMainForm::m_pasteClick() { MemoSend->paste(); }
+
+}  // namespace kestra::terminal

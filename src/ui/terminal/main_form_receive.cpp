@@ -1,0 +1,101 @@
+// The receive pane: showing and hiding it with its worker, its hex view,
+// clearing and saving it, and the pause and resume of the receive worker
+// around every synchronous talk with the printer.
+#include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "ui/common/prompter.h"
+#include "ui/terminal/main_form.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal {
+
+void TMainForm::PauseReceiving(int waitMs) {
+  if (!link::ReceivePaneShown) return;
+  // The worker ends after its current sleep and read; the wait lets that
+  // last read finish before the caller uses the link.
+  link::ReceiveRunning = false;
+  Wait(waitMs);
+}
+
+void TMainForm::ResumeReceiving() {
+  // Set before the worker starts: a worker that finds it false ends at once.
+  link::ReceiveRunning = true;
+  if (link::ReceivePaneShown) workers_->StartReceiveWorker();
+}
+
+void TMainForm::FlushReceived() { workers_->FlushReceived(); }
+
+void TMainForm::BT_rwModeClick() {
+  link::ReceiveRunning = true;
+  Wait(100);
+  ApplyShownLayout();
+  link::ReceivePaneShown = true;
+  Wait(200);
+  workers_->StartReceiveWorker();
+  MemoRecive->clear();
+  if (link::LinkState().PortOpen) BT_rwMode->setVisible(false);
+  Bt_commmode->setVisible(true);
+  m_commonMode->setChecked(true);
+}
+
+void TMainForm::m_commonModeClick() {
+  if (m_commonMode->isChecked()) {
+    ApplyHiddenLayout();
+    if (link::LinkState().PortKind == link::kPortSerial && link::LinkState().PortOpen) {
+      m_commonMode->setEnabled(true);
+      Bt_commmode->setEnabled(true);
+    }
+    link::ReceivePaneShown = false;
+    link::ReceiveRunning = false;
+    Wait(300);
+    m_commonMode->setChecked(false);
+    BT_rwMode->setVisible(true);
+    Bt_commmode->setVisible(false);
+  } else {
+    // Showing it this way keeps what the pane held and does not wait.
+    ApplyShownLayout();
+    link::ReceivePaneShown = true;
+    ResumeReceiving();
+    m_commonMode->setChecked(true);
+    Bt_commmode->setVisible(true);
+    BT_rwMode->setVisible(false);
+  }
+}
+
+void TMainForm::Cb_ShowHex1Click() {
+  std::string text = ReceivePaneBytesText();
+  const bool wasEmpty = text.empty();
+  if (!ConvertReceivePane(text, Cb_ShowHex1->isChecked())) return;
+  if (wasEmpty && !Cb_ShowHex1->isChecked()) return;
+  SetReceivePaneBytes(text);
+  MoveCaretToEnd(MemoRecive);
+}
+
+void TMainForm::Button9Click() { MemoRecive->clear(); }
+
+void TMainForm::B_ReceiveSaveClick() {
+  const std::string bytes = ReceivePaneBytes(ReceivePaneBytesText(), Cb_ShowHex1->isChecked());
+  ui::FileChoiceRequest request;
+  request.filter = QString::fromUtf8(texts::kFileFilter);
+  const std::optional<ui::FileChoice> choice = ui::ActivePrompter().ChooseFileToSave(request);
+  if (!choice || choice->path.isEmpty()) return;
+  // No name is remembered: every save of received data asks.
+  WriteFileReporting(
+      QString::fromStdString(ApplyTxtRule(choice->path.toStdString(), choice->filterIndex == 0)),
+      bytes);
+}
+
+void TMainForm::InsertIntoReceivePane(const std::string& text) {
+  // At the caret, in place of a selection, as the workers' display step says.
+  // A cursor insert touches only the end of the document, so a long session
+  // of replies costs the same per chunk however much the pane holds.
+  QTextCursor cursor = MemoRecive->textCursor();
+  cursor.insertText(EditorTextFromBytes(text));
+  MemoRecive->setTextCursor(cursor);
+}
+
+}  // namespace kestra::terminal

@@ -1,0 +1,89 @@
+#include "ui/terminal/page_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kestra::terminal {
+
+namespace {
+
+// Closes the descriptor on every path out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a failure of the close itself (a full disk on some
+  // file systems shows only here) is reported; errno holds the reason.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+FileOutcome Failure() {
+  FileOutcome outcome;
+  outcome.reason = std::strerror(errno);
+  return outcome;
+}
+
+}  // namespace
+
+FileOutcome ReadWholeFile(const std::string& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return Failure();
+  // The size taken by seeking to the end, as the page file was always read.
+  const off_t size = ::lseek(file.get(), 0, SEEK_END);
+  if (size < 0 || ::lseek(file.get(), 0, SEEK_SET) < 0) return Failure();
+  FileOutcome outcome;
+  outcome.bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < outcome.bytes.size()) {
+    const ssize_t n = ::read(file.get(), outcome.bytes.data() + done, outcome.bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failure();
+    if (n == 0) break;  // the file shrank meanwhile: keep what is there
+    done += static_cast<std::size_t>(n);
+  }
+  outcome.bytes.resize(done);
+  outcome.ok = true;
+  return outcome;
+}
+
+FileOutcome WriteWholeFile(const std::string& path, std::string_view bytes) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file.get() < 0) return Failure();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failure();
+    done += static_cast<std::size_t>(n);
+  }
+  if (!file.Close()) return Failure();
+  FileOutcome outcome;
+  outcome.ok = true;
+  return outcome;
+}
+
+std::string FileProblemText(std::string_view path, std::string_view reason, bool writing) {
+  std::string text = writing ? "无法保存文件 \"" : "无法读取文件 \"";
+  text += path;
+  text += "\": ";
+  text += reason;
+  return text;
+}
+
+}  // namespace kestra::terminal

@@ -1,0 +1,32 @@
+// The main window's own words: captions, messages and labels, in one place so
+// that the handlers read as logic and the tests can name the texts they expect.
+#pragma once
+
+namespace kestra::terminal::texts {
+
+inline constexpr const char* kWindowTitle = "Kestra条码打印机调测软件";
+
+// Send pages and their hex view.
+inline constexpr const char* kMoveGroupTooLong = "输入语法错误,请连续输入1~2个字符";
+inline constexpr const char* kMoveIllegal = "有非法字符,不能转换,输入字符应在\"0~F\"之间!";
+inline constexpr const char* kToggleGroupTooLong = "输入语法错误,请连续输入1~2个字符";
+inline constexpr const char* kToggleIllegal = "有非法字符,不能转换,输入字符应在\"0~9,A~F,a~f\"之间!";
+inline constexpr const char* kSaveGroupTooLong = "输入语法错误,不能保存,请连续输入1~2个字符!";
+inline constexpr const char* kSaveAsGroupTooLong = "输入语法错误,不能保存,请连续输入1~2个字符";
+inline constexpr const char* kSaveIllegal = "有非法字符,不能保存,输入字符应在\"0~F\"之间!";
+inline constexpr const char* kFileFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
+
+// Link actions.
+inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+inline constexpr const char* kNothingToSend = "没有数据发送";
+inline constexpr const char* kSendCaption = "发送";
+inline constexpr const char* kDeviceSetCaption = "设备配置";
+inline constexpr const char* kDownloadCaption = "下载文件";
+inline constexpr const char* kExitQuestion = "确认退出Kestra条码打印机调测软件吗?";
+inline constexpr const char* kExitCaption = "确认退出";
+
+// Labels.
+inline constexpr const char* kPortNamePanel = "端口名称：";
+inline constexpr const char* kClockPrefix = "  时间: ";
+
+}  // namespace kestra::terminal::texts
