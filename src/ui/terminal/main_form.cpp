@@ -93,8 +93,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, int x, int y) {
   auto* box = new QCheckBox(Q(text), parent);
   box->setObjectName(QLatin1String(name));
-  box->adjustSize();
-  box->move(x, y);
+  // 17 pixels high as the design draws it, so the box clears the editor
+  // below it; wide enough for its caption.
+  box->setGeometry(x, y, box->sizeHint().width(), 17);
   return box;
 }
 
@@ -293,7 +294,7 @@ void TMainForm::BuildCoolBar() {
 void TMainForm::BuildSendPanel() {
   Panel1 = MakePanel(centralWidget(), "Panel1");
   Label1 = MakeLabel(Panel1, "Label1", "发送区域", 8, 6);
-  Cb_ShowHex = MakeCheckBox(Panel1, "Cb_ShowHex", "16进制显示", 86, 4);
+  Cb_ShowHex = MakeCheckBox(Panel1, "Cb_ShowHex", "16进制显示", 86, 6);
   MemoSend = MakeEditor(Panel1, "MemoSend");
   Label3 = MakeLabel(Panel1, "Label3", "控制字符", 8, 167);
   BtSOH = MakeButton(Panel1, "BtSOH", "<SOH>", QRect(70, 162, 53, 23));
@@ -309,7 +310,7 @@ void TMainForm::BuildSendPanel() {
 void TMainForm::BuildReceivePanel() {
   Panel2 = MakePanel(centralWidget(), "Panel2");
   Label2 = MakeLabel(Panel2, "Label2", "接收区域", 8, 18);
-  Cb_ShowHex1 = MakeCheckBox(Panel2, "Cb_ShowHex1", "16进制显示", 78, 16);
+  Cb_ShowHex1 = MakeCheckBox(Panel2, "Cb_ShowHex1", "16进制显示", 78, 17);
   MemoRecive = MakeEditor(Panel2, "MemoRecive");
   MemoRecive->setReadOnly(true);
   // Received text goes in at the caret; keep the caret visible so the user

@@ -82,6 +82,10 @@ class TMainForm : public QMainWindow {
   void SetPortNameText(const QString& text);
   QString StatusPanelText(int panel) const;
 
+  // The workers' display step: puts a converted chunk (GBK bytes) into
+  // MemoRecive in place of its selection, or at the caret.
+  void InsertIntoReceivePane(const std::string& text);
+
   // Editor texts as bytes (GBK, CR LF line breaks), for the tests and the
   // printer commands that read the pages.
   std::string SendEditorBytes() const;
@@ -235,7 +239,6 @@ class TMainForm : public QMainWindow {
   static std::string BytesFromEditorText(const QString& text);
   void SetSendEditorBytes(const std::string& text);
   void SetReceivePaneBytes(const std::string& text);
-  void InsertIntoReceivePane(const std::string& text);
   void InsertIntoSendEditor(const std::string& text);
   void MoveCaretToEnd(QPlainTextEdit* editor);
 

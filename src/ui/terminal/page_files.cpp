@@ -44,6 +44,14 @@ FileOutcome Failure() {
 FileOutcome ReadWholeFile(const std::string& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return Failure();
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return Failure();
+  if (S_ISDIR(info.st_mode)) {
+    // A folder opens for reading but holds no page; its "size" at the end
+    // can be anything.
+    errno = EISDIR;
+    return Failure();
+  }
   // The size taken by seeking to the end, as the page file was always read.
   const off_t size = ::lseek(file.get(), 0, SEEK_END);
   if (size < 0 || ::lseek(file.get(), 0, SEEK_SET) < 0) return Failure();

@@ -1,0 +1,284 @@
+// The send pages driven through the real window: moves with their enables and
+// refusals, the hex toggle and its guard, control characters, page files.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "terminal_fixture.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal::testing {
+namespace {
+
+using ui::testing::PromptKind;
+
+const QString kTitle = QString::fromUtf8(texts::kWindowTitle);
+
+std::string FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+class SendPagesTest : public TerminalTest {};
+
+TEST_F(SendPagesTest, StartsOnPageOneOfTwenty) {
+  TMainForm& f = MakeForm();
+  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 1 )页  共( 20 )页"));
+  EXPECT_FALSE(f.N5->isEnabled());
+  EXPECT_FALSE(f.Tb_previous->isEnabled());
+  EXPECT_TRUE(f.m_new->isEnabled());
+  EXPECT_TRUE(f.Tb_next->isEnabled());
+  EXPECT_FALSE(f.Cb_ShowHex->isChecked());
+  EXPECT_TRUE(f.MemoSend->toPlainText().isEmpty());
+}
+
+TEST_F(SendPagesTest, MovesKeepEachPageAndTheEnablesAtBothEnds) {
+  TMainForm& f = MakeForm();
+  QTest::keyClicks(f.MemoSend, QStringLiteral("first"));
+  f.Tb_next->trigger();
+  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 2 )页  共( 20 )页"));
+  EXPECT_TRUE(f.MemoSend->toPlainText().isEmpty());
+  EXPECT_TRUE(f.N5->isEnabled());
+  EXPECT_TRUE(f.Tb_previous->isEnabled());
+
+  for (int i = 2; i < 20; ++i) f.m_new->trigger();
+  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 20 )页  共( 20 )页"));
+  EXPECT_FALSE(f.m_new->isEnabled());
+  EXPECT_FALSE(f.Tb_next->isEnabled());
+  EXPECT_TRUE(f.Tb_previous->isEnabled());
+
+  for (int i = 19; i > 0; --i) f.Tb_previous->trigger();
+  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 1 )页  共( 20 )页"));
+  EXPECT_EQ(f.MemoSend->toPlainText(), QStringLiteral("first"));
+  EXPECT_FALSE(f.N5->isEnabled());
+  EXPECT_TRUE(f.m_new->isEnabled());
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+struct RefusalCase {
+  const char* typed;
+  const char* message;
+};
+
+TEST_F(SendPagesTest, HexViewRefusesMovesOverBadHexAndKeepsTheFileName) {
+  const RefusalCase cases[] = {{"123", texts::kMoveGroupTooLong}, {"4G", texts::kMoveIllegal}};
+  TMainForm& f = MakeForm();
+  f.Cb_ShowHex->setChecked(true);
+  f.m_newClick();  // page 2: both directions can move
+  // Save once so that the page has a file name to keep.
+  SetSendText("41 ");
+  prompter.ChooseFile(Path("kept"), 1);
+  f.m_saveClick();
+  prompter.ClearCalls();
+  for (const RefusalCase& c : cases) {
+    SetSendText(c.typed);
+    f.m_newClick();
+    f.N5Click();
+    ASSERT_EQ(prompter.Calls().size(), 2u) << c.typed;
+    for (const auto& call : prompter.Calls()) {
+      EXPECT_EQ(call.caption, kTitle);
+      EXPECT_EQ(call.text, QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(f.Pages().CurrentPage, 1);
+    EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 2 )页  共( 20 )页"));
+    EXPECT_EQ(SendText(), c.typed);
+    EXPECT_EQ(f.Pages().PageFileName, Path("kept").toStdString());
+    prompter.ClearCalls();
+  }
+}
+
+TEST_F(SendPagesTest, HexTextComesBackAsTypedOrConverted) {
+  TMainForm& f = MakeForm();
+  f.Cb_ShowHex->setChecked(true);
+  QTest::keyClicks(f.MemoSend, QStringLiteral("41 4"));
+  f.m_newClick();
+  f.N5Click();
+  EXPECT_EQ(SendText(), "41 4");
+
+  f.m_newClick();
+  f.Cb_ShowHex->setChecked(false);  // empty page 2: nothing to convert
+  f.N5Click();
+  EXPECT_EQ(SendText(), "A<\\x04>");
+}
+
+TEST_F(SendPagesTest, ToggleGuardStopsTheSecondConversion) {
+  TMainForm& f = MakeForm();
+  f.Cb_ShowHex->setChecked(true);
+  SetSendText("123");
+  QTest::mouseClick(f.Cb_ShowHex, Qt::LeftButton);
+  ASSERT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(texts::kToggleGroupTooLong)});
+  EXPECT_EQ(prompter.Calls().at(0).caption, kTitle);
+  EXPECT_TRUE(f.Cb_ShowHex->isChecked());
+  EXPECT_EQ(SendText(), "123");
+  EXPECT_EQ(f.Pages().HexToggleGuard, 2);
+
+  prompter.ClearCalls();
+  SetSendText("GG");
+  f.Cb_ShowHex->setChecked(false);
+  EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(texts::kToggleIllegal)});
+  EXPECT_TRUE(f.Cb_ShowHex->isChecked());
+  EXPECT_EQ(SendText(), "GG");
+
+  // A good text converts both ways, the caret ending at the end.
+  SetSendText("02 4c");
+  f.Cb_ShowHex->setChecked(false);
+  EXPECT_EQ(SendText(), "<\\x02>L");
+  EXPECT_EQ(f.MemoSend->textCursor().position(), f.MemoSend->toPlainText().size());
+  f.Cb_ShowHex->setChecked(true);
+  EXPECT_EQ(SendText(), "02 4C ");
+}
+
+TEST_F(SendPagesTest, UntickingOverAnEmptyEditorConvertsNothing) {
+  TMainForm& f = MakeForm();
+  f.Cb_ShowHex->setChecked(true);
+  f.MemoSend->clear();
+  f.Cb_ShowHex->setChecked(false);
+  EXPECT_FALSE(f.Cb_ShowHex->isChecked());
+  EXPECT_TRUE(f.MemoSend->toPlainText().isEmpty());
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+TEST_F(SendPagesTest, ControlCharactersReplaceTheSelectionInBothViews) {
+  TMainForm& f = MakeForm();
+  QTest::keyClicks(f.MemoSend, QStringLiteral("AxB"));
+  QTextCursor cursor = f.MemoSend->textCursor();
+  cursor.setPosition(1);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);
+  f.MemoSend->setTextCursor(cursor);
+  QTest::mouseClick(f.BtSTX, Qt::LeftButton);
+  EXPECT_EQ(SendText(), "A<\\x02>B");
+  f.SOH1->trigger();
+  f.CR1->trigger();
+  EXPECT_EQ(SendText(), "A<\\x02><\\x01><\\x0D>B");
+
+  f.MemoSend->clear();
+  f.Cb_ShowHex->setChecked(true);
+  QTest::mouseClick(f.BtSOH, Qt::LeftButton);
+  QTest::mouseClick(f.BtSTX, Qt::LeftButton);
+  QTest::mouseClick(f.BtCR, Qt::LeftButton);
+  EXPECT_EQ(SendText(), "01 02 0D ");
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+TEST_F(SendPagesTest, SaveAndOpenRoundTripTheThreeBytes) {
+  TMainForm& f = MakeForm();
+  SetSendText("<\\x02>L<\\x0D>");
+  prompter.ChooseFile(Path("Label"), 0);  // first filter: lower case + ".txt"
+  f.Tb_Save->trigger();
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::SaveFile);
+  EXPECT_EQ(prompter.Calls()[0].request.filter, QString::fromUtf8(texts::kFileFilter));
+  EXPECT_EQ(FileBytes(Path("label.txt")), "\x02L\r");
+
+  // Save again: same file, no dialog.
+  SetSendText("v");
+  f.m_saveClick();
+  EXPECT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(FileBytes(Path("label.txt")), "v");
+
+  // Open in hex view: three pairs, each with its space. Open does not make
+  // Save write to the opened file: PageFileName is the saved one still.
+  WriteFile(Path("three.bin"), "\x02L\r");
+  f.Cb_ShowHex->setChecked(true);
+  prompter.ChooseFile(Path("three.bin"), 1);
+  f.Tb_open->trigger();
+  EXPECT_EQ(SendText(), "02 4C 0D ");
+  EXPECT_EQ(f.Pages().PageFileName, Path("label.txt").toStdString());
+}
+
+TEST_F(SendPagesTest, SaveAsAsksEachTimeAndForgetsTheName) {
+  TMainForm& f = MakeForm();
+  SetSendText("");
+  prompter.ChooseFile(Path("Empty.BIN"), 1);  // second filter: the name as chosen
+  f.m_saveAsClick();
+  EXPECT_EQ(FileBytes(Path("Empty.BIN")), "");
+  EXPECT_TRUE(f.Pages().PageFileName.empty());
+
+  // Save after Save as still asks; a cancelled dialog writes nothing.
+  prompter.CancelFileDialog();
+  f.m_saveClick();
+  EXPECT_EQ(prompter.Calls().size(), 2u);
+}
+
+TEST_F(SendPagesTest, SaveRefusesBadHexWithItsOwnWords) {
+  TMainForm& f = MakeForm();
+  f.Cb_ShowHex->setChecked(true);
+  SetSendText("123");
+  f.m_saveClick();
+  f.m_saveAsClick();
+  SetSendText("4X");
+  f.m_saveClick();
+  f.m_saveAsClick();
+  const QStringList expected = {QString::fromUtf8(texts::kSaveGroupTooLong),
+                                QString::fromUtf8(texts::kSaveAsGroupTooLong),
+                                QString::fromUtf8(texts::kSaveIllegal),
+                                QString::fromUtf8(texts::kSaveIllegal)};
+  EXPECT_EQ(prompter.Texts(), expected);
+  for (const auto& call : prompter.Calls()) EXPECT_EQ(call.kind, PromptKind::Message);
+}
+
+TEST_F(SendPagesTest, PageMoveForgetsTheFileName) {
+  TMainForm& f = MakeForm();
+  SetSendText("a");
+  prompter.ChooseFile(Path("a.txt"), 0);
+  f.m_saveClick();
+  f.m_newClick();
+  f.N5Click();
+  EXPECT_TRUE(f.Pages().PageFileName.empty());
+  prompter.ChooseFile(Path("b.txt"), 0);
+  f.m_saveClick();
+  EXPECT_EQ(FileBytes(Path("b.txt")), "a");
+}
+
+TEST_F(SendPagesTest, FileProblemsAreReportedWithNameAndReason) {
+  TMainForm& f = MakeForm();
+  SetSendText("a");
+  const QString blocked = Path("no-such-folder/page.bin");
+  prompter.ChooseFile(blocked, 1);
+  f.m_saveClick();
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_EQ(prompter.Calls().back().caption, kTitle);
+  EXPECT_TRUE(prompter.Texts()[0].contains(blocked));
+  EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral("No such file or directory")));
+  // The chosen name is kept, as a successful Save would keep it.
+  EXPECT_EQ(f.Pages().PageFileName, blocked.toStdString());
+
+  // A folder exists but cannot be read as a file.
+  prompter.ChooseFile(folder.path(), 1);
+  f.m_openClick();
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_TRUE(prompter.Texts()[1].contains(folder.path()));
+  EXPECT_EQ(SendText(), "a");
+}
+
+TEST_F(SendPagesTest, ClipboardItemsFollowTheSelection) {
+  TMainForm& f = MakeForm();
+  SetSendText("abc");
+  f.Timer1Timer();
+  EXPECT_FALSE(f.m_cut->isEnabled());
+  EXPECT_FALSE(f.m_copy->isEnabled());
+  f.MemoSend->selectAll();
+  f.Timer1Timer();
+  EXPECT_TRUE(f.m_cut->isEnabled());
+  EXPECT_TRUE(f.m_copy->isEnabled());
+  f.m_cutClick();
+  EXPECT_EQ(SendText(), "");
+  f.Timer1Timer();
+  EXPECT_TRUE(f.m_paste->isEnabled());
+  f.m_pasteClick();
+  EXPECT_EQ(SendText(), "abc");
+}
+
+}  // namespace
+}  // namespace kestra::terminal::testing

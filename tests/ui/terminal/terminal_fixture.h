@@ -1,0 +1,131 @@
+// A main window under test: the scripted prompter in force, a link that
+// records what is written and answers reads from a queue, and helpers to read
+// the editors as bytes and to wait for the workers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QThread>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "link/clock.h"
+#include "link/link_state.h"
+#include "link/workers.h"
+#include "ui/common/gui_wait.h"
+#include "ui/common/text_boundary.h"
+#include "ui/support/scripted_prompter.h"
+#include "ui/terminal/main_form.h"
+
+namespace kestra::terminal::testing {
+
+// A link that keeps every write and serves reads from a queue of chunks. Its
+// members are touched by the workers' threads, hence the lock.
+class RecordingLink {
+ public:
+  link::LinkIo Io() {
+    link::LinkIo io;
+    io.write = [this](const char* data, std::int32_t count) {
+      std::lock_guard lock(mutex_);
+      ++writeCalls_;
+      if (failAtWrite_ > 0 && writeCalls_ >= failAtWrite_) return false;
+      writes_.emplace_back(data, static_cast<std::size_t>(count));
+      return true;
+    };
+    io.read = [this] {
+      std::lock_guard lock(mutex_);
+      link::ReadResult result;
+      if (!replies_.empty()) {
+        result.text = replies_.front();
+        result.count = static_cast<std::int32_t>(result.text.size());
+        replies_.pop_front();
+      }
+      return result;
+    };
+    io.portKind = [] { return link::LinkState().PortKind.load(); };
+    io.clock = &link::SystemClock();
+    return io;
+  }
+
+  void QueueReply(const std::string& chunk) {
+    std::lock_guard lock(mutex_);
+    replies_.push_back(chunk);
+  }
+  bool RepliesTaken() {
+    std::lock_guard lock(mutex_);
+    return replies_.empty();
+  }
+  void FailFromWrite(int call) {
+    std::lock_guard lock(mutex_);
+    failAtWrite_ = call;
+  }
+  std::vector<std::string> Writes() {
+    std::lock_guard lock(mutex_);
+    return writes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::string> replies_;
+  std::vector<std::string> writes_;
+  int writeCalls_ = 0;
+  int failAtWrite_ = 0;
+};
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    link::ResetLinkState();
+    link::ResetWorkerFlags();
+    ASSERT_TRUE(folder.isValid());
+  }
+
+  void TearDown() override {
+    if (form) {
+      // A window the test did not close: leave no worker behind.
+      form.reset();
+    }
+    link::ResetLinkState();
+    link::ResetWorkerFlags();
+  }
+
+  TMainForm& MakeForm() {
+    form = std::make_unique<TMainForm>(fakeLink.Io());
+    form->show();
+    return *form;
+  }
+
+  std::string SendText() const { return ui::EditorTextToBytes(form->MemoSend->toPlainText()); }
+  std::string PaneText() const { return ui::EditorTextToBytes(form->MemoRecive->toPlainText()); }
+  void SetSendText(const std::string& bytes) {
+    form->MemoSend->setPlainText(ui::BytesToEditorText(bytes));
+  }
+
+  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+  // Serves events until done() holds or a generous time has passed.
+  static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+      if (timer.elapsed() > timeoutMs) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+    }
+    return true;
+  }
+
+  ui::testing::ScriptedPrompter prompter;
+  RecordingLink fakeLink;
+  QTemporaryDir folder;
+  std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace kestra::terminal::testing

@@ -1,0 +1,220 @@
+// The main window's shape: client area, panels in both layouts, captions that
+// fit their controls, the menu table. The screenshots test also writes the
+// pictures that scripts/screenshots collects (KESTRA_SCREENSHOT_DIR).
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "terminal_fixture.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal::testing {
+namespace {
+
+class WindowLayoutTest : public TerminalTest {};
+
+// Every caption must fit the control that shows it: Chinese text clipped by a
+// design width is the first thing a technician would notice.
+void ExpectCaptionsFit(QWidget* root) {
+  for (QLabel* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(root) || label->text().isEmpty()) continue;
+    EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+    EXPECT_LE(label->sizeHint().height(), label->height() + 2) << label->objectName().toStdString();
+  }
+  for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(root) || button->text().isEmpty()) continue;
+    if (qobject_cast<QToolButton*>(button) && !button->icon().isNull()) continue;
+    const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+    const int spare = qobject_cast<QCheckBox*>(button) ? 20 : 4;  // the box itself
+    EXPECT_LE(textWidth + spare, button->width()) << button->objectName().toStdString();
+  }
+}
+
+// Controls of one panel must not overlap each other and must lie inside it.
+void ExpectNoOverlap(QWidget* panel) {
+  const QList<QWidget*> children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* a : children) {
+    if (!a->isVisibleTo(panel) || a->objectName().isEmpty()) continue;
+    EXPECT_TRUE(panel->rect().contains(a->geometry())) << a->objectName().toStdString();
+    for (QWidget* b : children) {
+      if (a >= b || !b->isVisibleTo(panel) || b->objectName().isEmpty()) continue;
+      EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+          << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
+  TMainForm& f = MakeForm();
+  EXPECT_EQ(f.windowTitle(), QString::fromUtf8(texts::kWindowTitle));
+  EXPECT_EQ(f.centralWidget()->width(), 717);
+  EXPECT_EQ(f.centralWidget()->height() + f.MainStatusBar->height(), 517);
+  EXPECT_EQ(f.CoolBar1->geometry(), QRect(0, 0, 717, 78));
+  EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  // Pane hidden (start).
+  EXPECT_FALSE(f.Panel2->isVisible());
+  EXPECT_EQ(f.Panel1->geometry(), QRect(0, 78, 717, 419));
+  EXPECT_EQ(f.MemoSend->geometry(), QRect(6, 24, 708, 315));
+  EXPECT_EQ(f.BtSOH->geometry(), QRect(70, 345, 53, 23));
+  EXPECT_EQ(f.BtSTX->geometry(), QRect(133, 345, 53, 23));
+  EXPECT_EQ(f.BtCR->geometry(), QRect(197, 345, 53, 23));
+  EXPECT_EQ(f.Label3->y(), 350);
+  EXPECT_EQ(f.showPage->y(), 350);
+  ExpectCaptionsFit(&f);
+  ExpectNoOverlap(f.Panel1);
+
+  // Pane shown.
+  f.m_commonModeClick();
+  EXPECT_TRUE(f.Panel2->isVisible());
+  EXPECT_EQ(f.Panel1->geometry(), QRect(0, 78, 717, 200));
+  EXPECT_EQ(f.MemoSend->geometry(), QRect(6, 24, 708, 144));
+  EXPECT_EQ(f.BtSOH->y(), 173);
+  EXPECT_EQ(f.Label3->y(), 177);
+  EXPECT_EQ(f.Panel2->geometry(), QRect(0, 278, 717, 219));
+  EXPECT_EQ(f.MemoRecive->geometry(), QRect(6, 40, 706, 123));
+  EXPECT_EQ(f.Button9->geometry(), QRect(12, 169, 49, 22));
+  EXPECT_EQ(f.B_ReceiveSave->geometry(), QRect(72, 169, 51, 22));
+  ExpectCaptionsFit(&f);
+  ExpectNoOverlap(f.Panel1);
+  ExpectNoOverlap(f.Panel2);
+  f.m_commonModeClick();
+}
+
+TEST_F(WindowLayoutTest, ToolBarsAndStatusBar) {
+  TMainForm& f = MakeForm();
+  for (QToolButton* b : {f.btnResert, f.btnCheckSelf, f.btnQueryVersion, f.BtQurityZK, f.BtQurityWT}) {
+    EXPECT_EQ(b->size(), QSize(90, 20)) << b->objectName().toStdString();
+  }
+  EXPECT_EQ(f.btnResert->text(), QStringLiteral("复    位"));
+  struct Hint {
+    QAction* action;
+    const char* hint;
+  };
+  const Hint hints[] = {{f.Tb_previous, "前一页"}, {f.Tb_next, "后一页"},   {f.Tb_open, "打开"},
+                        {f.Tb_Save, "保存"},       {f.Tb_PortSet, "端口设置"}, {f.Tb_Send, "发送"},
+                        {f.Tb_SetEEp, "设备设置"}, {f.TbDownLoad, "下载文件"}, {f.Bt_commmode, "隐藏接收栏"},
+                        {f.BT_rwMode, "显示接收栏"}};
+  for (const Hint& h : hints) {
+    EXPECT_EQ(h.action->toolTip(), QString::fromUtf8(h.hint));
+    EXPECT_FALSE(h.action->icon().isNull());
+    EXPECT_EQ(f.ToolBar1->widgetForAction(h.action)->size(), QSize(43, 39)) << h.hint;
+  }
+  EXPECT_FALSE(f.Bt_commmode->isVisible());
+  EXPECT_TRUE(f.BT_rwMode->isVisible());
+
+  EXPECT_EQ(f.StatusPanelText(0), QStringLiteral("端口名称："));
+  EXPECT_EQ(f.StatusPanelText(1), QString());
+  EXPECT_EQ(f.StatusPanel[0]->width(), 150);
+  EXPECT_EQ(f.StatusPanel[1]->width(), 450);
+
+  // The status-bar toggle: 20 pixels less window, and back.
+  const int height = f.height();
+  f.m_state->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.m_state->isChecked());
+  EXPECT_FALSE(f.MainStatusBar->isVisible());
+  EXPECT_EQ(f.height(), height - 20);
+  f.m_state->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.m_state->isChecked());
+  EXPECT_EQ(f.height(), height);
+}
+
+TEST_F(WindowLayoutTest, MenuTable) {
+  TMainForm& f = MakeForm();
+  // Each menu as "text shortcut" entries, "-" for a separator.
+  auto entries = [](QMenu* menu) {
+    QStringList list;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) {
+        list << QStringLiteral("-");
+      } else {
+        QString entry = a->text();
+        if (!a->shortcut().isEmpty()) entry += QLatin1Char(' ') + a->shortcut().toString();
+        if (!a->isVisible()) entry += QStringLiteral(" (hidden)");
+        list << entry;
+      }
+    }
+    return list;
+  };
+  const QStringList titles = [&] {
+    QStringList list;
+    for (QAction* a : f.menuBar()->actions()) list << a->text();
+    return list;
+  }();
+  EXPECT_EQ(titles, (QStringList{"文件(&F)", "通讯/调测(&S)", "编辑(&E)", "视图(&V)", "工具(&T)",
+                                 "帮助(&H)"}));
+  EXPECT_EQ(entries(f.m_file),
+            (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S", "另存为", "-", "退出 Ctrl+Q"}));
+  EXPECT_EQ(entries(f.m_comm),
+            (QStringList{"端口设置 Ctrl+M", "发送 Ctrl+P", "-", "复位 Ctrl+R", "打印自检页", "升级程序", "-",
+                         "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"}));
+  EXPECT_EQ(entries(f.m_edit), (QStringList{"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"}));
+  EXPECT_EQ(entries(f.m_view), (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
+  EXPECT_EQ(entries(f.m_tools), (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
+                                             "查询位图", "清空字库", "sss (hidden)"}));
+  EXPECT_EQ(entries(f.m_helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
+  EXPECT_FALSE(f.m_commonMode->isChecked());
+  EXPECT_FALSE(f.m_commonMode->isEnabled());
+  EXPECT_TRUE(f.m_state->isChecked());
+}
+
+TEST_F(WindowLayoutTest, ClockReadsTheInjectedTime) {
+  TMainForm& f = MakeForm();
+  f.CurrentTime = [] { return QTime(9, 5, 3); };
+  f.Timer1Timer();
+  EXPECT_EQ(f.StatusPanelText(2), QStringLiteral("  时间: 09:05:03"));
+  f.CurrentTime = [] { return QTime(21, 0, 0); };
+  f.Timer1Timer();
+  EXPECT_EQ(f.StatusPanelText(2), QStringLiteral("  时间: 21:00:00"));
+  ExpectCaptionsFit(f.MainStatusBar);
+}
+
+// The pictures for a person to look at: both layouts, a page in each view,
+// and every menu opened.
+TEST_F(WindowLayoutTest, Screenshots) {
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? folder.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  auto save = [&](QWidget* widget, const char* name) {
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+  };
+
+  TMainForm& f = MakeForm();
+  f.CurrentTime = [] { return QTime(9, 5, 3); };
+  f.Timer1Timer();
+  f.MemoSend->setPlainText(
+      QStringLiteral("<\\x02>L\nD11\nH20\n1911A1000500010标签 Label\nE\n"));
+  save(&f, "main_window_text_view");
+
+  f.m_commonModeClick();
+  f.Cb_ShowHex->setChecked(true);
+  f.MemoRecive->setPlainText(QStringLiteral("VKTB 3.27 <\\x0D><\\x0A>OK"));
+  save(&f, "main_window_receive_pane_hex_view");
+  f.Cb_ShowHex1->setChecked(true);
+  save(&f, "main_window_receive_pane_both_hex");
+
+  int index = 0;
+  for (QMenu* menu : {f.m_file, f.m_comm, f.m_edit, f.m_view, f.m_tools, f.m_helpMenu}) {
+    menu->popup(f.mapToGlobal(QPoint(0, 0)));
+    const std::string name = "menu_" + std::to_string(++index);
+    save(menu, name.c_str());
+    menu->hide();
+  }
+  f.m_commonModeClick();
+}
+
+}  // namespace
+}  // namespace kestra::terminal::testing
