@@ -54,8 +54,8 @@ QFont EditorFont() {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QPlainTextEdit* MakeEditor(QWidget* parent, const char* name) {
-  auto* editor = new QPlainTextEdit(parent);
+ChunkedTextEdit* MakeEditor(QWidget* parent, const char* name) {
+  auto* editor = new ChunkedTextEdit(parent);
   editor->setObjectName(QLatin1String(name));
   editor->setFont(EditorFont());
   editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -450,23 +450,21 @@ std::string TMainForm::BytesFromEditorText(const QString& text) {
   return ui::EditorTextToBytes(text);
 }
 
-std::string TMainForm::SendEditorBytes() const {
-  return BytesFromEditorText(MemoSend->toPlainText());
-}
+std::string TMainForm::SendEditorBytes() const { return BytesFromEditorText(MemoSend->Text()); }
 
 std::string TMainForm::ReceivePaneBytesText() const {
-  return BytesFromEditorText(MemoRecive->toPlainText());
+  return BytesFromEditorText(MemoRecive->Text());
 }
 
 void TMainForm::SetSendEditorBytes(const std::string& text) {
-  MemoSend->setPlainText(EditorTextFromBytes(text));
+  MemoSend->SetText(EditorTextFromBytes(text));
 }
 
 void TMainForm::SetReceivePaneBytes(const std::string& text) {
-  MemoRecive->setPlainText(EditorTextFromBytes(text));
+  MemoRecive->SetText(EditorTextFromBytes(text));
 }
 
-void TMainForm::MoveCaretToEnd(QPlainTextEdit* editor) {
+void TMainForm::MoveCaretToEnd(ChunkedTextEdit* editor) {
   QTextCursor cursor = editor->textCursor();
   cursor.movePosition(QTextCursor::End);
   editor->setTextCursor(cursor);

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "link/workers.h"
+#include "ui/terminal/chunked_text_edit.h"
 #include "ui/terminal/page_rules.h"
 
 class QAction;
@@ -30,7 +31,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -114,7 +114,7 @@ class TMainForm : public QMainWindow {
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   QCheckBox* Cb_ShowHex = nullptr;
-  QPlainTextEdit* MemoSend = nullptr;
+  ChunkedTextEdit* MemoSend = nullptr;
   QLabel* Label3 = nullptr;
   QPushButton* BtSOH = nullptr;
   QPushButton* BtSTX = nullptr;
@@ -124,7 +124,7 @@ class TMainForm : public QMainWindow {
   QFrame* Panel2 = nullptr;
   QLabel* Label2 = nullptr;
   QCheckBox* Cb_ShowHex1 = nullptr;
-  QPlainTextEdit* MemoRecive = nullptr;
+  ChunkedTextEdit* MemoRecive = nullptr;
   QPushButton* Button9 = nullptr;
   QPushButton* B_ReceiveSave = nullptr;
 
@@ -240,7 +240,7 @@ class TMainForm : public QMainWindow {
   void SetSendEditorBytes(const std::string& text);
   void SetReceivePaneBytes(const std::string& text);
   void InsertIntoSendEditor(const std::string& text);
-  void MoveCaretToEnd(QPlainTextEdit* editor);
+  void MoveCaretToEnd(ChunkedTextEdit* editor);
 
   void ShowPageMove(const PageMove& move);
   void ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const char* illegal);

@@ -44,7 +44,7 @@ void TMainForm::m_sendClick() {
   // One send at a time: while one runs, a second request is dropped quietly
   // (Tb_Send is disabled meanwhile; the menu item is not).
   const bool started = workers_->StartSend();
-  if (started && MemoSend->document()->isEmpty()) {
+  if (started && MemoSend->IsEmpty()) {
     ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kNothingToSend));
   }
 }

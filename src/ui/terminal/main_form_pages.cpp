@@ -147,7 +147,7 @@ void TMainForm::BtSTXClick() { InsertIntoSendEditor(ControlCharText(ControlChar:
 void TMainForm::CR1Click() { InsertIntoSendEditor(ControlCharText(ControlChar::kCr, Cb_ShowHex->isChecked())); }
 
 void TMainForm::InsertIntoSendEditor(const std::string& text) {
-  MemoSend->insertPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  MemoSend->InsertAtCaret(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   MemoSend->setFocus();
 }
 

@@ -91,11 +91,10 @@ void TMainForm::B_ReceiveSaveClick() {
 
 void TMainForm::InsertIntoReceivePane(const std::string& text) {
   // At the caret, in place of a selection, as the workers' display step says.
-  // A cursor insert touches only the end of the document, so a long session
-  // of replies costs the same per chunk however much the pane holds.
-  QTextCursor cursor = MemoRecive->textCursor();
-  cursor.insertText(EditorTextFromBytes(text));
-  MemoRecive->setTextCursor(cursor);
+  // A cursor insert touches only the paragraph at the caret, and the editor
+  // keeps paragraphs short, so a long session of replies costs the same per
+  // chunk however much the pane already holds.
+  MemoRecive->InsertAtCaret(EditorTextFromBytes(text));
 }
 
 }  // namespace kestra::terminal

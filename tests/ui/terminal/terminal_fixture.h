@@ -102,11 +102,9 @@ class TerminalTest : public ::testing::Test {
     return *form;
   }
 
-  std::string SendText() const { return ui::EditorTextToBytes(form->MemoSend->toPlainText()); }
-  std::string PaneText() const { return ui::EditorTextToBytes(form->MemoRecive->toPlainText()); }
-  void SetSendText(const std::string& bytes) {
-    form->MemoSend->setPlainText(ui::BytesToEditorText(bytes));
-  }
+  std::string SendText() const { return form->SendEditorBytes(); }
+  std::string PaneText() const { return form->ReceivePaneBytesText(); }
+  void SetSendText(const std::string& bytes) { form->MemoSend->SetText(ui::BytesToEditorText(bytes)); }
 
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 

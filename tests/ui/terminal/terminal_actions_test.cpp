@@ -1,0 +1,294 @@
+// The window's actions on the link, against a recording link: Send with its
+// messages and one write per byte, the receive pane fed by the receive worker
+// in both views, clear and save, the steps around the dialogs, and exit.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "terminal_fixture.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal::testing {
+namespace {
+
+using ui::testing::PromptKind;
+
+const QString kTitle = QString::fromUtf8(texts::kWindowTitle);
+const QString kNotOpen = QString::fromUtf8(texts::kPortNotOpen);
+
+class TerminalActionsTest : public TerminalTest {
+ protected:
+  void OpenSerialLink() {
+    link::LinkState().PortKind = link::kPortSerial;
+    link::LinkState().PortOpen = true;
+  }
+  bool SendFinished() {
+    return WaitFor([&] { return !form->Workers().SendRunning() && form->Tb_Send->isEnabled(); });
+  }
+};
+
+TEST_F(TerminalActionsTest, LinkActionsRefuseWithoutALink) {
+  TMainForm& f = MakeForm();
+  f.Tb_Send->trigger();
+  f.Tb_SetEEp->trigger();
+  f.TbDownLoad->trigger();
+  ASSERT_EQ(prompter.Calls().size(), 3u);
+  const char* captions[] = {texts::kSendCaption, texts::kDeviceSetCaption, texts::kDownloadCaption};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(prompter.Calls()[i].caption, QString::fromUtf8(captions[i]));
+    EXPECT_EQ(prompter.Calls()[i].text, kNotOpen);
+  }
+  EXPECT_TRUE(fakeLink.Writes().empty());
+}
+
+struct SendCase {
+  const char* name;
+  bool hexView;
+  std::string page;
+  std::vector<std::string> writes;
+};
+
+TEST_F(TerminalActionsTest, SendWritesOneBytePerWrite) {
+  const SendCase cases[] = {
+      {"text with an escape", false, "<\\x02>v", {"\x02", "v"}},
+      {"hex", true, "01 02 03", {"\x01", "\x02", "\x03"}},
+  };
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  std::size_t before = 0;
+  for (const SendCase& c : cases) {
+    f.Cb_ShowHex->setChecked(c.hexView);
+    SetSendText(c.page);
+    f.m_send->trigger();
+    ASSERT_TRUE(SendFinished()) << c.name;
+    const std::vector<std::string> writes = fakeLink.Writes();
+    EXPECT_EQ(std::vector<std::string>(writes.begin() + static_cast<long>(before), writes.end()),
+              c.writes)
+        << c.name;
+    before = writes.size();
+  }
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+TEST_F(TerminalActionsTest, FailedByteEndsTheSendWithOneMessage) {
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  fakeLink.FailFromWrite(3);
+  SetSendText("ABCDE");
+  f.Tb_Send->trigger();
+  ASSERT_TRUE(SendFinished());
+  EXPECT_EQ(fakeLink.Writes(), (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("数据发送失败"));
+  EXPECT_EQ(prompter.Calls()[0].caption, kTitle);
+}
+
+TEST_F(TerminalActionsTest, SendMessagesForAnEmptyPageAndBadHex) {
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  f.m_sendClick();
+  ASSERT_TRUE(SendFinished());
+  f.Cb_ShowHex->setChecked(true);
+  SetSendText("4G");
+  f.m_sendClick();
+  ASSERT_TRUE(SendFinished());
+  SetSendText("123");
+  f.m_sendClick();
+  ASSERT_TRUE(SendFinished());
+  EXPECT_TRUE(fakeLink.Writes().empty());
+  ASSERT_EQ(prompter.Calls().size(), 3u);
+  EXPECT_EQ(prompter.Calls()[0].text, QString::fromUtf8(texts::kNothingToSend));
+  EXPECT_EQ(prompter.Calls()[1].text, QStringLiteral("有非法字符,不能打印"));
+  EXPECT_EQ(prompter.Calls()[2].text, QStringLiteral("输入语法错误,请连续输入1~2个字符"));
+  for (const auto& call : prompter.Calls()) EXPECT_EQ(call.caption, QString::fromUtf8(texts::kSendCaption));
+  EXPECT_EQ(prompter.Calls()[1].icon, ui::PromptIcon::Error);
+}
+
+TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  f.BT_rwModeClick();
+  EXPECT_TRUE(f.Panel2->isVisible());
+  EXPECT_TRUE(f.m_commonMode->isChecked());
+  EXPECT_FALSE(f.BT_rwMode->isVisible());  // a link is open
+  EXPECT_TRUE(f.Bt_commmode->isVisible());
+
+  // A reply split between CR and LF: each chunk is converted alone.
+  fakeLink.QueueReply("A\r");
+  fakeLink.QueueReply("\nB");
+  ASSERT_TRUE(WaitFor([&] { return PaneText() == "A<\\x0D><\\x0A>B"; })) << PaneText();
+
+  f.Button9->click();
+  EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty());
+  f.Cb_ShowHex1->setChecked(true);
+  fakeLink.QueueReply("A\r");
+  fakeLink.QueueReply("\nB");
+  ASSERT_TRUE(WaitFor([&] { return PaneText() == "41 0D 0A 42 "; })) << PaneText();
+
+  // The view switch converts the pane both ways.
+  f.Cb_ShowHex1->setChecked(false);
+  EXPECT_EQ(PaneText(), "A\r\nB");
+  f.Cb_ShowHex1->setChecked(true);
+  EXPECT_EQ(PaneText(), "41 0D 0A 42 ");
+
+  f.m_commonModeClick();
+  EXPECT_FALSE(f.Panel2->isVisible());
+  EXPECT_FALSE(link::ReceiveRunning);
+}
+
+TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
+  TMainForm& f = MakeForm();
+  f.m_commonModeClick();
+  f.MemoRecive->setPlainText(QStringLiteral("OK<\\x0D>\n"));
+  prompter.ChooseFile(Path("Reply"), 0);
+  f.B_ReceiveSave->click();
+  prompter.ChooseFile(Path("reply.bin"), 1);
+  f.B_ReceiveSave->click();
+  for (const char* name : {"reply.txt", "reply.bin"}) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    EXPECT_EQ(file.readAll().toStdString(), "OK\r\r\n") << name;
+  }
+  // In hex view the pane's pairs are saved as their bytes.
+  f.Cb_ShowHex1->setChecked(true);
+  prompter.ChooseFile(Path("hex.bin"), 1);
+  f.B_ReceiveSave->click();
+  QFile hex(Path("hex.bin"));
+  ASSERT_TRUE(hex.open(QIODevice::ReadOnly));
+  EXPECT_EQ(hex.readAll().toStdString(), "OK\r\r\n");
+  EXPECT_EQ(prompter.Calls().size(), 3u);
+
+  // A file that cannot be created is named with the reason.
+  prompter.ChooseFile(Path("missing/reply.bin"), 1);
+  f.B_ReceiveSave->click();
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].contains(Path("missing/reply.bin")));
+  EXPECT_EQ(prompter.Calls().back().caption, kTitle);
+}
+
+TEST_F(TerminalActionsTest, HidingKeepsTheTextShowingFromTheToolBarClearsIt) {
+  TMainForm& f = MakeForm();
+  f.m_commonModeClick();
+  f.MemoRecive->setPlainText(QStringLiteral("kept"));
+  f.m_commonModeClick();
+  f.m_commonModeClick();
+  EXPECT_EQ(f.MemoRecive->toPlainText(), QStringLiteral("kept"));
+  f.m_commonModeClick();
+  f.BT_rwModeClick();
+  EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty());
+  EXPECT_TRUE(f.BT_rwMode->isVisible());  // no link open: it stays
+}
+
+TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink) {
+  struct Case {
+    const char* name;
+    bool verified;
+    std::string reply;
+    bool legacy;
+  };
+  const Case cases[] = {
+      {"VKTA printer, verified", true, "VKTA 1.0\r\n", true},
+      {"VKTA printer, not verified", false, "VKTA 1.0\r\n", false},
+      {"other printer", true, "VKTB 1.0\r\n", false},
+      {"lower case", true, "vkta", false},
+  };
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  for (const Case& c : cases) {
+    link::LinkState().VerifyOnOpen = c.verified;
+    fakeLink.QueueReply(c.reply);
+    std::string chosen;
+    f.Dialogs.deviceConfiguration = [&] { chosen = "full"; };
+    f.Dialogs.legacyDeviceConfiguration = [&] { chosen = "legacy"; };
+    f.MemoRecive->setPlainText(QStringLiteral("old"));
+    const std::size_t before = fakeLink.Writes().size();
+    f.m_deviceSetClick();
+    EXPECT_EQ(chosen, c.legacy ? "legacy" : "full") << c.name;
+    const std::vector<std::string> writes = fakeLink.Writes();
+    if (c.verified) {
+      ASSERT_EQ(writes.size(), before + 1) << c.name;
+      EXPECT_EQ(writes.back(), "\x02v") << c.name;
+    } else {
+      EXPECT_EQ(writes.size(), before) << c.name;
+      // Unasked, the reply stays queued; drop it for the next case.
+      fakeLink.Io().read();
+    }
+    EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty()) << c.name;
+  }
+  EXPECT_TRUE(link::ReceiveRunning);
+}
+
+TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  f.BT_rwModeClick();
+  ASSERT_TRUE(link::ReceiveRunning);
+  std::vector<std::string> seen;
+  auto record = [&](const char* name) {
+    return [&seen, name] { seen.push_back(std::string(name) + (link::ReceiveRunning ? " running" : " paused")); };
+  };
+  f.Dialogs.portSettings = record("port");
+  f.Dialogs.fileDownload = record("download");
+  f.Dialogs.deviceTest = record("test");
+  f.Dialogs.deviceConfiguration = record("config");
+  f.m_portSetClick();
+  f.m_downFileClick();
+  f.DeviceClick();
+  f.m_deviceSetClick();
+  EXPECT_EQ(seen, (std::vector<std::string>{"port paused", "download paused", "test paused", "config paused"}));
+  EXPECT_TRUE(link::ReceiveRunning);
+  EXPECT_TRUE(WaitFor([&] { return f.Workers().ReceiveWorkerAlive(); }));
+}
+
+TEST_F(TerminalActionsTest, PortDialogLeavingAnApiModeUsbLinkHidesThePane) {
+  TMainForm& f = MakeForm();
+  f.m_commonModeClick();
+  f.Dialogs.portSettings = [] {
+    link::LinkState().PortKind = link::kPortUsbApi;
+    link::LinkState().PortOpen = true;
+  };
+  f.Tb_PortSet->trigger();
+  EXPECT_FALSE(f.Panel2->isVisible());
+  EXPECT_FALSE(f.m_commonMode->isChecked());
+  EXPECT_TRUE(f.BT_rwMode->isVisible());
+  link::LinkState().PortKind = link::kPortSerial;
+  link::LinkState().PortOpen = false;
+}
+
+TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {
+  TMainForm& f = MakeForm();
+  f.m_commonModeClick();
+  prompter.AnswerCancel();
+  f.m_exit->trigger();
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::OkCancel);
+  EXPECT_EQ(prompter.Calls()[0].caption, QString::fromUtf8(texts::kExitCaption));
+  EXPECT_EQ(prompter.Calls()[0].text, QString::fromUtf8(texts::kExitQuestion));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.Timer1->isActive());
+  EXPECT_TRUE(link::ReceiveRunning);
+  f.m_commonModeClick();
+}
+
+TEST_F(TerminalActionsTest, ExitConfirmedStopsEverythingAndCloses) {
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  f.m_commonModeClick();
+  SetSendText(std::string(200, 'x'));
+  f.Tb_Send->trigger();  // a long send still running at exit skips its rest
+  prompter.AnswerOk();
+  f.m_exitClick();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_FALSE(f.Timer1->isActive());
+  EXPECT_FALSE(link::ReceiveRunning);
+  EXPECT_FALSE(link::SendActive);
+  EXPECT_FALSE(f.Workers().SendRunning());
+  EXPECT_FALSE(f.Workers().ReceiveWorkerAlive());
+  EXPECT_TRUE(fakeLink.Writes().empty());
+}
+
+}  // namespace
+}  // namespace kestra::terminal::testing
