@@ -61,10 +61,12 @@ class BenchPrompter final : public kestra::ui::Prompter {
   QString file;
   void ShowMessage(const QString&, const QString&, kestra::ui::PromptIcon) override {}
   bool AskOkCancel(const QString&, const QString&, kestra::ui::PromptIcon) override { return true; }
-  std::optional<kestra::ui::FileChoice> ChooseFileToOpen(const kestra::ui::FileChoiceRequest&) override {
+  std::optional<kestra::ui::FileChoice> ChooseFileToOpen(
+      const kestra::ui::FileChoiceRequest&) override {
     return kestra::ui::FileChoice{file, 1};
   }
-  std::optional<kestra::ui::FileChoice> ChooseFileToSave(const kestra::ui::FileChoiceRequest&) override {
+  std::optional<kestra::ui::FileChoice> ChooseFileToSave(
+      const kestra::ui::FileChoiceRequest&) override {
     return std::nullopt;
   }
 };
@@ -168,8 +170,12 @@ void PageFileRoundTrip(benchmark::State& state, const std::string& content) {
   state.counters["to_hex_ms"] = toHexMs;
 }
 
-void BM_PageFileLabelText(benchmark::State& state) { PageFileRoundTrip(state, PrinterLikeReply(kReplyBytes)); }
-void BM_PageFileRandomBytes(benchmark::State& state) { PageFileRoundTrip(state, RandomBytes(kReplyBytes)); }
+void BM_PageFileLabelText(benchmark::State& state) {
+  PageFileRoundTrip(state, PrinterLikeReply(kReplyBytes));
+}
+void BM_PageFileRandomBytes(benchmark::State& state) {
+  PageFileRoundTrip(state, RandomBytes(kReplyBytes));
+}
 
 BENCHMARK(BM_ReceivePaneText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReceivePaneHex)->Unit(benchmark::kMillisecond)->Iterations(1);

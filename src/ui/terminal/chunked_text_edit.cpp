@@ -65,11 +65,17 @@ QString ChunkedTextEdit::WithoutSoftBreaks(QString text) {
   return text;
 }
 
-QString ChunkedTextEdit::Text() const { return WithoutSoftBreaks(toPlainText()); }
+QString ChunkedTextEdit::Text() const {
+  return WithoutSoftBreaks(toPlainText());
+}
 
-void ChunkedTextEdit::SetText(const QString& text) { setPlainText(WithSoftBreaks(text)); }
+void ChunkedTextEdit::SetText(const QString& text) {
+  setPlainText(WithSoftBreaks(text));
+}
 
-bool ChunkedTextEdit::IsEmpty() const { return document()->isEmpty(); }
+bool ChunkedTextEdit::IsEmpty() const {
+  return document()->isEmpty();
+}
 
 void ChunkedTextEdit::InsertAtCaret(const QString& text) {
   QTextCursor cursor = textCursor();
@@ -80,7 +86,8 @@ void ChunkedTextEdit::InsertAtCaret(const QString& text) {
 
 QMimeData* ChunkedTextEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
-  data->setText(WithoutSoftBreaks(textCursor().selectedText()).replace(kParagraph, QLatin1Char('\n')));
+  data->setText(
+      WithoutSoftBreaks(textCursor().selectedText()).replace(kParagraph, QLatin1Char('\n')));
   return data;
 }
 

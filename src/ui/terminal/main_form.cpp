@@ -52,7 +52,9 @@ QFont EditorFont() {
   return font;
 }
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 ChunkedTextEdit* MakeEditor(QWidget* parent, const char* name) {
   auto* editor = new ChunkedTextEdit(parent);
@@ -101,8 +103,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, int
 
 }  // namespace
 
-TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent)
-    : QMainWindow(parent), linkIo_(linkIo) {
+TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent), linkIo_(linkIo) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(Q(texts::kWindowTitle));
   // Fixed border with the system menu and the minimize box only.
@@ -450,7 +451,9 @@ std::string TMainForm::BytesFromEditorText(const QString& text) {
   return ui::EditorTextToBytes(text);
 }
 
-std::string TMainForm::SendEditorBytes() const { return BytesFromEditorText(MemoSend->Text()); }
+std::string TMainForm::SendEditorBytes() const {
+  return BytesFromEditorText(MemoSend->Text());
+}
 
 std::string TMainForm::ReceivePaneBytesText() const {
   return BytesFromEditorText(MemoRecive->Text());
@@ -470,12 +473,17 @@ void TMainForm::MoveCaretToEnd(ChunkedTextEdit* editor) {
   editor->setTextCursor(cursor);
 }
 
-void TMainForm::SetPortNameText(const QString& text) { StatusPanel[0]->setText(text); }
+void TMainForm::SetPortNameText(const QString& text) {
+  StatusPanel[0]->setText(text);
+}
 
-QString TMainForm::StatusPanelText(int panel) const { return StatusPanel[panel]->text(); }
+QString TMainForm::StatusPanelText(int panel) const {
+  return StatusPanel[panel]->text();
+}
 
 void TMainForm::Timer1Timer() {
-  StatusPanel[2]->setText(Q(texts::kClockPrefix) + CurrentTime().toString(QStringLiteral("HH:mm:ss")));
+  StatusPanel[2]->setText(Q(texts::kClockPrefix) +
+                          CurrentTime().toString(QStringLiteral("HH:mm:ss")));
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   m_paste->setEnabled(clip != nullptr && clip->hasText());
   const bool selected = MemoSend->textCursor().hasSelection();

@@ -134,7 +134,7 @@ class TMainForm : public QMainWindow {
 
   // ---- Menus ----
   QMenu* m_file = nullptr;
-  QAction* N5 = nullptr;  // "前一页"
+  QAction* N5 = nullptr;     // "前一页"
   QAction* m_new = nullptr;  // "后一页"
   QAction* m_open = nullptr;
   QAction* m_save = nullptr;

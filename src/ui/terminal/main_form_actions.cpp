@@ -34,7 +34,9 @@ void TMainForm::ShowMessage(const QString& caption, const QString& text) {
   ui::ActivePrompter().ShowMessage(caption, text, ui::PromptIcon::None);
 }
 
-void TMainForm::Wait(int ms) { ui::WaitMs(ms); }
+void TMainForm::Wait(int ms) {
+  ui::WaitMs(ms);
+}
 
 void TMainForm::m_sendClick() {
   if (!link::LinkState().PortOpen) {
@@ -50,8 +52,9 @@ void TMainForm::m_sendClick() {
 }
 
 void TMainForm::ReportSendProblem(link::SendProblem problem) {
-  const QString text = QString::fromUtf8(link::SendProblemText(problem).data(),
-                                         static_cast<qsizetype>(link::SendProblemText(problem).size()));
+  const QString text =
+      QString::fromUtf8(link::SendProblemText(problem).data(),
+                        static_cast<qsizetype>(link::SendProblemText(problem).size()));
   if (problem == link::SendProblem::WriteFailed) {
     ShowTitledMessage(text);
   } else {
@@ -75,9 +78,8 @@ bool TMainForm::PrinterSpeaksLegacyLanguage() {
   link::LinkStateRecord& state = link::LinkState();
   if (state.PortKind != link::kPortSerial || !state.VerifyOnOpen) return false;
   const std::string command = protocol::VersionCmd();
-  const bool written = ui::RunWhileWaitingFor([&] {
-    return linkIo_.write(command.data(), static_cast<std::int32_t>(command.size()));
-  });
+  const bool written = ui::RunWhileWaitingFor(
+      [&] { return linkIo_.write(command.data(), static_cast<std::int32_t>(command.size())); });
   if (!written) return false;
   Wait(100);
   const link::ReadResult reply = ui::RunWhileWaitingFor([&] { return linkIo_.read(); });
@@ -86,7 +88,8 @@ bool TMainForm::PrinterSpeaksLegacyLanguage() {
 
 void TMainForm::m_deviceSetClick() {
   if (!link::LinkState().PortOpen) {
-    ShowMessage(QString::fromUtf8(texts::kDeviceSetCaption), QString::fromUtf8(texts::kPortNotOpen));
+    ShowMessage(QString::fromUtf8(texts::kDeviceSetCaption),
+                QString::fromUtf8(texts::kPortNotOpen));
     return;
   }
   PauseReceiving(300);
@@ -119,11 +122,17 @@ void TMainForm::DeviceClick() {
   ResumeReceiving();
 }
 
-void TMainForm::m_helpClick() { ui::OpenHelpFile(); }
+void TMainForm::m_helpClick() {
+  ui::OpenHelpFile();
+}
 
-void TMainForm::m_aboutClick() { RunDialog(Dialogs.about); }
+void TMainForm::m_aboutClick() {
+  RunDialog(Dialogs.about);
+}
 
-void TMainForm::m_exitClick() { close(); }
+void TMainForm::m_exitClick() {
+  close();
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (closeConfirmed_ || FormCloseQuery()) {

@@ -22,7 +22,9 @@ ui::FileChoiceRequest PageFileRequest() {
   return request;
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
 
 }  // namespace
 
@@ -97,20 +99,25 @@ void TMainForm::Cb_ShowHexClick() {
 }
 
 void TMainForm::m_openClick() {
-  const std::optional<ui::FileChoice> choice = ui::ActivePrompter().ChooseFileToOpen(PageFileRequest());
+  const std::optional<ui::FileChoice> choice =
+      ui::ActivePrompter().ChooseFileToOpen(PageFileRequest());
   if (!choice || choice->path.isEmpty() || !QFileInfo::exists(choice->path)) return;
   const FileOutcome read = ReadWholeFile(LocalPath(choice->path));
   if (!read.ok) {
-    ShowTitledMessage(QString::fromStdString(
-        FileProblemText(choice->path.toStdString(), read.reason, false)));
+    ShowTitledMessage(
+        QString::fromStdString(FileProblemText(choice->path.toStdString(), read.reason, false)));
     return;
   }
   SetSendEditorBytes(PageBytesToEditorText(read.bytes, Cb_ShowHex->isChecked()));
 }
 
-void TMainForm::m_saveClick() { SavePage(false); }
+void TMainForm::m_saveClick() {
+  SavePage(false);
+}
 
-void TMainForm::m_saveAsClick() { SavePage(true); }
+void TMainForm::m_saveAsClick() {
+  SavePage(true);
+}
 
 void TMainForm::SavePage(bool saveAs) {
   const PageBytes page = EditorTextToPageBytes(SendEditorBytes(), Cb_ShowHex->isChecked());
@@ -124,7 +131,8 @@ void TMainForm::SavePage(bool saveAs) {
     const std::optional<ui::FileChoice> choice =
         ui::ActivePrompter().ChooseFileToSave(PageFileRequest());
     if (!choice || choice->path.isEmpty()) return;
-    path = QString::fromStdString(ApplyTxtRule(choice->path.toStdString(), choice->filterIndex == 0));
+    path =
+        QString::fromStdString(ApplyTxtRule(choice->path.toStdString(), choice->filterIndex == 0));
     // Save as writes this once; Save keeps the name until the page is left.
     if (!saveAs) pages_.PageFileName = path.toStdString();
   }
@@ -140,21 +148,33 @@ bool TMainForm::WriteFileReporting(const QString& path, const std::string& bytes
   return written.ok;
 }
 
-void TMainForm::BtSOHClick() { InsertIntoSendEditor(ControlCharText(ControlChar::kSoh, Cb_ShowHex->isChecked())); }
+void TMainForm::BtSOHClick() {
+  InsertIntoSendEditor(ControlCharText(ControlChar::kSoh, Cb_ShowHex->isChecked()));
+}
 
-void TMainForm::BtSTXClick() { InsertIntoSendEditor(ControlCharText(ControlChar::kStx, Cb_ShowHex->isChecked())); }
+void TMainForm::BtSTXClick() {
+  InsertIntoSendEditor(ControlCharText(ControlChar::kStx, Cb_ShowHex->isChecked()));
+}
 
-void TMainForm::CR1Click() { InsertIntoSendEditor(ControlCharText(ControlChar::kCr, Cb_ShowHex->isChecked())); }
+void TMainForm::CR1Click() {
+  InsertIntoSendEditor(ControlCharText(ControlChar::kCr, Cb_ShowHex->isChecked()));
+}
 
 void TMainForm::InsertIntoSendEditor(const std::string& text) {
   MemoSend->InsertAtCaret(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   MemoSend->setFocus();
 }
 
-void TMainForm::m_cutClick() { MemoSend->cut(); }
+void TMainForm::m_cutClick() {
+  MemoSend->cut();
+}
 
-void TMainForm::m_copyClick() { MemoSend->copy(); }
+void TMainForm::m_copyClick() {
+  MemoSend->copy();
+}
 
-void TMainForm::m_pasteClick() { MemoSend->paste(); }
+void TMainForm::m_pasteClick() {
+  MemoSend->paste();
+}
 
 }  // namespace kestra::terminal

@@ -27,7 +27,9 @@ void TMainForm::ResumeReceiving() {
   if (link::ReceivePaneShown) workers_->StartReceiveWorker();
 }
 
-void TMainForm::FlushReceived() { workers_->FlushReceived(); }
+void TMainForm::FlushReceived() {
+  workers_->FlushReceived();
+}
 
 void TMainForm::BT_rwModeClick() {
   link::ReceiveRunning = true;
@@ -75,7 +77,9 @@ void TMainForm::Cb_ShowHex1Click() {
   MoveCaretToEnd(MemoRecive);
 }
 
-void TMainForm::Button9Click() { MemoRecive->clear(); }
+void TMainForm::Button9Click() {
+  MemoRecive->clear();
+}
 
 void TMainForm::B_ReceiveSaveClick() {
   const std::string bytes = ReceivePaneBytes(ReceivePaneBytesText(), Cb_ShowHex1->isChecked());

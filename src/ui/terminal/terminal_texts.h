@@ -10,7 +10,8 @@ inline constexpr const char* kWindowTitle = "Kestra条码打印机调测软件";
 inline constexpr const char* kMoveGroupTooLong = "输入语法错误,请连续输入1~2个字符";
 inline constexpr const char* kMoveIllegal = "有非法字符,不能转换,输入字符应在\"0~F\"之间!";
 inline constexpr const char* kToggleGroupTooLong = "输入语法错误,请连续输入1~2个字符";
-inline constexpr const char* kToggleIllegal = "有非法字符,不能转换,输入字符应在\"0~9,A~F,a~f\"之间!";
+inline constexpr const char* kToggleIllegal =
+    "有非法字符,不能转换,输入字符应在\"0~9,A~F,a~f\"之间!";
 inline constexpr const char* kSaveGroupTooLong = "输入语法错误,不能保存,请连续输入1~2个字符!";
 inline constexpr const char* kSaveAsGroupTooLong = "输入语法错误,不能保存,请连续输入1~2个字符";
 inline constexpr const char* kSaveIllegal = "有非法字符,不能保存,输入字符应在\"0~F\"之间!";

@@ -75,8 +75,7 @@ void DrawOpen(QPainter& p) {
   p.drawPath(back);
   p.setBrush(kYellow);
   QPolygonF front;
-  front << QPointF(7.5, 15.5) << QPointF(30.5, 15.5) << QPointF(26.5, 26.5)
-        << QPointF(3.5, 26.5);
+  front << QPointF(7.5, 15.5) << QPointF(30.5, 15.5) << QPointF(26.5, 26.5) << QPointF(3.5, 26.5);
   p.drawPolygon(front);
 }
 
@@ -134,7 +133,10 @@ void DrawDeviceSettings(QPainter& p) {
     const qreal a1 = angle + M_PI / (teeth * 2.6);
     const QPointF p0(c.x() + radius * qCos(a0), c.y() + radius * qSin(a0));
     const QPointF p1(c.x() + radius * qCos(a1), c.y() + radius * qSin(a1));
-    if (i == 0) gear.moveTo(p0); else gear.lineTo(p0);
+    if (i == 0)
+      gear.moveTo(p0);
+    else
+      gear.lineTo(p0);
     gear.lineTo(p1);
   }
   gear.closeSubpath();
@@ -190,16 +192,36 @@ QIcon ToolbarIcon(ToolbarPicture picture) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   switch (picture) {
-    case ToolbarPicture::kPrevious: DrawPrevious(p); break;
-    case ToolbarPicture::kNext: DrawNext(p); break;
-    case ToolbarPicture::kOpen: DrawOpen(p); break;
-    case ToolbarPicture::kSave: DrawSave(p); break;
-    case ToolbarPicture::kPortSettings: DrawPortSettings(p); break;
-    case ToolbarPicture::kSend: DrawSend(p); break;
-    case ToolbarPicture::kDeviceSettings: DrawDeviceSettings(p); break;
-    case ToolbarPicture::kDownload: DrawDownload(p); break;
-    case ToolbarPicture::kHideReceivePane: DrawPaneSwitch(p, false); break;
-    case ToolbarPicture::kShowReceivePane: DrawPaneSwitch(p, true); break;
+    case ToolbarPicture::kPrevious:
+      DrawPrevious(p);
+      break;
+    case ToolbarPicture::kNext:
+      DrawNext(p);
+      break;
+    case ToolbarPicture::kOpen:
+      DrawOpen(p);
+      break;
+    case ToolbarPicture::kSave:
+      DrawSave(p);
+      break;
+    case ToolbarPicture::kPortSettings:
+      DrawPortSettings(p);
+      break;
+    case ToolbarPicture::kSend:
+      DrawSend(p);
+      break;
+    case ToolbarPicture::kDeviceSettings:
+      DrawDeviceSettings(p);
+      break;
+    case ToolbarPicture::kDownload:
+      DrawDownload(p);
+      break;
+    case ToolbarPicture::kHideReceivePane:
+      DrawPaneSwitch(p, false);
+      break;
+    case ToolbarPicture::kShowReceivePane:
+      DrawPaneSwitch(p, true);
+      break;
   }
   p.end();
   return QIcon(pixmap);

@@ -32,10 +32,11 @@ TEST(ChunkedTextEdit, TextComesBackExactlyWithShortParagraphs) {
       QString(),
       QStringLiteral("\n"),
       QStringLiteral("A\nB\n"),
-      Repeat(QStringLiteral("4F "), 100000),                        // hex view of 100 KB
-      Repeat(QStringLiteral("标签"), 5000),                          // no blanks at all
-      Repeat(QStringLiteral("x"), 1023) + QStringLiteral("\n\n") + Repeat(QStringLiteral("y"), 4097),
-      Repeat(QString::fromUtf8("\xF0\x9F\x98\x80"), 3000),          // surrogate pairs
+      Repeat(QStringLiteral("4F "), 100000),  // hex view of 100 KB
+      Repeat(QStringLiteral("标签"), 5000),   // no blanks at all
+      Repeat(QStringLiteral("x"), 1023) + QStringLiteral("\n\n") +
+          Repeat(QStringLiteral("y"), 4097),
+      Repeat(QString::fromUtf8("\xF0\x9F\x98\x80"), 3000),  // surrogate pairs
   };
   for (const QString& text : cases) {
     ChunkedTextEdit editor;
@@ -77,7 +78,8 @@ TEST(ChunkedTextEdit, ClipboardAndEditingIgnoreSoftBreaks) {
   // before the soft break; Delete before a soft break the one after it.
   QTextCursor cursor(editor.document()->begin().next());
   editor.setTextCursor(cursor);
-  const int offset = static_cast<int>(editor.document()->begin().text().size()) - 1;  // without the marker
+  const int offset =
+      static_cast<int>(editor.document()->begin().text().size()) - 1;  // without the marker
   QTest::keyClick(&editor, Qt::Key_Backspace);
   QString expected = text;
   expected.remove(offset - 1, 1);

@@ -53,8 +53,8 @@ TEST(PageRules, RefusedMoveKeepsEverything) {
       SendPages pages;
       pages.CurrentPage = 5;
       pages.PageFileName = "/tmp/page.txt";
-      const PageMove move = forward ? NextPage(pages, c.typed, c.hexView)
-                                    : PreviousPage(pages, c.typed, c.hexView);
+      const PageMove move =
+          forward ? NextPage(pages, c.typed, c.hexView) : PreviousPage(pages, c.typed, c.hexView);
       EXPECT_FALSE(move.moved) << c.name;
       EXPECT_EQ(move.refusal, c.refusal) << c.name;
       EXPECT_EQ(pages.CurrentPage, 5) << c.name;
@@ -143,8 +143,7 @@ TEST(PageRules, ToggleHexView) {
       {"hex to text, CR LF pair", "41 0D 0A 42", false, ToggleOutcome::kConverted,
        "A" + kCrLf + "B", HexCheck::kOk, 0, 0},
       {"empty editor", "", false, ToggleOutcome::kEmpty, "", HexCheck::kOk, 1, 0},
-      {"group too long", "123", false, ToggleOutcome::kRefused, "", HexCheck::kGroupTooLong, 1,
-       1},
+      {"group too long", "123", false, ToggleOutcome::kRefused, "", HexCheck::kGroupTooLong, 1, 1},
       {"illegal", "GG", false, ToggleOutcome::kRefused, "", HexCheck::kIllegalCharacter, 1, 1},
   };
   for (const ToggleCase& c : cases) {
@@ -224,7 +223,8 @@ TEST(PageRules, TxtRuleOfTheSaveDialogs) {
       {"/tmp/Labels/MyPage", false, "/tmp/Labels/MyPage"},
       {"/tmp/Labels/MyPage.BIN", false, "/tmp/Labels/MyPage.BIN"},
   };
-  for (const TxtCase& c : cases) EXPECT_EQ(ApplyTxtRule(c.chosen, c.textFilter), c.written) << c.chosen;
+  for (const TxtCase& c : cases)
+    EXPECT_EQ(ApplyTxtRule(c.chosen, c.textFilter), c.written) << c.chosen;
 }
 
 TEST(PageRules, ControlCharacterTexts) {

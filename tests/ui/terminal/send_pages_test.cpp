@@ -220,10 +220,9 @@ TEST_F(SendPagesTest, SaveRefusesBadHexWithItsOwnWords) {
   SetSendText("4X");
   f.m_saveClick();
   f.m_saveAsClick();
-  const QStringList expected = {QString::fromUtf8(texts::kSaveGroupTooLong),
-                                QString::fromUtf8(texts::kSaveAsGroupTooLong),
-                                QString::fromUtf8(texts::kSaveIllegal),
-                                QString::fromUtf8(texts::kSaveIllegal)};
+  const QStringList expected = {
+      QString::fromUtf8(texts::kSaveGroupTooLong), QString::fromUtf8(texts::kSaveAsGroupTooLong),
+      QString::fromUtf8(texts::kSaveIllegal), QString::fromUtf8(texts::kSaveIllegal)};
   EXPECT_EQ(prompter.Texts(), expected);
   for (const auto& call : prompter.Calls()) EXPECT_EQ(call.kind, PromptKind::Message);
 }

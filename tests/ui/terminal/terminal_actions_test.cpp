@@ -103,7 +103,8 @@ TEST_F(TerminalActionsTest, SendMessagesForAnEmptyPageAndBadHex) {
   EXPECT_EQ(prompter.Calls()[0].text, QString::fromUtf8(texts::kNothingToSend));
   EXPECT_EQ(prompter.Calls()[1].text, QStringLiteral("有非法字符,不能打印"));
   EXPECT_EQ(prompter.Calls()[2].text, QStringLiteral("输入语法错误,请连续输入1~2个字符"));
-  for (const auto& call : prompter.Calls()) EXPECT_EQ(call.caption, QString::fromUtf8(texts::kSendCaption));
+  for (const auto& call : prompter.Calls())
+    EXPECT_EQ(call.caption, QString::fromUtf8(texts::kSendCaption));
   EXPECT_EQ(prompter.Calls()[1].icon, ui::PromptIcon::Error);
 }
 
@@ -132,7 +133,7 @@ TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
   f.Cb_ShowHex1->setChecked(false);
   EXPECT_EQ(PaneText(), "A\r\nB");
   f.Cb_ShowHex1->setChecked(true);
-  EXPECT_EQ(PaneText(), "41 0D 0A 42 ");
+  EXPECT_EQ(PaneText(), "41 \r\n42 ");  // a CR LF pair stays a line break
 
   f.m_commonModeClick();
   EXPECT_FALSE(f.Panel2->isVisible());
@@ -199,7 +200,8 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
   OpenSerialLink();
   for (const Case& c : cases) {
     link::LinkState().VerifyOnOpen = c.verified;
-    fakeLink.QueueReply(c.reply);
+    fakeLink.AnswerWrite("\x02v", c.reply);
+    fakeLink.QueueReply("pending");  // what the drain takes first
     std::string chosen;
     f.Dialogs.deviceConfiguration = [&] { chosen = "full"; };
     f.Dialogs.legacyDeviceConfiguration = [&] { chosen = "legacy"; };
@@ -213,9 +215,8 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
       EXPECT_EQ(writes.back(), "\x02v") << c.name;
     } else {
       EXPECT_EQ(writes.size(), before) << c.name;
-      // Unasked, the reply stays queued; drop it for the next case.
-      fakeLink.Io().read();
     }
+    EXPECT_TRUE(fakeLink.RepliesTaken()) << c.name;
     EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty()) << c.name;
   }
   EXPECT_TRUE(link::ReceiveRunning);
@@ -228,7 +229,9 @@ TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   ASSERT_TRUE(link::ReceiveRunning);
   std::vector<std::string> seen;
   auto record = [&](const char* name) {
-    return [&seen, name] { seen.push_back(std::string(name) + (link::ReceiveRunning ? " running" : " paused")); };
+    return [&seen, name] {
+      seen.push_back(std::string(name) + (link::ReceiveRunning ? " running" : " paused"));
+    };
   };
   f.Dialogs.portSettings = record("port");
   f.Dialogs.fileDownload = record("download");
@@ -238,7 +241,8 @@ TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   f.m_downFileClick();
   f.DeviceClick();
   f.m_deviceSetClick();
-  EXPECT_EQ(seen, (std::vector<std::string>{"port paused", "download paused", "test paused", "config paused"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"port paused", "download paused", "test paused",
+                                            "config paused"}));
   EXPECT_TRUE(link::ReceiveRunning);
   EXPECT_TRUE(WaitFor([&] { return f.Workers().ReceiveWorkerAlive(); }));
 }

@@ -37,6 +37,7 @@ class RecordingLink {
       ++writeCalls_;
       if (failAtWrite_ > 0 && writeCalls_ >= failAtWrite_) return false;
       writes_.emplace_back(data, static_cast<std::size_t>(count));
+      if (!answer_.empty() && writes_.back() == answerTo_) replies_.push_back(answer_);
       return true;
     };
     io.read = [this] {
@@ -58,6 +59,12 @@ class RecordingLink {
     std::lock_guard lock(mutex_);
     replies_.push_back(chunk);
   }
+  // The printer's answer to one command, queued each time it is written.
+  void AnswerWrite(const std::string& command, const std::string& reply) {
+    std::lock_guard lock(mutex_);
+    answerTo_ = command;
+    answer_ = reply;
+  }
   bool RepliesTaken() {
     std::lock_guard lock(mutex_);
     return replies_.empty();
@@ -75,6 +82,8 @@ class RecordingLink {
   std::mutex mutex_;
   std::deque<std::string> replies_;
   std::vector<std::string> writes_;
+  std::string answerTo_;
+  std::string answer_;
   int writeCalls_ = 0;
   int failAtWrite_ = 0;
 };
@@ -104,7 +113,9 @@ class TerminalTest : public ::testing::Test {
 
   std::string SendText() const { return form->SendEditorBytes(); }
   std::string PaneText() const { return form->ReceivePaneBytesText(); }
-  void SetSendText(const std::string& bytes) { form->MemoSend->SetText(ui::BytesToEditorText(bytes)); }
+  void SetSendText(const std::string& bytes) {
+    form->MemoSend->SetText(ui::BytesToEditorText(bytes));
+  }
 
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 

@@ -92,7 +92,8 @@ TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
 
 TEST_F(WindowLayoutTest, ToolBarsAndStatusBar) {
   TMainForm& f = MakeForm();
-  for (QToolButton* b : {f.btnResert, f.btnCheckSelf, f.btnQueryVersion, f.BtQurityZK, f.BtQurityWT}) {
+  for (QToolButton* b :
+       {f.btnResert, f.btnCheckSelf, f.btnQueryVersion, f.BtQurityZK, f.BtQurityWT}) {
     EXPECT_EQ(b->size(), QSize(90, 20)) << b->objectName().toStdString();
   }
   EXPECT_EQ(f.btnResert->text(), QStringLiteral("复    位"));
@@ -100,10 +101,11 @@ TEST_F(WindowLayoutTest, ToolBarsAndStatusBar) {
     QAction* action;
     const char* hint;
   };
-  const Hint hints[] = {{f.Tb_previous, "前一页"}, {f.Tb_next, "后一页"},   {f.Tb_open, "打开"},
-                        {f.Tb_Save, "保存"},       {f.Tb_PortSet, "端口设置"}, {f.Tb_Send, "发送"},
-                        {f.Tb_SetEEp, "设备设置"}, {f.TbDownLoad, "下载文件"}, {f.Bt_commmode, "隐藏接收栏"},
-                        {f.BT_rwMode, "显示接收栏"}};
+  const Hint hints[] = {{f.Tb_previous, "前一页"},     {f.Tb_next, "后一页"},
+                        {f.Tb_open, "打开"},           {f.Tb_Save, "保存"},
+                        {f.Tb_PortSet, "端口设置"},    {f.Tb_Send, "发送"},
+                        {f.Tb_SetEEp, "设备设置"},     {f.TbDownLoad, "下载文件"},
+                        {f.Bt_commmode, "隐藏接收栏"}, {f.BT_rwMode, "显示接收栏"}};
   for (const Hint& h : hints) {
     EXPECT_EQ(h.action->toolTip(), QString::fromUtf8(h.hint));
     EXPECT_FALSE(h.action->icon().isNull());
@@ -154,15 +156,16 @@ TEST_F(WindowLayoutTest, MenuTable) {
   }();
   EXPECT_EQ(titles, (QStringList{"文件(&F)", "通讯/调测(&S)", "编辑(&E)", "视图(&V)", "工具(&T)",
                                  "帮助(&H)"}));
-  EXPECT_EQ(entries(f.m_file),
-            (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S", "另存为", "-", "退出 Ctrl+Q"}));
+  EXPECT_EQ(entries(f.m_file), (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S",
+                                            "另存为", "-", "退出 Ctrl+Q"}));
   EXPECT_EQ(entries(f.m_comm),
-            (QStringList{"端口设置 Ctrl+M", "发送 Ctrl+P", "-", "复位 Ctrl+R", "打印自检页", "升级程序", "-",
-                         "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"}));
+            (QStringList{"端口设置 Ctrl+M", "发送 Ctrl+P", "-", "复位 Ctrl+R", "打印自检页",
+                         "升级程序", "-", "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"}));
   EXPECT_EQ(entries(f.m_edit), (QStringList{"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"}));
   EXPECT_EQ(entries(f.m_view), (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
-  EXPECT_EQ(entries(f.m_tools), (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
-                                             "查询位图", "清空字库", "sss (hidden)"}));
+  EXPECT_EQ(entries(f.m_tools),
+            (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
+                         "查询位图", "清空字库", "sss (hidden)"}));
   EXPECT_EQ(entries(f.m_helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
   EXPECT_FALSE(f.m_commonMode->isChecked());
   EXPECT_FALSE(f.m_commonMode->isEnabled());
@@ -195,8 +198,7 @@ TEST_F(WindowLayoutTest, Screenshots) {
   TMainForm& f = MakeForm();
   f.CurrentTime = [] { return QTime(9, 5, 3); };
   f.Timer1Timer();
-  f.MemoSend->setPlainText(
-      QStringLiteral("<\\x02>L\nD11\nH20\n1911A1000500010标签 Label\nE\n"));
+  f.MemoSend->setPlainText(QStringLiteral("<\\x02>L\nD11\nH20\n1911A1000500010标签 Label\nE\n"));
   save(&f, "main_window_text_view");
 
   f.m_commonModeClick();
