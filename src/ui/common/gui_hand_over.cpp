@@ -1,19 +1,114 @@
 #include "ui/common/gui_hand_over.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 
 namespace kestra::ui {
+namespace {
+
+// Lives on the GUI thread, a child of the application. Workers queue their
+// routines and poke the eventfd; the socket notifier runs them in the GUI
+// thread's event loop, in the order they came.
+class HandOverDispatcher final : public QObject {
+ public:
+  HandOverDispatcher()
+      : QObject(QCoreApplication::instance()), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (wake_ >= 0) {
+      auto* notifier = new QSocketNotifier(wake_, QSocketNotifier::Read, this);
+      connect(notifier, &QSocketNotifier::activated, this, &HandOverDispatcher::RunPending);
+    }
+  }
+  ~HandOverDispatcher() override {
+    if (wake_ >= 0) close(wake_);
+  }
+  HandOverDispatcher(const HandOverDispatcher&) = delete;
+  HandOverDispatcher& operator=(const HandOverDispatcher&) = delete;
+
+  bool Usable() const { return wake_ >= 0; }
+
+  // Worker thread: queue, wake the GUI thread, wait until the routine ran.
+  void Run(const std::function<void()>& routine) {
+    Request request{&routine, false};
+    std::unique_lock lock(mutex_);
+    pending_.push_back(&request);
+    const std::uint64_t one = 1;
+    // An eventfd write of 8 bytes cannot be short; it fails only when the
+    // counter would overflow, and then the GUI thread has a wake-up pending.
+    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    ran_.wait(lock, [&] { return request.done; });
+  }
+
+ private:
+  struct Request {
+    const std::function<void()>* routine;
+    bool done;
+  };
+
+  // GUI thread. A routine may open a box whose event loop lands here again
+  // for the next request; each request is taken off the queue before it runs.
+  void RunPending() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(wake_, &count, sizeof count);
+    for (;;) {
+      Request* request = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        request = pending_.front();
+        pending_.pop_front();
+      }
+      (*request->routine)();
+      {
+        std::lock_guard lock(mutex_);
+        request->done = true;
+      }
+      ran_.notify_all();
+    }
+  }
+
+  int wake_;
+  std::mutex mutex_;
+  std::condition_variable ran_;
+  std::deque<Request*> pending_;
+};
+
+bool OnGuiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app == nullptr || QThread::currentThread() == app->thread();
+}
+
+HandOverDispatcher* Dispatcher() {
+  static QPointer<HandOverDispatcher> dispatcher;
+  if (dispatcher.isNull() && QCoreApplication::instance() != nullptr && OnGuiThread()) {
+    dispatcher = new HandOverDispatcher;
+  }
+  return dispatcher.data();
+}
+
+}  // namespace
 
 link::HandOver GuiHandOver() {
-  return [](const std::function<void()>& routine) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || QThread::currentThread() == app->thread()) {
+  QPointer<HandOverDispatcher> dispatcher = Dispatcher();
+  return [dispatcher](const std::function<void()>& routine) {
+    if (OnGuiThread()) {
       routine();
-      return;
+    } else if (dispatcher && dispatcher->Usable()) {
+      dispatcher->Run(routine);
+    } else {
+      // No dispatcher (GuiHandOver was first asked for off the GUI thread):
+      // Qt's own blocking call does the same, unseen by ThreadSanitizer.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [&routine] { routine(); }, Qt::BlockingQueuedConnection);
     }
-    QMetaObject::invokeMethod(
-        app, [&routine] { routine(); }, Qt::BlockingQueuedConnection);
   };
 }
 

@@ -1,11 +1,18 @@
 // The workers' blocking hand-over to the GUI thread.
 //
-// A worker passes a routine; the routine runs on the GUI thread as a queued
-// call and the worker blocks until it has run (Qt::BlockingQueuedConnection).
-// That connection deadlocks for good when the caller is the GUI thread
-// itself, so a routine handed over from the GUI thread simply runs there and
-// then. The GUI thread serves hand-overs whenever its event loop runs,
-// including during the waits of gui_wait.h.
+// A worker passes a routine; the routine runs on the GUI thread the next time
+// its event loop runs (the waits of gui_wait.h included) and the worker blocks
+// until it has run. A routine handed over from the GUI thread itself simply
+// runs there and then: blocking would wait for ever.
+//
+// This is what Qt::BlockingQueuedConnection does; it is built here from an
+// eventfd that wakes the GUI thread's event loop and a mutex-guarded queue,
+// because Qt's own cross-thread calls synchronise inside Qt, where
+// ThreadSanitizer cannot see it, and every worker test would then report
+// races that are not there.
+//
+// Call GuiHandOver() on the GUI thread (where the window builds its workers);
+// the hand-over it returns may be called from any thread.
 #pragma once
 
 #include "link/workers.h"

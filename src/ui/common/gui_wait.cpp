@@ -9,9 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "ui/common/gui_hand_over.h"
 
 namespace kestra::ui {
 namespace {
@@ -126,15 +127,17 @@ void RunWhileWaiting(const std::function<void()>& call) {
   }
   UserInputBlock block;
   QEventLoop loop;
-  std::atomic<bool> done{false};
+  bool done = false;  // GUI thread only: set by the routine handed over below
+  const link::HandOver handOver = GuiHandOver();
   std::thread worker([&] {
     call();
-    done.store(true);
-    // Queued: the loop may not be running yet; the quit then waits in the
-    // GUI thread's queue until it does.
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // Runs once the loop below runs; it may not have started yet.
+    handOver([&] {
+      done = true;
+      loop.quit();
+    });
   });
-  while (!done.load()) loop.exec();
+  while (!done) loop.exec();
   worker.join();
 }
 

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "ui/common/gui_wait.h"
 
@@ -39,6 +40,24 @@ TEST(GuiHandOver, FromAWorkerRunsOnTheGuiThreadAndBlocksTheWorker) {
   worker.join();
   EXPECT_TRUE(onGuiThread);
   EXPECT_EQ(seenByWorker, 2);
+}
+
+// Several workers at once, each waiting for its own routine; the counter is a
+// plain int because every routine runs on the GUI thread, one after another.
+TEST(GuiHandOver, ServesSeveralWorkersInTurn) {
+  const link::HandOver handOver = GuiHandOver();
+  int counter = 0;
+  std::atomic<int> finished{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) handOver([&] { ++counter; });
+      ++finished;
+    });
+  }
+  for (int i = 0; i < 2000 && finished.load() < 4; ++i) WaitMs(10);
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(counter, 200);
 }
 
 }  // namespace
