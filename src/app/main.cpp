@@ -8,10 +8,11 @@
 // its pseudo-terminal, so the tool can be tried without a printer;
 // --demo-version TEXT sets the version text it answers.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "app/demo_printer.h"
+#include "app/start_up.h"
 #include "sim/virtual_printer.h"
+#include "ui/terminal/main_form.h"
 
 int main(int argc, char* argv[]) {
   // Before anything can open COM1 (see app/demo_printer.h).
@@ -20,9 +21,10 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestra条码打印机调测软件"));
 
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Kestra条码打印机调测软件"));
-  window.resize(717, 517);
-  window.show();
+  // Created first, so it is the application's main window; closing it (after
+  // its exit question) ends the loop and the program.
+  kestra::terminal::TMainForm mainForm;
+  kestra::app::ConnectAppDialogs(mainForm);
+  mainForm.show();
   return QApplication::exec();
 }

@@ -1,0 +1,15 @@
+#include "app/start_up.h"
+
+#include "app/about_box.h"
+#include "ui/terminal/main_form.h"
+
+namespace kestra::app {
+
+void ConnectAppDialogs(terminal::TMainForm& mainForm) {
+  mainForm.Dialogs.about = [&mainForm] {
+    TAboutBox about(&mainForm);
+    about.exec();
+  };
+}
+
+}  // namespace kestra::app

@@ -1,0 +1,50 @@
+// The main window as start-up leaves it: "关于..." opens the About box over
+// it, and Enter closes the box again.
+#include "app/start_up.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "app/about_box.h"
+#include "link/link_state.h"
+#include "link/workers.h"
+#include "ui/terminal/main_form.h"
+
+namespace kestra::app {
+namespace {
+
+TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
+  link::ResetLinkState();
+  terminal::TMainForm mainForm;
+  ConnectAppDialogs(mainForm);
+  mainForm.show();
+
+  QString caption;
+  QWidget* owner = nullptr;
+  bool modal = false;
+  QTimer::singleShot(50, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    auto* box = qobject_cast<TAboutBox*>(shown);
+    if (box == nullptr) {
+      ADD_FAILURE() << "no About box came up";
+      if (shown != nullptr) shown->close();  // whatever it is, do not hang on it
+      return;
+    }
+    caption = box->windowTitle();
+    owner = box->parentWidget();
+    modal = box->isModal();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  mainForm.m_about->trigger();  // returns once the box has closed
+  EXPECT_EQ(caption, QStringLiteral("关于"));
+  EXPECT_EQ(owner, &mainForm);
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  mainForm.hide();
+}
+
+}  // namespace
+}  // namespace kestra::app
