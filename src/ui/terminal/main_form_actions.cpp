@@ -164,7 +164,7 @@ void TMainForm::CloseLinkByKind() {
   // Whether or not a link is marked open: a half-opened one is closed too.
   switch (link::LinkState().PortKind.load()) {
     case link::kPortSerial:
-      link::CloseSerial();
+      if (link::CloseSerial()) link::LinkState().ComHandle.store(nullptr);
       break;
     case link::kPortParallel:
       link::CloseParallel();

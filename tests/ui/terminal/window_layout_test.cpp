@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/about_box.h"
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -216,6 +217,11 @@ TEST_F(WindowLayoutTest, Screenshots) {
     menu->hide();
   }
   f.m_commonModeClick();
+
+  app::TAboutBox about(&f);
+  about.show();
+  save(&about, "about_box");
+  about.hide();
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The window against the virtual printer over a real pseudo-terminal, opened
+// through the serial channel as the port dialog would: pages go out byte by
+// byte, the printer's answer lands in the receive pane, a dead line is told.
+#include <QAction>
+#include <QCheckBox>
+#include <chrono>
+
+#include "link/serial_channel.h"
+#include "sim/virtual_printer.h"
+#include "terminal_fixture.h"
+#include "ui/terminal/terminal_texts.h"
+
+namespace kestra::terminal::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kFlowNone = 2;
+
+class VirtualPrinterSendTest : public TerminalTest {
+ protected:
+  void SetUp() override {
+    TerminalTest::SetUp();
+    ASSERT_TRUE(printer.Running()) << printer.Error();
+    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
+        << link::LastSerialError();
+    form = std::make_unique<TMainForm>();  // the real link
+    form->show();
+    // After the window: its creation marks the link closed, as at start-up.
+    link::LinkState().PortKind = link::kPortSerial;
+    link::LinkState().PortOpen = true;
+  }
+
+  bool SendFinished() {
+    return WaitFor([&] { return !form->Workers().SendRunning() && form->Tb_Send->isEnabled(); });
+  }
+
+  sim::VirtualPrinter printer;
+};
+
+TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
+  printer.SetVersionText("KESTRA V3.27\r\n");
+  form->BT_rwModeClick();
+
+  SetSendText("<\\x02>v");
+  form->Tb_Send->trigger();
+  ASSERT_TRUE(SendFinished());
+  ASSERT_TRUE(printer.WaitForReceived(2, 10s));
+  EXPECT_EQ(printer.Received(), "\x02v");
+  ASSERT_TRUE(WaitFor([&] { return PaneText() == "KESTRA V3.27\r\n"; })) << PaneText();
+
+  printer.ClearReceived();
+  form->Cb_ShowHex->setChecked(true);
+  SetSendText("01 02 03");
+  form->m_sendClick();
+  ASSERT_TRUE(SendFinished());
+  ASSERT_TRUE(printer.WaitForReceived(3, 10s));
+  EXPECT_EQ(printer.Received(), "\x01\x02\x03");
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+TEST_F(VirtualPrinterSendTest, AHungUpLineEndsTheSendWithOneMessage) {
+  printer.HangUp();
+  SetSendText("ABC");
+  form->Tb_Send->trigger();
+  ASSERT_TRUE(SendFinished());
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("数据发送失败"));
+  EXPECT_EQ(prompter.Calls()[0].caption, QString::fromUtf8(texts::kWindowTitle));
+}
+
+TEST_F(VirtualPrinterSendTest, ExitClosesTheSerialLink) {
+  prompter.AnswerOk();
+  form->m_exitClick();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(link::LinkState().ComHandle.load(), nullptr);
+  EXPECT_FALSE(link::WriteData("x", 1));
+}
+
+}  // namespace
+}  // namespace kestra::terminal::testing
