@@ -89,6 +89,8 @@ void TSetPort::buildControls() {
 
   CbPortName = new QComboBox(GroupBox1);
   CbPortName->setEditable(true);
+  // A typed name is used as it stands; Enter must not add it to the list.
+  CbPortName->setInsertPolicy(QComboBox::NoInsert);
   CbPortName->setGeometry(104, 28, 120, 20);
   for (int port = 1; port <= kComEntryCount; ++port) {
     CbPortName->addItem(QStringLiteral("COM%1").arg(port));

@@ -213,6 +213,16 @@ TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
   EXPECT_TRUE(printer_.WaitForReceived(2, kPrinterWait));
 }
 
+TEST_F(SetPortTest, EnterInTheNameBoxIsOk) {
+  TSetPort& dialog = Show();
+  TypePortName("com1");
+  QTest::keyClick(dialog.CbPortName->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(DialogOpen());
+  ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
+  EXPECT_EQ(dialog.CbPortName->findText("com1"), -1) << "the typed name joined the list";
+}
+
 TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
   printer_.SetSilent(true);
   TSetPort& dialog = Show();
