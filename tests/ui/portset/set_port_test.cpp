@@ -214,13 +214,15 @@ TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
 }
 
 TEST_F(SetPortTest, EnterInTheNameBoxIsOk) {
+  PointCom(12, printer_.DevicePath());
   TSetPort& dialog = Show();
-  TypePortName("com1");
+  const int entries = dialog.CbPortName->count();
+  TypePortName("com12");
   QTest::keyClick(dialog.CbPortName->lineEdit(), Qt::Key_Return);
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(DialogOpen());
-  ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
-  EXPECT_EQ(dialog.CbPortName->findText("com1"), -1) << "the typed name joined the list";
+  ExpectOneUpdate("端口名称： COM12", LinkControls::kSerialOrUsbOpened);
+  EXPECT_EQ(dialog.CbPortName->count(), entries) << "the typed name joined the list";
 }
 
 TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
