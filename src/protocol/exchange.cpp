@@ -1,0 +1,110 @@
+#include "protocol/exchange.h"
+
+#include <utility>
+
+#include "link/clock.h"
+#include "link/link_state.h"
+#include "protocol/commands.h"
+
+namespace kestra::protocol {
+
+namespace {
+
+constexpr std::uint32_t kQueryWriteTimeoutMs = 2000;
+constexpr std::uint32_t kClearFontsWriteTimeoutMs = 3000;
+constexpr std::uint32_t kUpgradeWriteTimeoutMs = 8000;
+constexpr std::uint32_t kRegisterReadWriteTimeoutMs = 50000;
+constexpr std::uint32_t kRegisterWriteWriteTimeoutMs = 5000;
+
+void RunCall(const ExchangeChannel& channel, const std::function<void()>& call) {
+  if (channel.runBlocking) {
+    channel.runBlocking(call);
+  } else {
+    call();
+  }
+}
+
+void Wait(const ExchangeChannel& channel, std::uint32_t ms) {
+  if (channel.wait) {
+    channel.wait(ms);
+  } else if (channel.io.clock != nullptr) {
+    channel.io.clock->SleepMs(ms);
+  }
+}
+
+Exchange Make(std::string command, std::optional<std::uint32_t> writeTimeoutMs,
+              std::optional<std::uint32_t> replyWaitMs) {
+  Exchange exchange;
+  exchange.command = std::move(command);
+  exchange.writeTimeoutMs = writeTimeoutMs;
+  exchange.replyWaitMs = replyWaitMs;
+  return exchange;
+}
+
+}  // namespace
+
+ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& exchange) {
+  ExchangeResult result;
+  if (exchange.writeTimeoutMs) link::LinkState().WriteTimeoutMs = *exchange.writeTimeoutMs;
+  if (exchange.flushFirst && channel.flushReceived) channel.flushReceived();
+
+  RunCall(channel, [&] {
+    result.written = channel.io.write(exchange.command.data(),
+                                      static_cast<std::int32_t>(exchange.command.size()));
+  });
+  if (!result.written || !exchange.replyWaitMs) return result;
+
+  Wait(channel, *exchange.replyWaitMs);
+  RunCall(channel, [&] { result.reply = channel.io.read().text; });
+  return result;
+}
+
+Exchange ResetExchange() {
+  return Make(ResetCmd(), kQueryWriteTimeoutMs, std::nullopt);
+}
+
+Exchange SelfTestExchange() {
+  return Make(SelfTestCmd(), kQueryWriteTimeoutMs, std::nullopt);
+}
+
+Exchange VersionExchange() {
+  return Make(VersionCmd(), kQueryWriteTimeoutMs, kReplyWaitMs);
+}
+
+Exchange FontListExchange() {
+  return Make(FontListCmd(), kQueryWriteTimeoutMs, kReplyWaitMs);
+}
+
+Exchange GraphicsListExchange() {
+  return Make(GraphicsListCmd(), kQueryWriteTimeoutMs, kReplyWaitMs);
+}
+
+Exchange ClearFontsExchange() {
+  return Make(ClearFontsCmd(), kClearFontsWriteTimeoutMs, std::nullopt);
+}
+
+Exchange UpgradeExchange() {
+  return Make(UpgradeCmd(), kUpgradeWriteTimeoutMs, std::nullopt);
+}
+
+Exchange RegisterReadExchange(std::string_view address) {
+  return Make(RegisterReadCmd(address), kRegisterReadWriteTimeoutMs, kRegisterReplyWaitMs);
+}
+
+Exchange RegisterWriteExchange(std::string_view address, std::string_view value) {
+  return Make(RegisterWriteCmd(address, value), kRegisterWriteWriteTimeoutMs, std::nullopt);
+}
+
+Exchange DeviceTestExchange(std::string command, bool replyExpected) {
+  Exchange exchange =
+      Make(std::move(command), std::nullopt,
+           replyExpected ? std::optional<std::uint32_t>(kReplyWaitMs) : std::nullopt);
+  exchange.flushFirst = false;
+  return exchange;
+}
+
+std::string_view ReplyUpToFirstNul(std::string_view reply) {
+  return reply.substr(0, reply.find('\0'));
+}
+
+}  // namespace kestra::protocol

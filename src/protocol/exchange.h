@@ -1,0 +1,82 @@
+// One exchange with the printer, the way every caller on the main thread runs
+// it: put the write time limit in force, drain what the printer sent unasked
+// (so that it is shown, not mistaken for the reply), write the whole command
+// in one WriteData, wait a fixed time for the answer and read once. Nothing is
+// retried and nothing longer is waited for: a late answer stays on the line
+// for the next drain or the receive worker.
+//
+// The caller supplies the steps that depend on where it runs:
+//  - the drain (FlushReceived puts what it read into the window's receive
+//    pane, so only the window can do it);
+//  - the fixed wait: the link's Clock by default; the window passes a wait
+//    that keeps it painting;
+//  - how a call that may block is run: directly by default; the window runs
+//    it on a thread of its own while it keeps painting (a write may be allowed
+//    8 s, a register read 50 s).
+// Link, write and read never show anything; the caller words the outcome.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/workers.h"
+
+namespace kestra::protocol {
+
+// How long the printer is given to answer before the one read.
+inline constexpr std::uint32_t kReplyWaitMs = 100;
+inline constexpr std::uint32_t kRegisterReplyWaitMs = 250;
+
+struct Exchange {
+  std::string command;
+  // Stored into WriteTimeoutMs before the write; nothing keeps the limit the
+  // last caller set.
+  std::optional<std::uint32_t> writeTimeoutMs;
+  // The device-test commands go out without a drain.
+  bool flushFirst = true;
+  // The wait before the single read; nothing when no reply is read.
+  std::optional<std::uint32_t> replyWaitMs;
+};
+
+struct ExchangeResult {
+  bool written = false;
+  // What the single read returned; empty when the write failed, when no reply
+  // is read, or when nothing came in time.
+  std::string reply;
+};
+
+struct ExchangeChannel {
+  link::LinkIo io;
+  // Drains the printer's pending input (FlushReceived). Empty: no drain.
+  std::function<void()> flushReceived;
+  // The fixed wait. Empty: io.clock->SleepMs.
+  std::function<void(std::uint32_t ms)> wait;
+  // Runs one call that may block (the write, the read) and returns when it
+  // has returned. Empty: the call runs right here.
+  std::function<void(const std::function<void()>& call)> runBlocking;
+};
+
+ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& exchange);
+
+// The exchanges of the catalogue, with the time limit, drain and wait each
+// command is sent with.
+Exchange ResetExchange();                                 // 2000 ms, no reply
+Exchange SelfTestExchange();                              // 2000 ms, no reply
+Exchange VersionExchange();                               // 2000 ms, 100 ms, one read
+Exchange FontListExchange();                              // 2000 ms, 100 ms, one read
+Exchange GraphicsListExchange();                          // 2000 ms, 100 ms, one read
+Exchange ClearFontsExchange();                            // 3000 ms, no reply
+Exchange UpgradeExchange();                               // 8000 ms, no reply
+Exchange RegisterReadExchange(std::string_view address);  // 50000 ms, 250 ms, one read
+Exchange RegisterWriteExchange(std::string_view address, std::string_view value);  // 5000 ms
+// A device-test command: the time limit last set, no drain, and 100 ms then
+// one read when a reply is expected.
+Exchange DeviceTestExchange(std::string command, bool replyExpected);
+
+// A reply as a message box shows it: up to its first NUL byte.
+std::string_view ReplyUpToFirstNul(std::string_view reply);
+
+}  // namespace kestra::protocol
