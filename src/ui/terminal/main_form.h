@@ -23,6 +23,7 @@
 #include <string>
 
 #include "link/workers.h"
+#include "protocol/exchange.h"
 #include "ui/terminal/chunked_text_edit.h"
 #include "ui/terminal/page_rules.h"
 
@@ -247,6 +248,12 @@ class TMainForm : public QMainWindow {
   void SavePage(bool saveAs);
   bool WriteFileReporting(const QString& path, const std::string& bytes);
   void ReportSendProblem(link::SendProblem problem);
+
+  // The one-click printer commands' steps (main_form_utility.cpp).
+  bool LinkOpenFor(const char* caption);
+  protocol::ExchangeResult ExchangeKeepingWindowAlive(const protocol::Exchange& exchange);
+  void RunQuery(const char* caption, const protocol::Exchange& exchange, const char* prefix,
+                const char* writeFailedText);
 
   // Shows an OK box with the window title as caption.
   void ShowTitledMessage(const QString& text);

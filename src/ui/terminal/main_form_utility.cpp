@@ -1,24 +1,184 @@
 // The one-click printer commands of ToolBar3 and the menus: reset, self-test
 // page, version, font and graphics lists, clearing the fonts and the firmware
-// upgrade. Each pauses the receive worker around its exchange with
-// PauseReceiving/ResumeReceiving; their exchanges come with the command
-// catalogue's window work and are filled in here.
+// upgrade.
+//
+// Each checks the link itself and words its own outcome, with the action's
+// name as caption. The exchanges run through the protocol's exchange helper
+// with this window's drain (FlushReceived into the receive pane), its waits
+// that keep it painting, and the write and read on a thread of their own: a
+// write may be allowed 8 s, and the window must not freeze meanwhile.
+//
+// The three queries keep the receive worker out of the way (PauseReceiving
+// before, ResumeReceiving on every way out), or it would take the reply and
+// show it in the pane instead. The other commands read no reply; their drain
+// reads nothing while a receive worker runs, which shows those bytes itself.
+#include <QToolButton>
+
+#include "link/link_state.h"
+#include "link/usb_calls.h"
+#include "protocol/exchange.h"
+#include "ui/common/gui_wait.h"
+#include "ui/common/prompter.h"
+#include "ui/common/text_boundary.h"
 #include "ui/terminal/main_form.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace kestra::terminal {
 
-void TMainForm::m_resertClick() {}
+namespace {
 
-void TMainForm::btnCheckSelfClick() {}
+// Captions: the actions' own names.
+constexpr const char* kResetCaption = "复位";
+constexpr const char* kSelfTestCaption = "打印自检页";
+constexpr const char* kVersionCaption = "查询版本号";
+constexpr const char* kFontListCaption = "查询字库";
+constexpr const char* kGraphicsListCaption = "查询位图";
+constexpr const char* kClearFontsCaption = "清空字库";
+constexpr const char* kUpgradeCaption = "升级程序";
 
-void TMainForm::m_upgradeClick() {}
+// Two wordings for a failed write are in use; each action keeps its own.
+constexpr const char* kSendFailed = "发送数据失败";
+constexpr const char* kSendFailedBang = "数据发送失败!";
 
-void TMainForm::m_versionClick() {}
+constexpr const char* kVersionPrefix = "版本号是:";
+constexpr const char* kClearFontsQuestion =
+    "你确定清空所有字库吗?如果清空,打印机将不能工作,除非重新下载打印机内部字体!";
+constexpr const char* kClearFontsNotice =
+    "清空字库大约需要10分钟的时间,在这段时间中,请不要进行任何操作!";
+constexpr const char* kUpgradeQuestion = "你将升级打印机监控程序,并且请检查打印机型号是否正确!";
+constexpr const char* kResetDone = "打印机复位成功,请关闭打印机重新进行连接!";
+// An ASCII colon here, unlike the full-width one the window starts with: the
+// link is gone and the user reopens it with the port dialog.
+constexpr const char* kPortNameAfterUsbReset = "端口名称:";
 
-void TMainForm::BtQurityZKClick() {}
+constexpr std::uint32_t kQueryWriteTimeoutMs = 2000;
+constexpr std::uint32_t kClearFontsWriteTimeoutMs = 3000;
+constexpr std::uint32_t kUpgradeWriteTimeoutMs = 8000;
+constexpr int kQueryPauseMs = 300;
+constexpr int kUsbResetPauseMs = 2000;
 
-void TMainForm::BtQurityWTClick() {}
+QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
 
-void TMainForm::m_clearFontClick() {}
+void Show(const char* caption, const QString& text) {
+  ui::ActivePrompter().ShowMessage(Q(caption), text, ui::PromptIcon::None);
+}
+
+bool Ask(const char* caption, const char* question) {
+  return ui::ActivePrompter().AskOkCancel(Q(caption), Q(question), ui::PromptIcon::None);
+}
+
+void SetWriteTimeout(std::uint32_t ms) {
+  link::LinkState().WriteTimeoutMs = ms;
+}
+
+}  // namespace
+
+bool TMainForm::LinkOpenFor(const char* caption) {
+  if (link::LinkState().PortOpen) return true;
+  Show(caption, Q(texts::kPortNotOpen));
+  return false;
+}
+
+protocol::ExchangeResult TMainForm::ExchangeKeepingWindowAlive(const protocol::Exchange& exchange) {
+  protocol::ExchangeChannel channel;
+  channel.io = linkIo_;
+  channel.flushReceived = [this] { FlushReceived(); };
+  channel.wait = [this](std::uint32_t ms) { Wait(static_cast<int>(ms)); };
+  channel.runBlocking = [](const std::function<void()>& call) { ui::RunWhileWaiting(call); };
+  return protocol::RunExchange(channel, exchange);
+}
+
+void TMainForm::RunQuery(const char* caption, const protocol::Exchange& exchange,
+                         const char* prefix, const char* writeFailedText) {
+  // The limit is in force even when the link check stops the query.
+  SetWriteTimeout(kQueryWriteTimeoutMs);
+  if (!LinkOpenFor(caption)) return;
+  PauseReceiving(kQueryPauseMs);
+  const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(exchange);
+  if (!result.written) {
+    Show(caption, Q(writeFailedText));
+    ResumeReceiving();
+    return;
+  }
+  if (!result.reply.empty()) {
+    // The printer ends its text with NUL padding at times; the box shows the
+    // text before it.
+    Show(caption, Q(prefix) + ui::BytesToEditorText(protocol::ReplyUpToFirstNul(result.reply)));
+  }
+  ResumeReceiving();
+}
+
+void TMainForm::m_versionClick() {
+  RunQuery(kVersionCaption, protocol::VersionExchange(), kVersionPrefix, kSendFailed);
+}
+
+void TMainForm::BtQurityZKClick() {
+  RunQuery(kFontListCaption, protocol::FontListExchange(), "", kSendFailedBang);
+}
+
+void TMainForm::BtQurityWTClick() {
+  RunQuery(kGraphicsListCaption, protocol::GraphicsListExchange(), "", kSendFailed);
+}
+
+void TMainForm::btnCheckSelfClick() {
+  SetWriteTimeout(kQueryWriteTimeoutMs);
+  if (!LinkOpenFor(kSelfTestCaption)) return;
+  if (!ExchangeKeepingWindowAlive(protocol::SelfTestExchange()).written) {
+    Show(kSelfTestCaption, Q(kSendFailed));
+  }
+}
+
+void TMainForm::m_clearFontClick() {
+  SetWriteTimeout(kClearFontsWriteTimeoutMs);
+  if (!LinkOpenFor(kClearFontsCaption)) return;
+  if (!Ask(kClearFontsCaption, kClearFontsQuestion)) return;
+  // Told before anything goes out; the window does not lock itself for the
+  // ten minutes the printer then needs.
+  Show(kClearFontsCaption, Q(kClearFontsNotice));
+  if (!ExchangeKeepingWindowAlive(protocol::ClearFontsExchange()).written) {
+    Show(kClearFontsCaption, Q(kSendFailed));
+  }
+}
+
+void TMainForm::m_resertClick() {
+  if (!LinkOpenFor(kResetCaption)) return;
+  btnResert->setEnabled(false);
+  if (!ExchangeKeepingWindowAlive(protocol::ResetExchange()).written) {
+    Show(kResetCaption, Q(kSendFailedBang));
+    btnResert->setEnabled(true);
+    return;
+  }
+  // A USB printer that resets drops off the bus and comes back as a new
+  // device, so the handle is dead: close it now and have the user reconnect.
+  // Serial and parallel links survive a reset and stay open.
+  link::LinkStateRecord& state = link::LinkState();
+  const std::int32_t kind = state.PortKind;
+  if ((kind == link::kPortUsbApi || kind == link::kPortUsbPrinter) && state.UsbHandle != -1) {
+    link::CloseUsbLink();
+    Wait(kUsbResetPauseMs);
+    Show(kResetCaption, Q(kResetDone));
+    state.PortOpen = false;
+    state.PortKind = link::kPortSerial;
+    SetPortNameText(Q(kPortNameAfterUsbReset));
+  }
+  btnResert->setEnabled(true);
+}
+
+void TMainForm::m_upgradeClick() {
+  SetWriteTimeout(kUpgradeWriteTimeoutMs);
+  if (!LinkOpenFor(kUpgradeCaption)) return;
+  if (!Ask(kUpgradeCaption, kUpgradeQuestion)) return;
+  // The upgrade command switches the printer into taking the next bytes as
+  // its firmware image; without it the printer would parse the image as
+  // commands and print garbage. So the file is offered only once the command
+  // went out, and a dead link shows here before a file is chosen.
+  if (!ExchangeKeepingWindowAlive(protocol::UpgradeExchange()).written) {
+    Show(kUpgradeCaption, Q(kSendFailed));
+    return;
+  }
+  m_downFileClick();
+}
 
 }  // namespace kestra::terminal
