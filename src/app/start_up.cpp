@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/about_box.h"
+#include "ui/portset/main_form_port.h"
 #include "ui/terminal/main_form.h"
 
 namespace kestra::app {
@@ -10,6 +11,7 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
     TAboutBox about(&mainForm);
     about.exec();
   };
+  mainForm.Dialogs.portSettings = [&mainForm] { portset::ShowPortSettings(mainForm); };
 }
 
 }  // namespace kestra::app

@@ -8,7 +8,8 @@ class TMainForm;
 
 namespace kestra::app {
 
-// "关于..." shows TAboutBox modally, owned by the main window.
+// "关于..." shows TAboutBox modally, owned by the main window; "端口设置"
+// shows TSetPort the same way and applies what it reports to the window.
 void ConnectAppDialogs(terminal::TMainForm& mainForm);
 
 }  // namespace kestra::app

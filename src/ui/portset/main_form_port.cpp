@@ -1,0 +1,53 @@
+#include "ui/portset/main_form_port.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <initializer_list>
+
+#include "ui/terminal/main_form.h"
+
+namespace kestra::portset {
+namespace {
+
+// The commands that read the printer's reply, and the receive pane's switches.
+void EnableReadingCommands(terminal::TMainForm& form, bool enabled, bool withHideButton) {
+  for (QAction* action : {form.m_commonMode, form.BT_rwMode, form.m_version, form.m_queryFont,
+                          form.m_queryGraphics}) {
+    action->setEnabled(enabled);
+  }
+  for (QToolButton* button : {form.btnQueryVersion, form.BtQurityWT, form.BtQurityZK}) {
+    button->setEnabled(enabled);
+  }
+  if (withHideButton) form.Bt_commmode->setEnabled(enabled);
+}
+
+}  // namespace
+
+void ApplyToMainForm(terminal::TMainForm& mainForm, const MainWindowUpdate& update) {
+  switch (update.controls) {
+    case LinkControls::kUnchanged:
+      break;
+    case LinkControls::kSerialOrUsbOpened:
+      EnableReadingCommands(mainForm, true, true);
+      break;
+    case LinkControls::kParallelOpened:
+      // A parallel link cannot read: a shown receive pane goes, as its switch hides it.
+      if (mainForm.m_commonMode->isChecked()) mainForm.m_commonModeClick();
+      EnableReadingCommands(mainForm, false, false);
+      break;
+    case LinkControls::kOpenFailed:
+      mainForm.BT_rwMode->setEnabled(false);
+      break;
+  }
+  mainForm.SetPortNameText(update.statusText);
+}
+
+void ShowPortSettings(terminal::TMainForm& mainForm) {
+  TSetPort dialog(&mainForm);
+  QObject::connect(
+      &dialog, &TSetPort::mainWindowUpdate, &mainForm,
+      [&mainForm](const MainWindowUpdate& update) { ApplyToMainForm(mainForm, update); });
+  dialog.exec();
+}
+
+}  // namespace kestra::portset

@@ -1,0 +1,123 @@
+// The port dialog opened from the real main window ("端口设置"), driven while
+// it runs modally: what each outcome does to the window's status bar, its
+// receive pane and its commands.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <functional>
+
+#include "app/start_up.h"
+#include "link/link_state.h"
+#include "link/workers.h"
+#include "sim/virtual_printer.h"
+#include "support/fake_link_backends.h"
+#include "ui/portset/set_port.h"
+#include "ui/support/scripted_prompter.h"
+#include "ui/terminal/main_form.h"
+
+namespace kestra::portset {
+namespace {
+
+class MainFormPortTest : public ::testing::Test {
+ protected:
+  MainFormPortTest() {
+    link::ResetLinkState();
+    link::LinkBackends backends = link::Backends();
+    fakes_.InstallInto(backends);
+    backends.clock = &link::SystemClock();
+    link::SetLinkBackends(backends);
+    ::setenv("KESTRA_COM1", printer_.DevicePath().c_str(), 1);
+    app::ConnectAppDialogs(form_);
+    form_.show();
+  }
+  ~MainFormPortTest() override {
+    link::ReceiveRunning = false;
+    link::ResetLinkState();
+    ::unsetenv("KESTRA_COM1");
+  }
+
+  // Opens the port dialog from the window's menu and lets choose() set it up
+  // before OK is pressed in it; returns once the dialog has closed (Cancel
+  // closes it when OK left it open).
+  void OpenPortSettings(const std::function<void(TSetPort&)>& choose) {
+    bool driven = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
+      auto* dialog = form_.findChild<TSetPort*>();
+      if (dialog == nullptr || !dialog->isVisible() || driven) return;
+      driven = true;
+      driver.stop();
+      choose(*dialog);
+      QTest::mouseClick(dialog->CbConnect, Qt::LeftButton);
+      if (dialog->isVisible()) QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+    });
+    driver.start();
+    form_.m_portSet->trigger();
+    driver.stop();
+    EXPECT_TRUE(driven) << "the port dialog did not open";
+  }
+
+  ui::testing::ScriptedPrompter prompter_;
+  test::FakeLinkBackends fakes_;
+  sim::VirtualPrinter printer_;
+  terminal::TMainForm form_;
+};
+
+TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
+  OpenPortSettings([](TSetPort&) {});
+  ASSERT_TRUE(link::LinkState().PortOpen);
+  EXPECT_EQ(form_.StatusPanelText(0), "端口名称： COM1");
+  // (Bt_commmode is enabled too, but hidden with the pane, and a hidden action reads disabled.)
+  for (QAction* action : {form_.m_commonMode, form_.BT_rwMode, form_.m_version, form_.m_queryFont,
+                          form_.m_queryGraphics}) {
+    EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+  }
+  for (QToolButton* button : {form_.btnQueryVersion, form_.BtQurityWT, form_.BtQurityZK}) {
+    EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+  }
+
+  form_.m_commonModeClick();
+  ASSERT_TRUE(form_.m_commonMode->isChecked());
+  ASSERT_TRUE(link::ReceivePaneShown);
+
+  OpenPortSettings([](TSetPort& dialog) {
+    QTest::mouseClick(dialog.RbLpt, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, dialog.RbLpt->height() / 2));
+  });
+  EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
+  EXPECT_EQ(form_.StatusPanelText(0), "端口名称： LPT1");
+  EXPECT_FALSE(link::ReceivePaneShown) << "the receive pane was hidden";
+  EXPECT_FALSE(form_.m_commonMode->isChecked());
+  EXPECT_FALSE(form_.Panel2->isVisible());
+  for (QAction* action : {form_.m_commonMode, form_.BT_rwMode, form_.m_version, form_.m_queryFont,
+                          form_.m_queryGraphics}) {
+    EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  }
+  for (QToolButton* button : {form_.btnQueryVersion, form_.BtQurityWT, form_.BtQurityZK}) {
+    EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+  }
+  EXPECT_TRUE(prompter_.Calls().empty());
+}
+
+TEST_F(MainFormPortTest, FailedLinkTestDisablesTheReceiveSwitch) {
+  OpenPortSettings([](TSetPort&) {});
+  ASSERT_TRUE(form_.BT_rwMode->isEnabled());
+
+  printer_.SetSilent(true);
+  OpenPortSettings([](TSetPort&) {});
+  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_EQ(form_.StatusPanelText(0), "端口名称： ");
+  EXPECT_FALSE(form_.BT_rwMode->isEnabled());
+  ASSERT_EQ(prompter_.Texts(), QStringList({"端口没有打开"}));
+}
+
+}  // namespace
+}  // namespace kestra::portset
