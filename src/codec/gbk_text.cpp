@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -67,12 +68,18 @@ std::string ConvertAll(IconvConverter& converter, std::string_view input, std::s
       out.resize(out.size() * 2);
       continue;
     }
-    out.resize(used);
-    const std::size_t skipped = on_error(in, in_left, out);
+    // The stand-in goes in place without shrinking and regrowing the output:
+    // regrowing zero-fills the rest each time, which made a text with many
+    // undecodable bytes (any binary reply) quadratic.
+    std::string stand_in;
+    const std::size_t skipped = on_error(in, in_left, stand_in);
     in += skipped;
     in_left -= skipped;
-    used = out.size();
-    out.resize(used + in_left * 2 + 16);
+    if (out.size() - used < stand_in.size() + 16) {
+      out.resize(std::max(out.size() * 2, used + stand_in.size() + 16));
+    }
+    out.replace(used, stand_in.size(), stand_in);
+    used += stand_in.size();
     converter.Reset();
   }
   out.resize(used);
