@@ -9,11 +9,13 @@
 // Run it from a release build: ./scripts/bench ui_terminal_bench
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
 #include <cstdio>
 #include <random>
 #include <string>
@@ -79,6 +81,14 @@ kestra::link::LinkIo SilentLink() {
   return io;
 }
 
+// CPU time of this thread: the machine is shared, and wall time per chunk
+// would measure the neighbours as much as the pane.
+double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 // Feeds the reply chunk by chunk as the receive worker's display step does:
 // each chunk converted by itself, inserted at the caret, then the window
 // serves its events (layout and paint) before the next poll.
@@ -97,14 +107,13 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
     firstTenthNs = 0;
     lastTenthNs = 0;
     state.ResumeTiming();
-    QElapsedTimer timer;
     for (std::size_t i = 0; i < chunks; ++i) {
-      timer.start();
+      const double start = ThreadCpuNs();
       const std::string_view chunk = std::string_view(reply).substr(i * kChunkBytes, kChunkBytes);
       form.InsertIntoReceivePane(hexView ? kestra::codec::EscapesToHex(chunk)
                                          : kestra::codec::BytesToEscapes(chunk));
       QCoreApplication::processEvents();
-      const auto ns = static_cast<double>(timer.nsecsElapsed());
+      const double ns = ThreadCpuNs() - start;
       if (i < tenth) firstTenthNs += ns;
       if (i >= chunks - tenth) lastTenthNs += ns;
     }
@@ -114,8 +123,9 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
     state.ResumeTiming();
   }
   state.counters["chunks"] = static_cast<double>(chunks);
-  state.counters["first_10pct_us_per_chunk"] = firstTenthNs / static_cast<double>(tenth) / 1000.0;
-  state.counters["last_10pct_us_per_chunk"] = lastTenthNs / static_cast<double>(tenth) / 1000.0;
+  state.counters["first_10pct_cpu_us_per_chunk"] =
+      firstTenthNs / static_cast<double>(tenth) / 1000.0;
+  state.counters["last_10pct_cpu_us_per_chunk"] = lastTenthNs / static_cast<double>(tenth) / 1000.0;
 }
 
 void BM_ReceivePaneText(benchmark::State& state) {
