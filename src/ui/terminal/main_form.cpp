@@ -228,7 +228,7 @@ void TMainForm::BuildCoolBar() {
   CoolBar1 = new QFrame(centralWidget());
   CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
   CoolBar1->setGeometry(0, 0, kClientWidth, kCoolBarHeight);
-  static_cast<QFrame*>(CoolBar1)->setFrameShape(QFrame::StyledPanel);
+  CoolBar1->setFrameShape(QFrame::StyledPanel);
 
   // First band: the five text buttons with 8-pixel gaps between them.
   ToolBar3 = new QToolBar(CoolBar1);

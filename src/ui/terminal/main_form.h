@@ -93,7 +93,7 @@ class TMainForm : public QMainWindow {
   std::string ReceivePaneBytesText() const;
 
   // ---- Controls ----
-  QWidget* CoolBar1 = nullptr;
+  QFrame* CoolBar1 = nullptr;
   QToolBar* ToolBar3 = nullptr;
   QToolButton* btnResert = nullptr;
   QToolButton* btnCheckSelf = nullptr;

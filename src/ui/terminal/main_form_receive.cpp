@@ -4,8 +4,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
 
 #include "ui/common/prompter.h"
 #include "ui/terminal/main_form.h"
