@@ -378,6 +378,11 @@ void TSetPort::reject() {
   const link::LinkStateRecord& state = LinkState();
   if (state.PortOpen && state.PortKind == link::kPortUsbApi) {
     RbUSB->setChecked(true);
+    // Listing selected the first device found; with two printers attached that
+    // would quietly swap the technician's printer for another. Reopen the one
+    // that was open while it is still listed.
+    const int wasOpen = CbUSBName->findText(QString::fromStdString(state.UsbDeviceName));
+    if (wasOpen >= 0) CbUSBName->setCurrentIndex(wasOpen);
     connectChosenLink();
   } else if (state.PortOpen && state.PortKind == link::kPortUsbPrinter) {
     RbUSB_PrinterMode->setChecked(true);

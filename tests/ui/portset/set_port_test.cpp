@@ -436,6 +436,25 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
 }
 
+TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
+  fakes_.usbApi.AddDevice(0);
+  fakes_.usbApi.AddDevice(4);
+  TSetPort& first = Show();
+  Click(first.RbUSB);
+  first.CbUSBName->setCurrentIndex(first.CbUSBName->findText("QZUSB-5"));
+  PressOk();
+  ASSERT_EQ(link::LinkState().UsbDeviceName, "QZUSB-5");
+  ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
+
+  TSetPort& again = Show();
+  EXPECT_EQ(again.CbUSBName->currentText(), "QZUSB-1") << "listing selects the first device";
+  Click(again.BitBtn2);
+  EXPECT_FALSE(DialogOpen());
+  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_EQ(link::LinkState().UsbDeviceName, "QZUSB-5");
+  ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
+}
+
 TEST_F(SetPortTest, CancelWithoutAUsbLinkChangesNothing) {
   Show();
   PressOk();
