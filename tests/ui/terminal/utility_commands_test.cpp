@@ -3,6 +3,7 @@
 // or the fake USB library), what the boxes say and under which caption, and
 // the receive worker running again after every query.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QToolButton>
 #include <chrono>
 #include <functional>
@@ -60,20 +61,20 @@ std::string NameOf(const Command& command) {
   return command.name;
 }
 
-// Forwards to the scripted prompter and notes how many writes the link had
-// taken when each box came up.
-class WriteCountingPrompter final : public ui::Prompter {
+// Forwards to the scripted prompter and, as each box comes up, runs a
+// routine that notes what the test wants to know at that moment.
+class ObservingPrompter final : public ui::Prompter {
  public:
-  WriteCountingPrompter(ui::testing::ScriptedPrompter& script, RecordingLink& link)
-      : script_(script), link_(link), previous_(ui::SetActivePrompter(this)) {}
-  ~WriteCountingPrompter() override { ui::SetActivePrompter(previous_); }
+  ObservingPrompter(ui::testing::ScriptedPrompter& script, std::function<void()> observe)
+      : script_(script), observe_(std::move(observe)), previous_(ui::SetActivePrompter(this)) {}
+  ~ObservingPrompter() override { ui::SetActivePrompter(previous_); }
 
   void ShowMessage(const QString& caption, const QString& text, ui::PromptIcon icon) override {
-    writesAtBox.push_back(link_.Writes().size());
+    observe_();
     script_.ShowMessage(caption, text, icon);
   }
   bool AskOkCancel(const QString& caption, const QString& text, ui::PromptIcon icon) override {
-    writesAtBox.push_back(link_.Writes().size());
+    observe_();
     return script_.AskOkCancel(caption, text, icon);
   }
   std::optional<ui::FileChoice> ChooseFileToOpen(const ui::FileChoiceRequest& r) override {
@@ -83,11 +84,9 @@ class WriteCountingPrompter final : public ui::Prompter {
     return script_.ChooseFileToSave(r);
   }
 
-  std::vector<std::size_t> writesAtBox;
-
  private:
   ui::testing::ScriptedPrompter& script_;
-  RecordingLink& link_;
+  std::function<void()> observe_;
   ui::Prompter* previous_;
 };
 
@@ -240,7 +239,8 @@ TEST_F(UtilityCommandsTest, ClearFontsCancelledSendsNothing) {
 
 TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
   OpenFakeLink();
-  WriteCountingPrompter counting(prompter, fakeLink);
+  std::vector<std::size_t> writesAtBox;
+  ObservingPrompter observing(prompter, [&] { writesAtBox.push_back(fakeLink.Writes().size()); });
   prompter.AnswerOk();
   form->m_clearFont->trigger();
   EXPECT_EQ(
@@ -248,7 +248,7 @@ TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
       (QStringList{"你确定清空所有字库吗?如果清空,打印机将不能工作,除非重新下载打印机内部字体!",
                    "清空字库大约需要10分钟的时间,在这段时间中,请不要进行任何操作!"}));
   EXPECT_EQ(prompter.Calls()[1].kind, PromptKind::Message);
-  EXPECT_EQ(counting.writesAtBox, (std::vector<std::size_t>{0, 0}));
+  EXPECT_EQ(writesAtBox, (std::vector<std::size_t>{0, 0}));
   EXPECT_EQ(fakeLink.Writes(), std::vector<std::string>{"\x02Q"});
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 3000u);
 }
@@ -435,7 +435,18 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   link::LinkState().PortOpen = true;
   fakes.usbApi.ClearCalls();
   fakes.usbPrinter.ClearCalls();
+  // The printer is told only after the link was closed and 2 s have passed
+  // (a lower bound only: a loaded machine may take longer).
+  QElapsedTimer sinceClick;
+  qint64 msAtBox = -1;
+  bool closedAtBox = false;
+  ObservingPrompter observing(prompter, [&] {
+    if (msAtBox >= 0) return;
+    msAtBox = sinceClick.elapsed();
+    closedAtBox = fakes.usbApi.OpenHandleCount() == 0 && fakes.usbPrinter.OpenPrinter() == 0;
+  });
 
+  sinceClick.start();
   form->btnResert->click();
 
   const auto written = [&] {
@@ -453,6 +464,8 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].caption, QStringLiteral("复位"));
   EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("打印机复位成功,请关闭打印机重新进行连接!"));
+  EXPECT_GE(msAtBox, 2000);
+  EXPECT_TRUE(closedAtBox);
   EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("端口名称:"));
   EXPECT_FALSE(link::LinkState().PortOpen);
   EXPECT_EQ(link::LinkState().PortKind, link::kPortSerial);
