@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -524,6 +526,27 @@ TEST_F(SetPortTest, F1OpensTheHelpFile) {
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
   EXPECT_TRUE(DialogOpen());
+}
+
+// Renders the dialog as a technician sees it, with the serial controls and
+// with a USB device listed, for scripts/screenshots (KESTRA_SCREENSHOT_DIR) or
+// a temporary folder; the test checks only that the pictures could be made.
+TEST_F(SetPortTest, Screenshots) {
+  QTemporaryDir scratch;
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const auto save = [&](QWidget& widget, const char* name) {
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+  };
+
+  save(Show(), "port_settings_serial");
+  fakes_.usbApi.AddDevice(0);
+  TSetPort& usb = Show();
+  Click(usb.RbUSB);
+  save(usb, "port_settings_usb");
 }
 
 }  // namespace
