@@ -9,7 +9,7 @@
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/usb_calls.h"
-#include "protocol/commands.h"
+#include "protocol/exchange.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
 #include "ui/common/prompter.h"
@@ -77,13 +77,11 @@ bool TMainForm::PrinterSpeaksLegacyLanguage() {
   // write or another reply quietly means the full dialog.
   link::LinkStateRecord& state = link::LinkState();
   if (state.PortKind != link::kPortSerial || !state.VerifyOnOpen) return false;
-  const std::string command = protocol::VersionCmd();
-  const bool written = ui::RunWhileWaitingFor(
-      [&] { return linkIo_.write(command.data(), static_cast<std::int32_t>(command.size())); });
-  if (!written) return false;
-  Wait(100);
-  const link::ReadResult reply = ui::RunWhileWaitingFor([&] { return linkIo_.read(); });
-  return reply.text.compare(0, 4, "VKTA") == 0;
+  protocol::Exchange query = protocol::VersionExchange();
+  query.writeTimeoutMs.reset();  // this query runs with the limit last set
+  query.flushFirst = false;      // m_deviceSetClick has just drained the line
+  const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(query);
+  return result.written && result.reply.compare(0, 4, "VKTA") == 0;
 }
 
 void TMainForm::m_deviceSetClick() {
