@@ -18,7 +18,9 @@
 
 #include "link/clock.h"
 #include "link/link_state.h"
+#include "link/serial_channel.h"
 #include "link/workers.h"
+#include "sim/virtual_printer.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/text_boundary.h"
 #include "ui/support/scripted_prompter.h"
@@ -135,6 +137,27 @@ class TerminalTest : public ::testing::Test {
   RecordingLink fakeLink;
   QTemporaryDir folder;
   std::unique_ptr<TMainForm> form;
+};
+
+// The window on a real serial link to the virtual printer over a
+// pseudo-terminal, opened through the serial channel as the port dialog would.
+class PrinterTerminalTest : public TerminalTest {
+ protected:
+  static constexpr std::int32_t kFlowNone = 2;
+
+  void SetUp() override {
+    TerminalTest::SetUp();
+    ASSERT_TRUE(printer.Running()) << printer.Error();
+    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
+        << link::LastSerialError();
+    form = std::make_unique<TMainForm>();  // the real link
+    form->show();
+    // After the window: its creation marks the link closed, as at start-up.
+    link::LinkState().PortKind = link::kPortSerial;
+    link::LinkState().PortOpen = true;
+  }
+
+  sim::VirtualPrinter printer;
 };
 
 }  // namespace kestra::terminal::testing

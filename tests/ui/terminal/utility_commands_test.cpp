@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 using ui::testing::PromptCall;
 using ui::testing::PromptKind;
 
-constexpr std::int32_t kFlowNone = 2;
 const QString kPortNotOpen = QStringLiteral("端口没有打开,请先打开端口!");
 const std::string kUpgradeCmd = "\x02!\xAA\x55\xA5\x5A\r";
 
@@ -284,20 +283,8 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
 
 // ---- Against the virtual printer over a pseudo-terminal ----
 
-class UtilityPrinterTest : public TerminalTest {
+class UtilityPrinterTest : public PrinterTerminalTest {
  protected:
-  void SetUp() override {
-    TerminalTest::SetUp();
-    ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
-        << link::LastSerialError();
-    form = std::make_unique<TMainForm>();  // the real link
-    form->show();
-    // After the window: its creation marks the link closed, as at start-up.
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
-  }
-
   // A query's answer must come within its fixed 100 ms wait; on a loaded
   // machine it may miss that now and then, and then shows in the next
   // query's drain instead. Asks until a box comes, a few times at most.
@@ -309,7 +296,6 @@ class UtilityPrinterTest : public TerminalTest {
 
   bool Receiving() { return link::ReceiveRunning && form->Workers().ReceiveWorkerAlive(); }
 
-  sim::VirtualPrinter printer;
 };
 
 struct BytesCase {

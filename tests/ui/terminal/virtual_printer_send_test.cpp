@@ -15,27 +15,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::int32_t kFlowNone = 2;
 
-class VirtualPrinterSendTest : public TerminalTest {
+class VirtualPrinterSendTest : public PrinterTerminalTest {
  protected:
-  void SetUp() override {
-    TerminalTest::SetUp();
-    ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
-        << link::LastSerialError();
-    form = std::make_unique<TMainForm>();  // the real link
-    form->show();
-    // After the window: its creation marks the link closed, as at start-up.
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
-  }
-
   bool SendFinished() {
     return WaitFor([&] { return !form->Workers().SendRunning() && form->Tb_Send->isEnabled(); });
   }
 
-  sim::VirtualPrinter printer;
 };
 
 TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
