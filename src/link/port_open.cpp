@@ -11,7 +11,6 @@
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/usb_calls.h"
-#include "link/usb_libraries.h"
 
 namespace kestra::link {
 namespace {
@@ -114,10 +113,6 @@ RememberedChoices LastChoices() {
 std::vector<std::string> ListUsbApiDevices() {
   CloseApiLinkBeforeListing();
   return ListApiModeEntries();
-}
-
-int CountUsbPrinters() {
-  return Backends().usbPrinter->EnumQzUSBPrinter();
 }
 
 std::vector<std::string> ListSerialDevices(const std::string& folder) {

@@ -69,9 +69,6 @@ RememberedChoices LastChoices();
 // opens each index 0..7 and names those that answer "QZUSB-1".."QZUSB-8".
 std::vector<std::string> ListUsbApiDevices();
 
-// How many printer-class printers are attached.
-int CountUsbPrinters();
-
 // The serial devices present in folder (normally /dev): ttyS*, then ttyUSB*,
 // then ttyACM*, each family in port-number order, as full paths.
 std::vector<std::string> ListSerialDevices(const std::string& folder = "/dev");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/link_state.h"
+#include "link/usb_calls.h"
 #include "support/fake_link_backends.h"
 
 namespace kestra::link {
@@ -87,7 +88,7 @@ TEST_F(PortOpenTest, EmptyUsbEntryTriesNothing) {
 
 TEST_F(PortOpenTest, PrinterClassOpensPositionPlusOne) {
   fakes_.usbPrinter.printerCount = 2;
-  EXPECT_EQ(CountUsbPrinters(), 2);
+  EXPECT_THAT(ListPrinterClassEntries(), ElementsAre("1", "2"));
   fakes_.usbPrinter.ClearCalls();
   ASSERT_EQ(OpenUsbPrinterLink("2", 1), OpenOutcome::kOpened);
   EXPECT_THAT(fakes_.usbPrinter.Calls(),

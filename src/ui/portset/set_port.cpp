@@ -12,9 +12,12 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "link/link_state.h"
 #include "link/port_open.h"
+#include "link/usb_calls.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
 #include "ui/common/prompter.h"
@@ -260,9 +263,9 @@ void TSetPort::FormShow() {
 
   RbUSB->setVisible(false);
   RbUSB->setEnabled(false);
-  const int printers = link::CountUsbPrinters();
-  if (printers > 0) {
-    for (int number = 1; number <= printers; ++number) CbUSBName->addItem(QString::number(number));
+  const std::vector<std::string> printers = link::ListPrinterClassEntries();
+  if (!printers.empty()) {
+    for (const std::string& entry : printers) CbUSBName->addItem(Q(entry));
     RbUSB_PrinterMode->setVisible(true);
     RbUSB_PrinterMode->setEnabled(true);
     if (usbKind) RbUSB_PrinterMode->setChecked(true);
