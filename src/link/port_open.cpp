@@ -110,11 +110,6 @@ RememberedChoices LastChoices() {
           state.LastUsbIndex,  state.VerifyOnOpen};
 }
 
-std::vector<std::string> ListUsbApiDevices() {
-  CloseApiLinkBeforeListing();
-  return ListApiModeEntries();
-}
-
 std::vector<std::string> ListSerialDevices(const std::string& folder) {
   // On-board UARTs, USB serial adapters, then USB modems (CDC ACM), which is
   // also how printers with a USB "virtual COM" port appear.

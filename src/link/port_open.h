@@ -65,10 +65,6 @@ struct RememberedChoices {
 void RememberChoices(const RememberedChoices& choices);
 RememberedChoices LastChoices();
 
-// Closes an open API-mode link (its devices must be free to be listed), then
-// opens each index 0..7 and names those that answer "QZUSB-1".."QZUSB-8".
-std::vector<std::string> ListUsbApiDevices();
-
 // The serial devices present in folder (normally /dev): ttyS*, then ttyUSB*,
 // then ttyACM*, each family in port-number order, as full paths.
 std::vector<std::string> ListSerialDevices(const std::string& folder = "/dev");

@@ -34,7 +34,7 @@ class PortOpenTest : public ::testing::Test {
 
 TEST_F(PortOpenTest, ListsApiModeDevicesByIndexPlusOne) {
   for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
-  EXPECT_THAT(ListUsbApiDevices(), ElementsAre("QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"));
+  EXPECT_THAT(ListUsbEntries().entries, ElementsAre("QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"));
   EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u) << "every listed device is closed again";
 }
 
@@ -44,7 +44,7 @@ TEST_F(PortOpenTest, ListingClosesAnOpenApiModeLinkFirst) {
   const std::int32_t handle = LinkState().UsbHandle;
   fakes_.usbApi.ClearCalls();
 
-  EXPECT_THAT(ListUsbApiDevices(), ElementsAre("QZUSB-3"));
+  EXPECT_THAT(ListUsbEntries().entries, ElementsAre("QZUSB-3"));
   const std::vector<std::string> calls = fakes_.usbApi.Calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "CloseDevice " + std::to_string(handle));

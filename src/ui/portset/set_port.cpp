@@ -13,7 +13,6 @@
 #include <QSignalBlocker>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "link/link_state.h"
 #include "link/port_open.h"
@@ -217,14 +216,6 @@ void TSetPort::checkRadioOfKind(int portKind) {
   }
 }
 
-bool TSetPort::initUSB() {
-  CbUSBName->clear();
-  for (const std::string& entry : link::ListUsbApiDevices()) CbUSBName->addItem(Q(entry));
-  if (CbUSBName->count() == 0) return false;
-  CbUSBName->setCurrentIndex(0);
-  return true;
-}
-
 void TSetPort::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormShow();
@@ -253,7 +244,13 @@ void TSetPort::FormShow() {
     CbBaud->setCurrentIndex(kNoLinkBaudPosition);
   }
 
-  if (initUSB()) {
+  // An open API-mode link is closed for the listing; printer-class printers
+  // are listed only when no API-mode device answers.
+  const link::UsbListing usb = link::ListUsbEntries();
+  CbUSBName->clear();
+  for (const std::string& entry : usb.entries) CbUSBName->addItem(Q(entry));
+  if (!usb.entries.empty() && !usb.printerClassMode) {
+    CbUSBName->setCurrentIndex(0);
     // The remembered USB position is not applied here: the first device stays chosen.
     RbUSB->setVisible(true);
     RbUSB->setEnabled(true);
@@ -263,9 +260,7 @@ void TSetPort::FormShow() {
 
   RbUSB->setVisible(false);
   RbUSB->setEnabled(false);
-  const std::vector<std::string> printers = link::ListPrinterClassEntries();
-  if (!printers.empty()) {
-    for (const std::string& entry : printers) CbUSBName->addItem(Q(entry));
+  if (usb.printerClassMode) {
     RbUSB_PrinterMode->setVisible(true);
     RbUSB_PrinterMode->setEnabled(true);
     if (usbKind) RbUSB_PrinterMode->setChecked(true);

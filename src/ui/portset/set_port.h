@@ -53,10 +53,6 @@ class TSetPort : public QDialog {
   // Messages go through the prompter in force (ui/common/prompter.h).
   explicit TSetPort(QWidget* parent = nullptr);
 
-  // Lists the API-mode USB devices into CbUSBName (closing an open API-mode
-  // link first); true when at least one was found.
-  bool initUSB();
-
   // The controls, by the names the handlers use.
   QRadioButton* RbCom = nullptr;
   QRadioButton* RbLpt = nullptr;
