@@ -1,6 +1,9 @@
 #include "ui/terminal/page_rules.h"
 
+#include <utility>
+
 #include "codec/escape_hex.h"
+#include "link/workers.h"
 
 namespace kestra::terminal {
 
@@ -111,14 +114,15 @@ ToggleOutcome ToggleHexView(SendPages& pages, std::string_view editorText, bool 
 }
 
 PageBytes EditorTextToPageBytes(std::string_view editorText, bool hexView) {
+  // Save writes exactly the bytes Send sends: one conversion, in the workers.
+  link::SendBytes send = link::BuildSendBytes(editorText, hexView);
   PageBytes page;
-  if (!hexView) {
-    page.bytes = codec::EscapesToBytes(editorText);
+  if (!send.ok) {
+    page.check = send.problem == link::SendProblem::HexGroupTooLong ? HexCheck::kGroupTooLong
+                                                                   : HexCheck::kIllegalCharacter;
     return page;
   }
-  const codec::NormalizedHex normalized = codec::NormalizeHex(editorText);
-  page.check = CheckOf(normalized.result);
-  if (page.check == HexCheck::kOk) page.bytes = codec::HexToBytes(normalized.text);
+  page.bytes = std::move(send.bytes);
   return page;
 }
 
