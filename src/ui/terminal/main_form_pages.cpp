@@ -35,6 +35,14 @@ void TMainForm::ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const
 void TMainForm::ShowPageMove(const PageMove& move) {
   SetSendEditorBytes(move.editorText);
   showPage->setText(QString::fromStdString(PageLabel(pages_.CurrentPage)));
+  // The page buttons follow the page: none back from the first, none on from
+  // the last (FormCreate starts on the first with only "后一页" enabled).
+  const bool hasPrevious = pages_.CurrentPage > 0;
+  const bool hasNext = pages_.CurrentPage < kPageCount - 1;
+  N5->setEnabled(hasPrevious);
+  Tb_previous->setEnabled(hasPrevious);
+  m_new->setEnabled(hasNext);
+  Tb_next->setEnabled(hasNext);
 }
 
 void TMainForm::m_newClick() {
@@ -45,16 +53,7 @@ void TMainForm::m_newClick() {
   }
   if (!move.moved) return;
   ShowPageMove(move);
-  m_new->setEnabled(true);
-  Tb_next->setEnabled(true);
   MemoSend->setFocus();
-  if (pages_.CurrentPage == kPageCount - 1) {
-    m_new->setEnabled(false);
-    Tb_next->setEnabled(false);
-  } else {
-    N5->setEnabled(true);
-    Tb_previous->setEnabled(true);
-  }
 }
 
 void TMainForm::N5Click() {
@@ -65,13 +64,6 @@ void TMainForm::N5Click() {
   }
   if (!move.moved) return;
   ShowPageMove(move);
-  if (pages_.CurrentPage == 0) {
-    N5->setEnabled(false);
-    Tb_previous->setEnabled(false);
-  } else {
-    m_new->setEnabled(true);
-    Tb_next->setEnabled(true);
-  }
 }
 
 void TMainForm::Cb_ShowHexClick() {
