@@ -52,9 +52,8 @@ void TMainForm::m_sendClick() {
 }
 
 void TMainForm::ReportSendProblem(link::SendProblem problem) {
-  const QString text =
-      QString::fromUtf8(link::SendProblemText(problem).data(),
-                        static_cast<qsizetype>(link::SendProblemText(problem).size()));
+  const std::string_view utf8 = link::SendProblemText(problem);
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   if (problem == link::SendProblem::WriteFailed) {
     ShowTitledMessage(text);
   } else {
