@@ -107,4 +107,8 @@ std::string_view ReplyUpToFirstNul(std::string_view reply) {
   return reply.substr(0, reply.find('\0'));
 }
 
+bool IsLegacyVersionReply(std::string_view reply) {
+  return reply.starts_with("VKTA");
+}
+
 }  // namespace kestra::protocol

@@ -79,4 +79,8 @@ Exchange DeviceTestExchange(std::string command, bool replyExpected);
 // A reply as a message box shows it: up to its first NUL byte.
 std::string_view ReplyUpToFirstNul(std::string_view reply);
 
+// Whether a reply to VersionExchange comes from a printer of the older
+// generation, which is configured through the legacy dialog: it begins "VKTA".
+bool IsLegacyVersionReply(std::string_view reply);
+
 }  // namespace kestra::protocol

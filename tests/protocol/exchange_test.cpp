@@ -212,6 +212,25 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyShown,
                                          NulCase{std::string("\0V1", 3), ""},
                                          NulCase{std::string("a\r\n\0\0", 5), "a\r\n"}));
 
+struct LegacyCase {
+  std::string reply;
+  bool legacy;
+};
+
+class LegacyVersionReply : public testing::TestWithParam<LegacyCase> {};
+
+TEST_P(LegacyVersionReply, IsTheOneBeginningVkta) {
+  EXPECT_EQ(IsLegacyVersionReply(GetParam().reply), GetParam().legacy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LegacyVersionReply,
+    testing::Values(LegacyCase{"VKTA 1.0\r\n", true}, LegacyCase{"VKTA", true},
+                    LegacyCase{std::string("VKTA 1.07\0\0\xff", 12), true},
+                    LegacyCase{"KESTRA KP-420 V3.27", false}, LegacyCase{"", false},
+                    LegacyCase{"VKT", false}, LegacyCase{"vkta 1.0", false},
+                    LegacyCase{" VKTA 1.0", false}, LegacyCase{"VKTB 1.0", false}));
+
 // Whole exchanges through the real serial link and the real clock.
 class PrinterExchange : public testing::Test {
  protected:

@@ -80,7 +80,7 @@ bool TMainForm::PrinterSpeaksLegacyLanguage() {
   query.writeTimeoutMs.reset();  // this query runs with the limit last set
   query.flushFirst = false;      // m_deviceSetClick has just drained the line
   const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(query);
-  return result.written && result.reply.compare(0, 4, "VKTA") == 0;
+  return result.written && protocol::IsLegacyVersionReply(result.reply);
 }
 
 void TMainForm::m_deviceSetClick() {
