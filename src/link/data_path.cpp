@@ -24,8 +24,6 @@ constexpr std::int32_t kLargestReadText = 1000;
 constexpr std::uint32_t kLinkTestAnswerMs = 1000;
 constexpr std::uint32_t kLinkTestSettleMs = 100;
 constexpr std::uint32_t kLinkTestReadWaitMs = 1000;
-// The printer answers the link test with a chunk ending in 'Y'.
-constexpr char kLinkTestAnswer = 'Y';
 
 Clock& LinkClock() {
   Clock* clock = Backends().clock;
@@ -176,7 +174,7 @@ bool VerifyConnection() {
     const std::int32_t queued = device ? device->InQueue() : -1;
     if (queued > 0) {
       const std::string chunk = ReadQueued(*device, queued);
-      if (!chunk.empty() && chunk.back() == kLinkTestAnswer) {
+      if (!chunk.empty() && chunk.back() == protocol::kLinkTestAnswer) {
         device->PurgeInput();
         return true;
       }

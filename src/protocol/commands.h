@@ -28,6 +28,9 @@ inline constexpr std::size_t kChallengeChars = 12;
 inline constexpr std::size_t kDeviceNumberChars = 12;
 inline constexpr int kAmountSlotCount = 24;
 
+// The printer answers LinkTestCmd with a chunk whose last byte is this.
+inline constexpr char kLinkTestAnswer = 'Y';
+
 std::string ResetCmd();
 std::string LinkTestCmd();
 std::string VersionCmd();

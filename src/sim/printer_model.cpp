@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "protocol/commands.h"
 #include "protocol/register_word.h"
 
 namespace kestra::sim {
@@ -264,7 +265,7 @@ void PrinterModel::FinishCommand(CommandKind kind, std::string& reply) {
 void PrinterModel::Execute(CommandKind kind, std::string& reply) {
   switch (kind) {
     case CommandKind::kLinkTest:
-      reply += 'Y';
+      reply += protocol::kLinkTestAnswer;
       break;
     case CommandKind::kVersion:
       reply += profile_.versionText;
