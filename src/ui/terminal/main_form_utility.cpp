@@ -51,9 +51,6 @@ constexpr const char* kResetDone = "打印机复位成功,请关闭打印机重�
 // link is gone and the user reopens it with the port dialog.
 constexpr const char* kPortNameAfterUsbReset = "端口名称:";
 
-constexpr std::uint32_t kQueryWriteTimeoutMs = 2000;
-constexpr std::uint32_t kClearFontsWriteTimeoutMs = 3000;
-constexpr std::uint32_t kUpgradeWriteTimeoutMs = 8000;
 constexpr int kQueryPauseMs = 300;
 constexpr int kUsbResetPauseMs = 2000;
 
@@ -93,7 +90,7 @@ protocol::ExchangeResult TMainForm::ExchangeKeepingWindowAlive(const protocol::E
 void TMainForm::RunQuery(const char* caption, const protocol::Exchange& exchange,
                          const char* prefix, const char* writeFailedText) {
   // The limit is in force even when the link check stops the query.
-  SetWriteTimeout(kQueryWriteTimeoutMs);
+  SetWriteTimeout(*exchange.writeTimeoutMs);
   if (!LinkOpenFor(caption)) return;
   PauseReceiving(kQueryPauseMs);
   const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(exchange);
@@ -123,21 +120,23 @@ void TMainForm::BtQurityWTClick() {
 }
 
 void TMainForm::btnCheckSelfClick() {
-  SetWriteTimeout(kQueryWriteTimeoutMs);
+  const protocol::Exchange selfTest = protocol::SelfTestExchange();
+  SetWriteTimeout(*selfTest.writeTimeoutMs);
   if (!LinkOpenFor(kSelfTestCaption)) return;
-  if (!ExchangeKeepingWindowAlive(protocol::SelfTestExchange()).written) {
+  if (!ExchangeKeepingWindowAlive(selfTest).written) {
     Show(kSelfTestCaption, Q(kSendFailed));
   }
 }
 
 void TMainForm::m_clearFontClick() {
-  SetWriteTimeout(kClearFontsWriteTimeoutMs);
+  const protocol::Exchange clearFonts = protocol::ClearFontsExchange();
+  SetWriteTimeout(*clearFonts.writeTimeoutMs);
   if (!LinkOpenFor(kClearFontsCaption)) return;
   if (!Ask(kClearFontsCaption, kClearFontsQuestion)) return;
   // Told before anything goes out; the window does not lock itself for the
   // ten minutes the printer then needs.
   Show(kClearFontsCaption, Q(kClearFontsNotice));
-  if (!ExchangeKeepingWindowAlive(protocol::ClearFontsExchange()).written) {
+  if (!ExchangeKeepingWindowAlive(clearFonts).written) {
     Show(kClearFontsCaption, Q(kSendFailed));
   }
 }
@@ -167,14 +166,15 @@ void TMainForm::m_resertClick() {
 }
 
 void TMainForm::m_upgradeClick() {
-  SetWriteTimeout(kUpgradeWriteTimeoutMs);
+  const protocol::Exchange upgrade = protocol::UpgradeExchange();
+  SetWriteTimeout(*upgrade.writeTimeoutMs);
   if (!LinkOpenFor(kUpgradeCaption)) return;
   if (!Ask(kUpgradeCaption, kUpgradeQuestion)) return;
   // The upgrade command switches the printer into taking the next bytes as
   // its firmware image; without it the printer would parse the image as
   // commands and print garbage. So the file is offered only once the command
   // went out, and a dead link shows here before a file is chosen.
-  if (!ExchangeKeepingWindowAlive(protocol::UpgradeExchange()).written) {
+  if (!ExchangeKeepingWindowAlive(upgrade).written) {
     Show(kUpgradeCaption, Q(kSendFailed));
     return;
   }
