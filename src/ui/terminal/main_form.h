@@ -76,6 +76,9 @@ class TMainForm : public QMainWindow {
   void ResumeReceiving();
   // FlushReceived with this window's link and receive pane.
   void FlushReceived();
+  // The exchange channel the dialogs this window opens run their exchanges
+  // on: this window's link and drain, waits that keep the GUI painting.
+  protocol::ExchangeChannel DialogExchangeChannel();
   // The workers of this window (tests wait on them).
   link::TerminalWorkers& Workers() { return *workers_; }
 

@@ -17,6 +17,7 @@
 #include "link/link_state.h"
 #include "link/usb_calls.h"
 #include "protocol/exchange.h"
+#include "ui/common/gui_exchange.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/prompter.h"
 #include "ui/common/text_boundary.h"
@@ -78,13 +79,12 @@ bool TMainForm::LinkOpenFor(const char* caption) {
   return false;
 }
 
+protocol::ExchangeChannel TMainForm::DialogExchangeChannel() {
+  return ui::GuiExchangeChannel(linkIo_, [this] { FlushReceived(); });
+}
+
 protocol::ExchangeResult TMainForm::ExchangeKeepingWindowAlive(const protocol::Exchange& exchange) {
-  protocol::ExchangeChannel channel;
-  channel.io = linkIo_;
-  channel.flushReceived = [this] { FlushReceived(); };
-  channel.wait = [this](std::uint32_t ms) { Wait(static_cast<int>(ms)); };
-  channel.runBlocking = [](const std::function<void()>& call) { ui::RunWhileWaiting(call); };
-  return protocol::RunExchange(channel, exchange);
+  return protocol::RunExchange(DialogExchangeChannel(), exchange);
 }
 
 void TMainForm::RunQuery(const char* caption, const protocol::Exchange& exchange,
