@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "codec/hex_digits.h"
 #include "codec/hex_kernels.h"
 
 namespace kestra::codec {
@@ -21,16 +22,8 @@ constexpr char kUpperDigits[] = "0123456789ABCDEF";
 // Value of a hex digit of either case, or -1.
 constexpr std::array<std::int8_t, 256> kDigitValue = [] {
   std::array<std::int8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    if (c >= '0' && c <= '9')
-      table[c] = static_cast<std::int8_t>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      table[c] = static_cast<std::int8_t>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f')
-      table[c] = static_cast<std::int8_t>(c - 'a' + 10);
-    else
-      table[c] = -1;
-  }
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<std::int8_t>(HexDigitValue(static_cast<char>(c)));
   return table;
 }();
 

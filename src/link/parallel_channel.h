@@ -17,8 +17,16 @@
 
 namespace kestra::link {
 
-inline constexpr std::uint16_t kLpt1Base = 0x378;
-inline constexpr std::uint16_t kLpt2Base = 0x278;
+// The two parallel ports, in the order the port dialog lists them: the base
+// address of the port's three registers (data, status at +1, control at +2)
+// and the number the operating system gives the port.
+struct LptPort {
+  std::uint16_t base;
+  int number;
+};
+inline constexpr LptPort kLptPorts[] = {{0x378, 0}, {0x278, 1}};
+inline constexpr std::uint16_t kLpt1Base = kLptPorts[0].base;
+inline constexpr std::uint16_t kLpt2Base = kLptPorts[1].base;
 
 // The channel's own state beside LinkState().LptBase.
 struct ParallelChannelState {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "link/parallel_channel.h"
+
 namespace kestra::link {
 namespace {
 
@@ -47,8 +49,6 @@ std::string SerialDisplayName(const std::string& path) {
 }
 
 SerialOpenValues OpenValuesFor(const SerialListPositions& positions) {
-  static constexpr std::array<std::int32_t, 8> kBauds = {2400,  4800,  9600,  19200,
-                                                         38400, 56000, 57600, 115200};
   static constexpr std::array<std::uint8_t, 2> kDataBits = {7, 8};
   static constexpr std::array<std::int32_t, 2> kStopBits = {1, 2};
   // The list reads odd, even, none; the open takes none 0, odd 1, even 2.
@@ -57,7 +57,7 @@ SerialOpenValues OpenValuesFor(const SerialListPositions& positions) {
   static constexpr std::array<std::int32_t, 2> kFlows = {1, 0};
 
   SerialOpenValues settings;
-  settings.baud = AtOr(kBauds, positions.baud, 0);
+  settings.baud = AtOr(kBaudRates, positions.baud, 0);
   settings.dataBits = AtOr(kDataBits, positions.dataBits, std::uint8_t{8});
   settings.stopBits = AtOr(kStopBits, positions.stopBits, 1);
   settings.parity = AtOr(kParities, positions.parity, std::uint8_t{0});
@@ -66,8 +66,8 @@ SerialOpenValues OpenValuesFor(const SerialListPositions& positions) {
 }
 
 ParallelChoice ParallelChoiceFor(const std::string& lptText) {
-  if (lptText == "LPT1") return {"LPT1", 0x378};
-  return {"Lpt2", 0x278};
+  if (lptText == "LPT1") return {"LPT1", kLpt1Base};
+  return {"Lpt2", kLpt2Base};
 }
 
 }  // namespace kestra::link

@@ -9,6 +9,7 @@
 // the device itself, unchanged: the rule for COM names does not apply to it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,11 @@ bool IsValidPortName(const std::string& name);
 
 // The name shown and remembered for an open path: the path without "\\.\".
 std::string SerialDisplayName(const std::string& path);
+
+// The rates of the dialog's baud list, in its order; a list position means
+// the rate at that position.
+inline constexpr std::array<std::int32_t, 8> kBaudRates = {2400,  4800,  9600,  19200,
+                                                           38400, 56000, 57600, 115200};
 
 // List positions of the serial settings in the dialog's drop-down lists.
 struct SerialListPositions {

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "codec/hex_digits.h"
 
 namespace kestra::platform {
 namespace {
@@ -28,11 +29,10 @@ std::string_view Trim(std::string_view text) {
 }
 
 std::optional<std::uint16_t> ParseHex16(std::string_view text) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  std::uint16_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  if (text.size() > 4) return std::nullopt;
+  const std::optional<std::uint64_t> value = codec::ParseHexNumber(text);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
 }
 
 struct DeviceListFree {

@@ -7,40 +7,34 @@
 
 #include <utility>
 
+#include "link/parallel_channel.h"
+
 namespace kestra::platform {
 namespace {
 
-constexpr std::uint16_t kLpt1Base = 0x378;
-constexpr std::uint16_t kLpt2Base = 0x278;
 // What a read of a port that is not there gives.
 constexpr std::uint8_t kFloatingBus = 0xFF;
 
 }  // namespace
 
 std::optional<ParportAddress> ParportAddressOf(std::uint16_t address) {
-  int portNumber;
-  std::uint16_t base;
-  if (address >= kLpt1Base && address <= kLpt1Base + 2) {
-    portNumber = 0;
-    base = kLpt1Base;
-  } else if (address >= kLpt2Base && address <= kLpt2Base + 2) {
-    portNumber = 1;
-    base = kLpt2Base;
-  } else {
-    return std::nullopt;
-  }
   static constexpr ParportRegister kRegisters[] = {ParportRegister::kData, ParportRegister::kStatus,
                                                    ParportRegister::kControl};
-  return ParportAddress{portNumber, kRegisters[address - base]};
+  for (const link::LptPort& port : link::kLptPorts) {
+    if (address >= port.base && address <= port.base + 2) {
+      return ParportAddress{port.number, kRegisters[address - port.base]};
+    }
+  }
+  return std::nullopt;
 }
 
 PpdevPortIo::PpdevPortIo(std::string deviceFolder) : deviceFolder_(std::move(deviceFolder)) {}
 
 int PpdevPortIo::ClaimedPort(int portNumber) {
-  UniqueFd& port = ports_[portNumber];
+  link::UniqueFd& port = ports_[portNumber];
   if (port.valid()) return port.get();
   const std::string path = deviceFolder_ + "/parport" + std::to_string(portNumber);
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  link::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   // Any node that is not a parallel port refuses PPCLAIM (ENOTTY), so a
   // wrong file in the folder fails here too. The claim lasts until the node
   // is closed; the kernel releases it then.

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "link/port_io.h"
-#include "platform/unique_fd.h"
+#include "link/unique_fd.h"
 
 namespace kestra::platform {
 
@@ -50,7 +50,7 @@ class PpdevPortIo final : public link::PortIo {
 
   std::string deviceFolder_;
   std::mutex mutex_;
-  std::array<UniqueFd, kPortCount> ports_;
+  std::array<link::UniqueFd, kPortCount> ports_;
 };
 
 // The process's instance on /dev, for the link's real backends.

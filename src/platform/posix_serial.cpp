@@ -19,29 +19,12 @@
 #include <shared_mutex>
 #include <utility>
 
+#include "link/unique_fd.h"
 #include "platform/linux_termios2.h"
 #include "platform/posix_line_settings.h"
 
 namespace kestra::platform {
 namespace {
-
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 std::string ErrnoText(int error) {
   return std::strerror(error);
@@ -69,7 +52,7 @@ int PollTimeout(std::uint32_t ms) {
 
 class PosixSerialDevice final : public link::SerialDevice {
  public:
-  PosixSerialDevice(UniqueFd fd, UniqueFd wake, const termios& original)
+  PosixSerialDevice(link::UniqueFd fd, link::UniqueFd wake, const termios& original)
       : fd_(std::move(fd)),
         wake_(std::move(wake)),
         original_(original),
@@ -221,8 +204,8 @@ class PosixSerialDevice final : public link::SerialDevice {
     return true;
   }
 
-  UniqueFd fd_;
-  UniqueFd wake_;
+  link::UniqueFd fd_;
+  link::UniqueFd wake_;
   const termios original_;
   const bool pseudoTerminal_;
   std::atomic<bool> closed_{false};
@@ -235,7 +218,7 @@ class PosixSerialDevice final : public link::SerialDevice {
 class PosixOpener final : public link::SerialDeviceOpener {
  public:
   std::unique_ptr<link::SerialDevice> Open(const std::string& path, std::string& error) override {
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    link::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return Fail(errno, error);
     // Only a terminal is a serial port; its settings now are what Close puts back.
     termios original{};
@@ -245,7 +228,7 @@ class PosixOpener final : public link::SerialDeviceOpener {
       return Fail(errno == EWOULDBLOCK ? EBUSY : errno, error);
     }
     if (ioctl(fd.get(), TIOCEXCL) != 0) return Fail(errno, error);
-    UniqueFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    link::UniqueFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake.valid()) {
       const int reason = errno;
       ioctl(fd.get(), TIOCNXCL);

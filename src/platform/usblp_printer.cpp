@@ -57,10 +57,10 @@ std::int32_t UsblpPrinterLibrary::EnumQzUSBPrinter() {
 std::int32_t UsblpPrinterLibrary::OpenQzUSBPrinter(std::int32_t number) {
   const std::vector<std::string> nodes = UsblpNodes(UsblpFolder());
   if (number < 1 || static_cast<std::size_t>(number) > nodes.size()) return 0;
-  UniqueFd fd(::open(nodes[number - 1].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  link::UniqueFd fd(::open(nodes[number - 1].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return 0;
   std::lock_guard lock(mutex_);
-  node_ = std::make_shared<UniqueFd>(std::move(fd));
+  node_ = std::make_shared<link::UniqueFd>(std::move(fd));
   return number;
 }
 
@@ -77,13 +77,13 @@ std::int32_t UsblpPrinterLibrary::SetPortTimeout(std::int32_t first, std::int32_
   return 1;
 }
 
-std::shared_ptr<UniqueFd> UsblpPrinterLibrary::OpenNode() {
+std::shared_ptr<link::UniqueFd> UsblpPrinterLibrary::OpenNode() {
   std::lock_guard lock(mutex_);
   return node_;
 }
 
 std::int32_t UsblpPrinterLibrary::WriteQzUSBPrinter(const char* data, std::int32_t count) {
-  const std::shared_ptr<UniqueFd> node = OpenNode();
+  const std::shared_ptr<link::UniqueFd> node = OpenNode();
   if (!node || count < 0) return -1;
   std::int32_t timeoutMs;
   {
@@ -123,7 +123,7 @@ std::int32_t UsblpPrinterLibrary::WriteQzUSBPrinter(const char* data, std::int32
 }
 
 std::int32_t UsblpPrinterLibrary::ReadQzUSBPrinter(char* buffer, std::int32_t size) {
-  const std::shared_ptr<UniqueFd> node = OpenNode();
+  const std::shared_ptr<link::UniqueFd> node = OpenNode();
   if (!node) return -1;
   if (size <= 0) return 0;
   std::int32_t pollMs;

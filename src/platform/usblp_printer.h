@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "link/unique_fd.h"
 #include "link/usb_libraries.h"
-#include "platform/unique_fd.h"
 
 namespace kestra::platform {
 
@@ -45,10 +45,10 @@ class UsblpPrinterLibrary final : public link::UsbPrinterLibrary {
  private:
   // The open node, shared so that a close on one thread never pulls the
   // descriptor from under a read or write running on another.
-  std::shared_ptr<UniqueFd> OpenNode();
+  std::shared_ptr<link::UniqueFd> OpenNode();
 
   std::mutex mutex_;
-  std::shared_ptr<UniqueFd> node_;
+  std::shared_ptr<link::UniqueFd> node_;
   std::int32_t writeTimeoutMs_ = 45000;
   std::int32_t readPollMs_ = kMaxReadPollMs;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "codec/hex_digits.h"
 #include "protocol/commands.h"
 
 namespace kestra::protocol {
@@ -10,13 +11,6 @@ namespace {
 
 bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -32,14 +26,7 @@ std::optional<std::string> ParseAuthChallenge(std::string_view text) {
 std::optional<std::string> ParseAuthAnswer(std::string_view text) {
   constexpr std::size_t kAnswerBytes = 8;
   if (text.size() != 2 * kAnswerBytes) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexValue(text[i]);
-    const int low = HexValue(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
+  return codec::ParseHexBytes(text);
 }
 
 DeviceAuthSettings DeviceAuthSettingsFrom(const char* challengeText, const char* answerText) {

@@ -1,15 +1,10 @@
 #include "protocol/register_word.h"
 
+#include "codec/hex_digits.h"
+
 namespace kestra::protocol {
 
 namespace {
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool IsByteBit(int bit) {
   return bit >= 0 && bit <= 7;
@@ -18,15 +13,9 @@ bool IsByteBit(int bit) {
 }  // namespace
 
 std::optional<std::uint16_t> TryParseRegisterWord(std::string_view text) {
-  const std::string_view digits = text.substr(0, 4);
-  if (digits.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (char c : digits) {
-    const int digit = HexDigitValue(c);
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(digit);
-  }
-  return static_cast<std::uint16_t>(value & 0xFFFFu);
+  const std::optional<std::uint64_t> value = codec::ParseHexNumber(text.substr(0, 4));
+  if (!value) return std::nullopt;
+  return static_cast<std::uint16_t>(*value & 0xFFFFu);
 }
 
 std::uint16_t ParseRegisterWord(std::string_view text) {

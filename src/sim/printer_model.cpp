@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codec/hex_digits.h"
 #include "protocol/commands.h"
 #include "protocol/register_word.h"
 
@@ -21,17 +22,10 @@ bool IsLineEnd(char c) {
   return c == kCr || c == kLf;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Two hex characters (either case) as a number, or -1.
 int HexPair(char high, char low) {
-  const int h = HexDigit(high);
-  const int l = HexDigit(low);
+  const int h = codec::HexDigitValue(high);
+  const int l = codec::HexDigitValue(low);
   return (h < 0 || l < 0) ? -1 : h * 16 + l;
 }
 

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "link/unique_fd.h"
 
 namespace kestra::sim {
 
@@ -34,8 +34,8 @@ class PseudoTerminal {
  private:
   bool Fail(const char* step);
 
-  platform::UniqueFd master_;
-  platform::UniqueFd slaveKeeper_;
+  link::UniqueFd master_;
+  link::UniqueFd slaveKeeper_;
   std::string slavePath_;
   std::string error_;
 };

@@ -12,6 +12,8 @@
 #include <deque>
 #include <mutex>
 
+#include "ui/common/gui_thread.h"
+
 namespace kestra::ui {
 namespace {
 
@@ -81,11 +83,6 @@ class HandOverDispatcher final : public QObject {
   std::deque<Request*> pending_;
 };
 
-bool OnGuiThread() {
-  QCoreApplication* app = QCoreApplication::instance();
-  return app == nullptr || QThread::currentThread() == app->thread();
-}
-
 HandOverDispatcher* Dispatcher() {
   static QPointer<HandOverDispatcher> dispatcher;
   if (dispatcher.isNull() && QCoreApplication::instance() != nullptr && OnGuiThread()) {
@@ -99,7 +96,9 @@ HandOverDispatcher* Dispatcher() {
 link::HandOver GuiHandOver() {
   QPointer<HandOverDispatcher> dispatcher = Dispatcher();
   return [dispatcher](const std::function<void()>& routine) {
-    if (OnGuiThread()) {
+    // Without an application nobody would serve a queued routine: it runs
+    // right here, as it does on the GUI thread itself.
+    if (QCoreApplication::instance() == nullptr || OnGuiThread()) {
       routine();
     } else if (dispatcher && dispatcher->Usable()) {
       dispatcher->Run(routine);

@@ -13,14 +13,10 @@
 #include <thread>
 
 #include "ui/common/gui_hand_over.h"
+#include "ui/common/gui_thread.h"
 
 namespace kestra::ui {
 namespace {
-
-bool OnGuiThread() {
-  QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 bool IsUserInput(const QEvent* event) {
   switch (event->type()) {

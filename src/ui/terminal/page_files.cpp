@@ -7,31 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/unique_fd.h"
+
 namespace kestra::terminal {
 
 namespace {
-
-// Closes the descriptor on every path out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a failure of the close itself (a full disk on some
-  // file systems shows only here) is reported; errno holds the reason.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 FileOutcome Failure() {
   FileOutcome outcome;
@@ -42,7 +22,7 @@ FileOutcome Failure() {
 }  // namespace
 
 FileOutcome ReadWholeFile(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  link::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return Failure();
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return Failure();
@@ -71,7 +51,7 @@ FileOutcome ReadWholeFile(const std::string& path) {
 }
 
 FileOutcome WriteWholeFile(const std::string& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  link::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (file.get() < 0) return Failure();
   std::size_t done = 0;
   while (done < bytes.size()) {

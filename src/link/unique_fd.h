@@ -1,12 +1,13 @@
 // Owner of one POSIX file descriptor: closes it exactly once, on reset or
-// when the owner goes away, so that no error path leaks a descriptor.
+// when the owner goes away, so that no error path leaks a descriptor. The
+// one owner for the backends, the virtual printer and the windows' file code.
 #pragma once
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace kestra::platform {
+namespace kestra::link {
 
 class UniqueFd {
  public:
@@ -28,9 +29,12 @@ class UniqueFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  // Closes now and says whether the close succeeded: some file systems report
+  // a full disk only here, with the reason in errno.
+  bool Close() { return ::close(release()) == 0; }
 
  private:
   int fd_ = -1;
 };
 
-}  // namespace kestra::platform
+}  // namespace kestra::link
