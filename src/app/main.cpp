@@ -7,23 +7,36 @@
 // With --demo the virtual printer starts inside the program and COM1 means
 // its pseudo-terminal, so the tool can be tried without a printer;
 // --demo-version TEXT sets the version text it answers.
+//
+// This is where the program's parts are chosen: the operating system's link
+// backends, the Qt message boxes and file dialogs, and the real link for the
+// main window. Tests put their fakes in the same places.
 #include <QApplication>
 
 #include "app/demo_printer.h"
 #include "app/start_up.h"
+#include "link/link_io.h"
+#include "link/link_state.h"
+#include "platform/real_backends.h"
 #include "sim/virtual_printer.h"
+#include "ui/common/prompter.h"
+#include "ui/common/qt_prompter.h"
 #include "ui/terminal/main_form.h"
 
 int main(int argc, char* argv[]) {
+  kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
+
   // Before anything can open COM1 (see app/demo_printer.h).
   const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestra条码打印机调测软件"));
+  kestra::ui::QtPrompter prompter;
+  kestra::ui::SetActivePrompter(&prompter);
 
   // Created first, so it is the application's main window; closing it (after
   // its exit question) ends the loop and the program.
-  kestra::terminal::TMainForm mainForm;
+  kestra::terminal::TMainForm mainForm(kestra::link::RealLinkIo());
   kestra::app::ConnectAppDialogs(mainForm);
   mainForm.show();
   return QApplication::exec();

@@ -10,11 +10,11 @@
 
 #include "link/clock.h"
 #include "link/link_state.h"
+#include "link/link_test.h"
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
 #include "link/usb_libraries.h"
-#include "protocol/commands.h"
 
 namespace kestra::link {
 namespace {
@@ -162,7 +162,7 @@ bool VerifyConnection() {
   Clock& clock = LinkClock();
   const std::shared_ptr<SerialDevice> device = link.ComHandle.load();
   if (device) device->PurgeInput();
-  const std::string command = protocol::LinkTestCmd();
+  const std::string command = LinkTestCmd();
   WriteData(command.data(), static_cast<std::int32_t>(command.size()));
   clock.SleepMs(kLinkTestSettleMs);
 
@@ -174,7 +174,7 @@ bool VerifyConnection() {
     const std::int32_t queued = device ? device->InQueue() : -1;
     if (queued > 0) {
       const std::string chunk = ReadQueued(*device, queued);
-      if (!chunk.empty() && chunk.back() == protocol::kLinkTestAnswer) {
+      if (!chunk.empty() && chunk.back() == kLinkTestAnswer) {
         device->PurgeInput();
         return true;
       }

@@ -3,31 +3,20 @@
 #include "link/clock.h"
 #include "link/parallel_channel.h"
 #include "link/serial_device.h"
-#include "platform/libusb_api.h"
-#include "platform/linux_ppdev.h"
-#include "platform/linux_services.h"
-#include "platform/posix_serial.h"
-#include "platform/usblp_printer.h"
 
 namespace kestra::link {
 namespace {
 
-// The real backends, all in one place. Backends that are not built yet stay
-// null, which the data path treats as a failed channel.
-LinkBackends DefaultLinkBackends() {
-  LinkBackends backends;
-  backends.clock = &SystemClock();
-  backends.serial = &platform::PosixSerialOpener();
-  backends.portIo = &platform::PpdevPorts();
-  backends.services = &platform::LinuxServices();
-  backends.usbApi = &platform::LibusbApi();
-  backends.usbPrinter = &platform::UsblpPrinters();
-  return backends;
+// Before the program's start chose its backends only time exists; every
+// channel fails for want of a backend.
+LinkBackends& InstalledBackends() {
+  static LinkBackends installed{.clock = &SystemClock()};
+  return installed;
 }
 
 LinkStateRecord& MakeRecord() {
   static LinkStateRecord record;
-  record.backends = DefaultLinkBackends();
+  record.backends = InstalledBackends();
   return record;
 }
 
@@ -60,8 +49,13 @@ void ResetLinkState() {
   link.LastParityIndex = 0;
   link.LastLptIndex = 0;
   link.LastUsbIndex = 0;
-  link.backends = DefaultLinkBackends();
+  link.backends = InstalledBackends();
   ResetParallelChannel();
+}
+
+void InstallLinkBackends(const LinkBackends& backends) {
+  InstalledBackends() = backends;
+  LinkState().backends = backends;
 }
 
 LinkBackends& Backends() {

@@ -34,8 +34,9 @@ enum PortKindValue : std::int32_t {
   kPortUsbPrinter = 3,
 };
 
-// Where the link reaches the operating system. The real backends are set at
-// start; tests put fakes in their place. Not owned.
+// Where the link reaches the operating system. Not owned. The program's start
+// installs the real ones (InstallLinkBackends); until then only the clock is
+// there, and a channel without its backend simply fails.
 struct LinkBackends {
   Clock* clock = nullptr;
   SerialDeviceOpener* serial = nullptr;
@@ -80,10 +81,17 @@ struct LinkStateRecord {
 LinkStateRecord& LinkState();
 
 // Closes whatever the record holds and puts every member back to its initial
-// value, with the real backends. For start-up and for tests between cases.
+// value, with the installed backends. For start-up and for tests between cases.
 void ResetLinkState();
 
-// The backends in force; a test swaps in fakes with SetLinkBackends.
+// The backends the program runs on, chosen where it starts (the composition
+// root: the real ones for the program, the same for test programs unless a
+// test swaps in fakes). They are in force from now on and after every
+// ResetLinkState.
+void InstallLinkBackends(const LinkBackends& backends);
+
+// The backends in force; a test swaps in fakes with SetLinkBackends until the
+// next ResetLinkState.
 LinkBackends& Backends();
 void SetLinkBackends(const LinkBackends& backends);
 

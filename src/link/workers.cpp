@@ -36,15 +36,6 @@ void ResetWorkerFlags() {
   SendActive = false;
 }
 
-LinkIo RealLinkIo() {
-  LinkIo io;
-  io.write = [](const char* data, std::int32_t count) { return WriteData(data, count); };
-  io.read = [] { return ReadData(); };
-  io.portKind = [] { return LinkState().PortKind.load(); };
-  io.clock = Backends().clock;
-  return io;
-}
-
 std::string_view SendProblemText(SendProblem problem) {
   switch (problem) {
     case SendProblem::IllegalHexCharacter:

@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/link_io.h"
 #include "link/link_state.h"
 
 namespace kestra::link {
@@ -64,17 +65,6 @@ void ResetWorkerFlags();
 
 // Runs routine on the main thread and returns when it has run.
 using HandOver = std::function<void(const std::function<void()>& routine)>;
-
-// The link as the workers see it.
-struct LinkIo {
-  std::function<bool(const char* data, std::int32_t count)> write;
-  std::function<ReadResult()> read;
-  std::function<std::int32_t()> portKind;
-  Clock* clock = nullptr;
-};
-
-// WriteData, ReadData, LinkState().PortKind and the clock of the backends in force.
-LinkIo RealLinkIo();
 
 // The receive pane (MemoRecive and its check box Cb_ShowHex1).
 struct ReceivePane {

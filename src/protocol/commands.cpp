@@ -21,9 +21,6 @@ std::string FixedWidthField(std::string_view text, std::size_t width) {
 std::string ResetCmd() {
   return std::string{kSoh, '#'};
 }
-std::string LinkTestCmd() {
-  return Stx("k");
-}
 std::string VersionCmd() {
   return Stx("v");
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/link_test.h"
+
 namespace kestra::protocol {
 
 inline constexpr char kStx = '\x02';
@@ -28,11 +30,12 @@ inline constexpr std::size_t kChallengeChars = 12;
 inline constexpr std::size_t kDeviceNumberChars = 12;
 inline constexpr int kAmountSlotCount = 24;
 
-// The printer answers LinkTestCmd with a chunk whose last byte is this.
-inline constexpr char kLinkTestAnswer = 'Y';
+// The link test belongs to the data path (VerifyConnection); it is listed
+// here with the rest of the catalogue.
+using link::kLinkTestAnswer;
+using link::LinkTestCmd;
 
 std::string ResetCmd();
-std::string LinkTestCmd();
 std::string VersionCmd();
 std::string SelfTestCmd();
 std::string FontListCmd();

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/workers.h"
+#include "link/link_io.h"
 
 namespace kestra::protocol {
 

@@ -1,9 +1,10 @@
 // Every message box and file dialog of the program goes through one Prompter.
 //
 // The windows never construct a QMessageBox or QFileDialog themselves: they
-// ask ActivePrompter(), which is the Qt implementation (qt_prompter.h) in the
-// program and a scripted fake in the tests, so that no test ever shows a real
-// modal box (one would wait for a click that never comes).
+// ask ActivePrompter(), which the program's start sets to the Qt
+// implementation (qt_prompter.h) and the tests to a scripted fake, so that no
+// test ever shows a real modal box (one would wait for a click that never
+// comes).
 //
 // Captions and texts are passed exactly as the windows word them. File
 // filters are written the way the windows list them, description and pattern
@@ -63,10 +64,11 @@ class Prompter {
   }
 };
 
-// The prompter in force: the Qt one unless another was put in its place.
+// The prompter in force. Before one is installed: one that shows nothing,
+// answers Cancel and chooses no file.
 Prompter& ActivePrompter();
-// Puts prompter in force (nullptr: the Qt one again) and returns the one that
-// was in force before, or nullptr for the Qt one.
+// Puts prompter in force (nullptr: none) and returns the one that was in
+// force before, or nullptr.
 Prompter* SetActivePrompter(Prompter* prompter);
 
 }  // namespace kestra::ui

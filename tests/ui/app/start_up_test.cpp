@@ -18,7 +18,7 @@ namespace {
 
 TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
   link::ResetLinkState();
-  terminal::TMainForm mainForm;
+  terminal::TMainForm mainForm(link::RealLinkIo());
   ConnectAppDialogs(mainForm);
   mainForm.show();
 
@@ -38,7 +38,7 @@ TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
     modal = box->isModal();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  mainForm.m_about->trigger();  // returns once the box has closed
+  mainForm.aboutAction->trigger();  // returns once the box has closed
   EXPECT_EQ(caption, QStringLiteral("关于"));
   EXPECT_EQ(owner, &mainForm);
   EXPECT_TRUE(modal);

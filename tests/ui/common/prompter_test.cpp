@@ -54,6 +54,16 @@ TEST(ScriptedPrompter, IsInForceWhileItLivesAndRecordsEveryCall) {
   EXPECT_EQ(&ActivePrompter(), &before);
 }
 
+TEST(Prompter, NoneInstalledShowsNothingAnswersCancelAndChoosesNoFile) {
+  Prompter* previous = SetActivePrompter(nullptr);
+  ActivePrompter().ShowError(QStringLiteral("发送"), QStringLiteral("x"));
+  EXPECT_FALSE(ActivePrompter().AskOkCancel(QStringLiteral("确认退出"), QStringLiteral("q?"),
+                                            PromptIcon::Question));
+  EXPECT_FALSE(ActivePrompter().ChooseFileToOpen({QString(), QStringLiteral("a|*.a")}));
+  EXPECT_FALSE(ActivePrompter().ChooseFileToSave({QString(), QStringLiteral("a|*.a")}));
+  SetActivePrompter(previous);
+}
+
 TEST(ScriptedPrompter, FailsLoudlyOnAnythingUnscripted) {
   EXPECT_NONFATAL_FAILURE(
       {

@@ -1,0 +1,15 @@
+// Linked into the test and benchmark programs in place of a start-up of their
+// own: they run on the operating system's backends from the first line, as
+// the program does once its main has installed them. A test that wants fakes
+// swaps them in with link::SetLinkBackends; ResetLinkState brings these back.
+#include "link/link_state.h"
+#include "platform/real_backends.h"
+
+namespace {
+
+const bool realBackendsInstalled = [] {
+  kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
+  return true;
+}();
+
+}  // namespace

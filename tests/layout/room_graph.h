@@ -1,0 +1,38 @@
+// The room graph of src/ as the README writes it, and the check of one
+// source file's #include lines against it.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestra::layout {
+
+struct Room {
+  std::set<std::string> uses;  // rooms whose headers it may include
+  bool qt = false;             // may include Qt
+};
+
+using RoomGraph = std::map<std::string, Room>;
+
+// The lines after the "room graph" marker, inside the fenced block that
+// follows it: "name : used used ... [qt]".
+RoomGraph ParseRoomGraph(std::string_view readme);
+
+// One #include a file may not have, with the reason.
+struct Violation {
+  std::string file;
+  int line = 0;
+  std::string include;
+  std::string reason;
+};
+
+// Checks the text of the file at path (relative to src/, so its first folder
+// names its room). Quoted includes name a room by their first folder; an
+// angle-bracket include of a Q header counts as Qt.
+std::vector<Violation> CheckIncludes(const RoomGraph& graph, const std::string& path,
+                                     std::string_view text);
+
+}  // namespace kestra::layout
