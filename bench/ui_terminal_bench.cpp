@@ -102,7 +102,7 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
     TMainForm form(SilentLink());
     form.show();
     form.m_commonModeClick();
-    form.Cb_ShowHex1->setChecked(hexView);
+    form.receiveHexViewCheck->setChecked(hexView);
     QCoreApplication::processEvents();
     firstTenthNs = 0;
     lastTenthNs = 0;
@@ -158,7 +158,7 @@ void PageFileRoundTrip(benchmark::State& state, const std::string& content) {
   for (auto _ : state) {
     TMainForm form(SilentLink());
     form.show();
-    form.Cb_ShowHex->setChecked(true);
+    form.sendHexViewCheck->setChecked(true);
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
@@ -166,11 +166,11 @@ void PageFileRoundTrip(benchmark::State& state, const std::string& content) {
     QCoreApplication::processEvents();
     openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timer.start();
-    form.Cb_ShowHex->setChecked(false);
+    form.sendHexViewCheck->setChecked(false);
     QCoreApplication::processEvents();
     toTextMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timer.start();
-    form.Cb_ShowHex->setChecked(true);
+    form.sendHexViewCheck->setChecked(true);
     QCoreApplication::processEvents();
     toHexMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   }

@@ -49,36 +49,36 @@ TAboutBox::TAboutBox(QWidget* parent)
   font.setPixelSize(12);
   setFont(font);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
+  framePanel = new QFrame(this);
+  framePanel->setObjectName(QStringLiteral("Panel1"));
   // A raised inner and a lowered outer bevel read as one etched-in line.
-  Panel1->setFrameShape(QFrame::Box);
-  Panel1->setFrameShadow(QFrame::Sunken);
-  Panel1->setGeometry(8, 8, 425, 89);
+  framePanel->setFrameShape(QFrame::Box);
+  framePanel->setFrameShadow(QFrame::Sunken);
+  framePanel->setGeometry(8, 8, 425, 89);
 
-  Image1 = new QLabel(Panel1);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(2, 27, 73, 17);
-  Image1->setPixmap(AboutPicture());
+  pictureLabel = new QLabel(framePanel);
+  pictureLabel->setObjectName(QStringLiteral("Image1"));
+  pictureLabel->setGeometry(2, 27, 73, 17);
+  pictureLabel->setPixmap(AboutPicture());
 
-  Version = new QLabel(QStringLiteral("Kestra条码打印机调测软件"), Panel1);
-  Version->setObjectName(QStringLiteral("Version"));
-  Place(Version, 81, 16, 142, 13);
+  programNameLabel = new QLabel(QStringLiteral("Kestra条码打印机调测软件"), framePanel);
+  programNameLabel->setObjectName(QStringLiteral("Version"));
+  Place(programNameLabel, 81, 16, 142, 13);
 
-  Label1 = new QLabel(QStringLiteral("版本: 3.27"), Panel1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Place(Label1, 81, 39, 73, 13);
+  versionLabel = new QLabel(QStringLiteral("版本: 3.27"), framePanel);
+  versionLabel->setObjectName(QStringLiteral("Label1"));
+  Place(versionLabel, 81, 39, 73, 13);
 
-  Copyright =
-      new QLabel(QStringLiteral("版权所有 (C) 2026 Kestra 科技有限公司  保留所有权利"), Panel1);
-  Copyright->setObjectName(QStringLiteral("Label3"));
-  Place(Copyright, 6, 60, 411, 13);
+  copyrightLabel =
+      new QLabel(QStringLiteral("版权所有 (C) 2026 Kestra 科技有限公司  保留所有权利"), framePanel);
+  copyrightLabel->setObjectName(QStringLiteral("Label3"));
+  Place(copyrightLabel, 6, 60, 411, 13);
 
-  OKButton = new QPushButton(QStringLiteral("确定"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setGeometry(170, 103, 75, 25);
-  OKButton->setDefault(true);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("确定"), this);
+  okButton->setObjectName(QStringLiteral("OKButton"));
+  okButton->setGeometry(170, 103, 75, 25);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
   setFixedSize(437, 135);
   // Centred on the screen, not on the main window.

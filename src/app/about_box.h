@@ -21,15 +21,15 @@ class TAboutBox : public QDialog {
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
 
-  QFrame* Panel1 = nullptr;
-  QLabel* Image1 = nullptr;
-  QLabel* Version = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Copyright = nullptr;
-  QPushButton* OKButton = nullptr;
+  QFrame* framePanel = nullptr;        // Panel1
+  QLabel* pictureLabel = nullptr;      // Image1
+  QLabel* programNameLabel = nullptr;  // Version
+  QLabel* versionLabel = nullptr;      // Label1
+  QLabel* copyrightLabel = nullptr;    // Label3
+  QPushButton* okButton = nullptr;     // OKButton
 };
 
-// The 73 x 17 picture of Image1: a strip of barcode bars, drawn here so the
+// The 73 x 17 picture of pictureLabel: a strip of barcode bars, drawn here so the
 // program carries no image files of anyone else's.
 QPixmap AboutPicture();
 

@@ -99,6 +99,7 @@ void VirtualPrinter::Run() {
     const short revents = fds[1].revents;
     if ((revents & POLLIN) && reading_) {
       ReadLine();
+      if (slowReadBytes_ > 0) readPausedUntil = Clock::now() + slowReadPause_;
     } else if ((revents & (POLLHUP | POLLERR)) && (events & POLLIN)) {
       readPausedUntil = Clock::now() + kReadBackoff;
     }
@@ -109,7 +110,9 @@ void VirtualPrinter::Run() {
 // Called with the mutex held, on the printer's thread.
 void VirtualPrinter::ReadLine() {
   char buffer[kReadBlock];
-  const ssize_t count = ::read(pty_.Master(), buffer, sizeof buffer);
+  const std::size_t wanted =
+      slowReadBytes_ > 0 ? std::min(slowReadBytes_, sizeof buffer) : sizeof buffer;
+  const ssize_t count = ::read(pty_.Master(), buffer, wanted);
   if (count <= 0) return;
   const Clock::time_point at = Clock::now();
   std::string bytes(buffer, static_cast<std::size_t>(count));
@@ -252,6 +255,15 @@ void VirtualPrinter::SetReading(bool reading) {
   {
     std::lock_guard lock(mutex_);
     reading_ = reading;
+  }
+  Wake();
+}
+
+void VirtualPrinter::SetSlowReading(std::size_t bytesPerRead, std::chrono::milliseconds pause) {
+  {
+    std::lock_guard lock(mutex_);
+    slowReadBytes_ = bytesPerRead;
+    slowReadPause_ = pause;
   }
   Wake();
 }

@@ -10,9 +10,9 @@
 // the descriptors are touched only by the printer's thread.
 //
 // Faults on demand, for the link's error paths: stay silent (commands are
-// still taken), answer late, answer in chunks with gaps, stop reading (the
-// tool's writes then fill the line and time out), send XOFF/XON, hang up
-// (close the master for good).
+// still taken), answer late, answer in chunks with gaps, read slowly (a long
+// send then takes seconds), stop reading (the tool's writes then fill the
+// line and time out), send XOFF/XON, hang up (close the master for good).
 //
 // The destructor stops the thread and closes every descriptor; it never waits
 // on the line.
@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "link/unique_fd.h"
 #include "sim/printer_model.h"
 #include "sim/printer_profile.h"
 #include "sim/pseudo_terminal.h"
@@ -83,6 +83,9 @@ class VirtualPrinter {
   // chunkSize 0 sends each answer whole.
   void SetReplyChunks(std::size_t chunkSize, std::chrono::milliseconds gap);
   void SetReading(bool reading);
+  // A busy printer: takes at most bytesPerRead bytes, then reads nothing for
+  // pause, so the line fills and a long send takes its time. 0 reads freely.
+  void SetSlowReading(std::size_t bytesPerRead, std::chrono::milliseconds pause);
   // Send bytes of the printer's own accord, ahead of any queued answer;
   // returns once they are on the line (false when hung up or not sent in 5 s).
   bool SendNow(std::string bytes);
@@ -108,7 +111,7 @@ class VirtualPrinter {
   bool WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) const;
 
   PseudoTerminal pty_;  // touched only by the thread after construction
-  platform::UniqueFd wake_;
+  link::UniqueFd wake_;
   std::string devicePath_;
   std::string error_;
 
@@ -126,6 +129,8 @@ class VirtualPrinter {
   std::size_t chunkSize_ = 0;
   std::chrono::milliseconds chunkGap_{0};
   bool reading_ = true;
+  std::size_t slowReadBytes_ = 0;
+  std::chrono::milliseconds slowReadPause_{0};
   bool hangUpRequested_ = false;
   bool hungUp_ = false;
   bool stop_ = false;

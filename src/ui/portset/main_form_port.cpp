@@ -11,14 +11,14 @@ namespace {
 
 // The commands that read the printer's reply, and the receive pane's switches.
 void EnableReadingCommands(terminal::TMainForm& form, bool enabled, bool withHideButton) {
-  for (QAction* action : {form.m_commonMode, form.BT_rwMode, form.m_version, form.m_queryFont,
-                          form.m_queryGraphics}) {
+  for (QAction* action : {form.showReceivePaneAction, form.showReceivePaneTool, form.versionAction,
+                          form.fontListAction, form.graphicsListAction}) {
     action->setEnabled(enabled);
   }
-  for (QToolButton* button : {form.btnQueryVersion, form.BtQurityWT, form.BtQurityZK}) {
+  for (QToolButton* button : {form.versionButton, form.graphicsListButton, form.fontListButton}) {
     button->setEnabled(enabled);
   }
-  if (withHideButton) form.Bt_commmode->setEnabled(enabled);
+  if (withHideButton) form.hideReceivePaneTool->setEnabled(enabled);
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ void ApplyToMainForm(terminal::TMainForm& mainForm, const MainWindowUpdate& upda
       break;
     case LinkControls::kParallelOpened:
       // A parallel link cannot read: a shown receive pane goes, as its switch hides it.
-      if (mainForm.m_commonMode->isChecked()) mainForm.m_commonModeClick();
+      if (mainForm.showReceivePaneAction->isChecked()) mainForm.m_commonModeClick();
       EnableReadingCommands(mainForm, false, false);
       break;
     case LinkControls::kOpenFailed:
-      mainForm.BT_rwMode->setEnabled(false);
+      mainForm.showReceivePaneTool->setEnabled(false);
       break;
   }
   mainForm.SetPortNameText(update.statusText);

@@ -13,7 +13,7 @@ class TMainForm;
 
 namespace kestra::portset {
 
-// The main window's hook for "端口设置" (Ctrl+M) and Tb_PortSet.
+// The main window's hook for "端口设置" (Ctrl+M) and portSettingsTool.
 void ShowPortSettings(terminal::TMainForm& mainForm);
 
 // What one outcome of the dialog changes on the main window.

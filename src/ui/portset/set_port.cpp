@@ -38,13 +38,26 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QComboBox* AddList(QWidget* parent, int x, int y, int width,
-                   std::initializer_list<const char*> items, int selected) {
+QComboBox* AddList(QWidget* parent, int x, int y, int width, const QStringList& items,
+                   int selected) {
   auto* box = new QComboBox(parent);
   box->setGeometry(x, y, width, 20);
-  for (const char* item : items) box->addItem(Q(item));
+  box->addItems(items);
   box->setCurrentIndex(selected);
   return box;
+}
+
+QComboBox* AddList(QWidget* parent, int x, int y, int width,
+                   std::initializer_list<const char*> items, int selected) {
+  QStringList texts;
+  for (const char* item : items) texts << Q(item);
+  return AddList(parent, x, y, width, texts, selected);
+}
+
+QStringList BaudItems() {
+  QStringList items;
+  for (std::int32_t rate : link::kBaudRates) items << QString::number(rate);
+  return items;
 }
 
 void AddLabel(QWidget* parent, int x, int y, const char* text) {
@@ -79,107 +92,108 @@ void TSetPort::buildControls() {
     return radio;
   };
 
-  RbCom = addRadio(texts::kSerialRadio, 41, 20, link::kPortSerial, &TSetPort::RbComClick);
-  GroupBox1 = new QGroupBox(Q(texts::kSerialGroup), this);
-  GroupBox1->setGeometry(128, 8, 480, 142);
-  AddLabel(GroupBox1, 16, 28, texts::kPortNameLabel);
-  AddLabel(GroupBox1, 16, 64, texts::kBaudLabel);
-  AddLabel(GroupBox1, 16, 100, texts::kDataBitsLabel);
-  AddLabel(GroupBox1, 248, 28, texts::kStopBitsLabel);
-  AddLabel(GroupBox1, 248, 64, texts::kParityLabel);
-  AddLabel(GroupBox1, 248, 100, texts::kFlowLabel);
+  serialRadio = addRadio(texts::kSerialRadio, 41, 20, link::kPortSerial, &TSetPort::RbComClick);
+  serialGroup = new QGroupBox(Q(texts::kSerialGroup), this);
+  serialGroup->setGeometry(128, 8, 480, 142);
+  AddLabel(serialGroup, 16, 28, texts::kPortNameLabel);
+  AddLabel(serialGroup, 16, 64, texts::kBaudLabel);
+  AddLabel(serialGroup, 16, 100, texts::kDataBitsLabel);
+  AddLabel(serialGroup, 248, 28, texts::kStopBitsLabel);
+  AddLabel(serialGroup, 248, 64, texts::kParityLabel);
+  AddLabel(serialGroup, 248, 100, texts::kFlowLabel);
 
-  CbPortName = new QComboBox(GroupBox1);
-  CbPortName->setEditable(true);
+  portNameList = new QComboBox(serialGroup);
+  portNameList->setEditable(true);
   // A typed name is used as it stands; Enter must not add it to the list.
-  CbPortName->setInsertPolicy(QComboBox::NoInsert);
-  CbPortName->setGeometry(104, 28, 120, 20);
+  portNameList->setInsertPolicy(QComboBox::NoInsert);
+  portNameList->setGeometry(104, 28, 120, 20);
   for (int port = 1; port <= kComEntryCount; ++port) {
-    CbPortName->addItem(QStringLiteral("COM%1").arg(port));
+    portNameList->addItem(QStringLiteral("COM%1").arg(port));
   }
   // The serial devices this system has, after the eight COM names.
-  for (const std::string& path : link::ListSerialDevices()) CbPortName->addItem(Q(path));
-  CbPortName->setCurrentIndex(0);
-  CbBaud = AddList(GroupBox1, 104, 64, 120,
-                   {"2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"}, 3);
-  CbDataBit = AddList(GroupBox1, 104, 100, 120, {"7", "8"}, 1);
-  CbStopBit = AddList(GroupBox1, 340, 28, 120, {"1", "2"}, 0);
-  CbParity = AddList(GroupBox1, 340, 64, 120,
-                     {texts::kParityOdd, texts::kParityEven, texts::kParityNone}, 2);
-  CbFlowControl =
-      AddList(GroupBox1, 340, 100, 120, {texts::kFlowHardware, texts::kFlowSoftware}, 0);
+  for (const std::string& path : link::ListSerialDevices()) portNameList->addItem(Q(path));
+  portNameList->setCurrentIndex(0);
+  baudList = AddList(serialGroup, 104, 64, 120, BaudItems(), 3);
+  dataBitsList = AddList(serialGroup, 104, 100, 120, {"7", "8"}, 1);
+  stopBitsList = AddList(serialGroup, 340, 28, 120, {"1", "2"}, 0);
+  parityList = AddList(serialGroup, 340, 64, 120,
+                       {texts::kParityOdd, texts::kParityEven, texts::kParityNone}, 2);
+  flowControlList =
+      AddList(serialGroup, 340, 100, 120, {texts::kFlowHardware, texts::kFlowSoftware}, 0);
 
-  RbLpt = addRadio(texts::kParallelRadio, 41, 176, link::kPortParallel, &TSetPort::RbLptClick);
-  GroupBox2 = new QGroupBox(Q(texts::kParallelGroup), this);
-  GroupBox2->setGeometry(128, 158, 480, 56);
-  AddLabel(GroupBox2, 16, 24, texts::kLptNameLabel);
-  CbLptName = AddList(GroupBox2, 104, 24, 120, {"LPT1", "LPT2"}, 0);
+  parallelRadio =
+      addRadio(texts::kParallelRadio, 41, 176, link::kPortParallel, &TSetPort::RbLptClick);
+  parallelGroup = new QGroupBox(Q(texts::kParallelGroup), this);
+  parallelGroup->setGeometry(128, 158, 480, 56);
+  AddLabel(parallelGroup, 16, 24, texts::kLptNameLabel);
+  lptNameList = AddList(parallelGroup, 104, 24, 120, {"LPT1", "LPT2"}, 0);
 
-  CbTestSuccess = new QCheckBox(Q(texts::kLinkTest), this);
-  CbTestSuccess->setGeometry(41, 226, 160, 17);
-  CbTestSuccess->setChecked(true);
+  linkTestCheck = new QCheckBox(Q(texts::kLinkTest), this);
+  linkTestCheck->setGeometry(41, 226, 160, 17);
+  linkTestCheck->setChecked(true);
 
-  RbUSB = addRadio(texts::kUsbRadio, 41, 263, link::kPortUsbApi, &TSetPort::RbUSBClick);
-  RbUSB->setEnabled(false);
+  usbApiRadio = addRadio(texts::kUsbRadio, 41, 263, link::kPortUsbApi, &TSetPort::RbUSBClick);
+  usbApiRadio->setEnabled(false);
   // Printer-class mode sits just below API mode; only one of the two is ever
   // offered, so the hidden one takes no room.
-  RbUSB_PrinterMode =
+  usbPrinterRadio =
       addRadio(texts::kUsbRadio, 41, 274, link::kPortUsbPrinter, &TSetPort::RbUSB_PrinterModeClick);
-  RbUSB_PrinterMode->setEnabled(false);
-  RbUSB_PrinterMode->setVisible(false);
-  GroupBox3 = new QGroupBox(Q(texts::kUsbGroup), this);
-  GroupBox3->setGeometry(128, 246, 480, 56);
-  AddLabel(GroupBox3, 16, 24, texts::kUsbNameLabel);
-  CbUSBName = new QComboBox(GroupBox3);
-  CbUSBName->setGeometry(104, 24, 120, 20);
-  CbUSBName->setEnabled(false);
+  usbPrinterRadio->setEnabled(false);
+  usbPrinterRadio->setVisible(false);
+  usbGroup = new QGroupBox(Q(texts::kUsbGroup), this);
+  usbGroup->setGeometry(128, 246, 480, 56);
+  AddLabel(usbGroup, 16, 24, texts::kUsbNameLabel);
+  usbNameList = new QComboBox(usbGroup);
+  usbNameList->setGeometry(104, 24, 120, 20);
+  usbNameList->setEnabled(false);
 
-  CbConnect = new QPushButton(Q(texts::kOk), this);
-  CbConnect->setGeometry(436, 314, 80, 26);
-  CbConnect->setDefault(true);
-  CbConnect->setAutoDefault(true);
-  connect(CbConnect, &QPushButton::clicked, this, &TSetPort::CbConnectClick);
-  BitBtn2 = new QPushButton(Q(texts::kCancel), this);
-  BitBtn2->setGeometry(528, 314, 80, 26);
-  BitBtn2->setAutoDefault(false);
-  connect(BitBtn2, &QPushButton::clicked, this, &TSetPort::reject);
+  okButton = new QPushButton(Q(texts::kOk), this);
+  okButton->setGeometry(436, 314, 80, 26);
+  okButton->setDefault(true);
+  okButton->setAutoDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &TSetPort::CbConnectClick);
+  cancelButton = new QPushButton(Q(texts::kCancel), this);
+  cancelButton->setGeometry(528, 314, 80, 26);
+  cancelButton->setAutoDefault(false);
+  connect(cancelButton, &QPushButton::clicked, this, &TSetPort::reject);
 
   {
     // Checked at design: the handler runs only when the user (or FormShow) chooses.
-    const QSignalBlocker quiet(RbCom);
-    RbCom->setChecked(true);
+    const QSignalBlocker quiet(serialRadio);
+    serialRadio->setChecked(true);
   }
 
   const auto name = [](QObject* object, const char* objectName) {
     object->setObjectName(QString::fromLatin1(objectName));
   };
-  name(RbCom, "RbCom");
-  name(RbLpt, "RbLpt");
-  name(RbUSB, "RbUSB");
-  name(RbUSB_PrinterMode, "RbUSB_PrinterMode");
-  name(CbPortName, "CbPortName");
-  name(CbBaud, "CbBaud");
-  name(CbDataBit, "CbDataBit");
-  name(CbStopBit, "CbStopBit");
-  name(CbParity, "CbParity");
-  name(CbFlowControl, "CbFlowControl");
-  name(CbLptName, "CbLptName");
-  name(CbUSBName, "CbUSBName");
-  name(CbTestSuccess, "CbTestSuccess");
-  name(CbConnect, "CbConnect");
-  name(BitBtn2, "BitBtn2");
+  name(serialRadio, "RbCom");
+  name(parallelRadio, "RbLpt");
+  name(usbApiRadio, "RbUSB");
+  name(usbPrinterRadio, "RbUSB_PrinterMode");
+  name(portNameList, "CbPortName");
+  name(baudList, "CbBaud");
+  name(dataBitsList, "CbDataBit");
+  name(stopBitsList, "CbStopBit");
+  name(parityList, "CbParity");
+  name(flowControlList, "CbFlowControl");
+  name(lptNameList, "CbLptName");
+  name(usbNameList, "CbUSBName");
+  name(linkTestCheck, "CbTestSuccess");
+  name(okButton, "CbConnect");
+  name(cancelButton, "BitBtn2");
 }
 
 void TSetPort::enableForKind(int kind) {
   LinkState().PendingPortKind = kind;
   const bool serial = kind == link::kPortSerial;
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           CbPortName, CbBaud, CbDataBit, CbFlowControl, CbParity, CbStopBit, CbTestSuccess}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{portNameList, baudList, dataBitsList, flowControlList,
+                                       parityList, stopBitsList, linkTestCheck}) {
     control->setEnabled(serial);
   }
-  CbLptName->setEnabled(kind == link::kPortParallel);
-  CbUSBName->setEnabled(kind == link::kPortUsbApi || kind == link::kPortUsbPrinter);
-  CbConnect->setEnabled(true);
+  lptNameList->setEnabled(kind == link::kPortParallel);
+  usbNameList->setEnabled(kind == link::kPortUsbApi || kind == link::kPortUsbPrinter);
+  okButton->setEnabled(true);
 }
 
 void TSetPort::RbComClick() {
@@ -198,19 +212,19 @@ void TSetPort::RbUSB_PrinterModeClick() {
 void TSetPort::checkRadioOfKind(int portKind) {
   switch (portKind) {
     case link::kPortParallel:
-      RbLpt->setChecked(true);
+      parallelRadio->setChecked(true);
       RbLptClick();
       break;
     case link::kPortUsbApi:
-      RbUSB->setChecked(true);
+      usbApiRadio->setChecked(true);
       RbUSBClick();
       break;
     case link::kPortUsbPrinter:
-      RbUSB_PrinterMode->setChecked(true);
+      usbPrinterRadio->setChecked(true);
       RbUSB_PrinterModeClick();
       break;
     default:
-      RbCom->setChecked(true);
+      serialRadio->setChecked(true);
       RbComClick();
       break;
   }
@@ -226,59 +240,59 @@ void TSetPort::FormShow() {
   const int portKind = state.PortKind;
   const bool usbKind = portKind == link::kPortUsbApi || portKind == link::kPortUsbPrinter;
 
-  CbLptName->setEnabled(false);
+  lptNameList->setEnabled(false);
   if (state.PortOpen) {
-    CbPortName->setEditText(state.SerialPortName.empty() ? QStringLiteral("COM1")
-                                                         : Q(state.SerialPortName));
+    portNameList->setEditText(state.SerialPortName.empty() ? QStringLiteral("COM1")
+                                                           : Q(state.SerialPortName));
     const link::RememberedChoices last = link::LastChoices();
-    CbBaud->setCurrentIndex(last.baud);
-    CbDataBit->setCurrentIndex(last.dataBits);
-    CbStopBit->setCurrentIndex(last.stopBits);
-    CbFlowControl->setCurrentIndex(last.flow);
-    CbParity->setCurrentIndex(last.parity);
-    CbLptName->setCurrentIndex(last.lpt);
-    CbUSBName->setCurrentIndex(last.usb);
+    baudList->setCurrentIndex(last.baud);
+    dataBitsList->setCurrentIndex(last.dataBits);
+    stopBitsList->setCurrentIndex(last.stopBits);
+    flowControlList->setCurrentIndex(last.flow);
+    parityList->setCurrentIndex(last.parity);
+    lptNameList->setCurrentIndex(last.lpt);
+    usbNameList->setCurrentIndex(last.usb);
     checkRadioOfKind(portKind);
-    CbTestSuccess->setChecked(last.verifyOnOpen);
+    linkTestCheck->setChecked(last.verifyOnOpen);
   } else {
-    CbBaud->setCurrentIndex(kNoLinkBaudPosition);
+    baudList->setCurrentIndex(kNoLinkBaudPosition);
   }
 
   // An open API-mode link is closed for the listing; printer-class printers
   // are listed only when no API-mode device answers.
   const link::UsbListing usb = link::ListUsbEntries();
-  CbUSBName->clear();
-  for (const std::string& entry : usb.entries) CbUSBName->addItem(Q(entry));
+  usbNameList->clear();
+  for (const std::string& entry : usb.entries) usbNameList->addItem(Q(entry));
   if (!usb.entries.empty() && !usb.printerClassMode) {
-    CbUSBName->setCurrentIndex(0);
+    usbNameList->setCurrentIndex(0);
     // The remembered USB position is not applied here: the first device stays chosen.
-    RbUSB->setVisible(true);
-    RbUSB->setEnabled(true);
-    if (usbKind) RbUSB->setChecked(true);
+    usbApiRadio->setVisible(true);
+    usbApiRadio->setEnabled(true);
+    if (usbKind) usbApiRadio->setChecked(true);
     return;
   }
 
-  RbUSB->setVisible(false);
-  RbUSB->setEnabled(false);
+  usbApiRadio->setVisible(false);
+  usbApiRadio->setEnabled(false);
   if (usb.printerClassMode) {
-    RbUSB_PrinterMode->setVisible(true);
-    RbUSB_PrinterMode->setEnabled(true);
-    if (usbKind) RbUSB_PrinterMode->setChecked(true);
+    usbPrinterRadio->setVisible(true);
+    usbPrinterRadio->setEnabled(true);
+    if (usbKind) usbPrinterRadio->setChecked(true);
   } else {
-    RbUSB_PrinterMode->setVisible(false);
-    RbUSB_PrinterMode->setEnabled(false);
-    RbUSB->setVisible(true);
-    if (portKind == link::kPortUsbApi) RbUSB->setChecked(true);
+    usbPrinterRadio->setVisible(false);
+    usbPrinterRadio->setEnabled(false);
+    usbApiRadio->setVisible(true);
+    if (portKind == link::kPortUsbApi) usbApiRadio->setChecked(true);
     if (portKind == link::kPortUsbPrinter) {
       // Checking printer-class mode unchecks API mode: the two are one group.
-      RbUSB->setVisible(false);
-      RbUSB_PrinterMode->setChecked(true);
-      RbUSB_PrinterMode->setVisible(true);
+      usbApiRadio->setVisible(false);
+      usbPrinterRadio->setChecked(true);
+      usbPrinterRadio->setVisible(true);
     }
-    CbUSBName->setEnabled(false);
+    usbNameList->setEnabled(false);
   }
   const int lastUsb = state.LastUsbIndex;
-  CbUSBName->setCurrentIndex(lastUsb == -1 ? 0 : lastUsb);
+  usbNameList->setCurrentIndex(lastUsb == -1 ? 0 : lastUsb);
 }
 
 void TSetPort::CbConnectClick() {
@@ -287,19 +301,19 @@ void TSetPort::CbConnectClick() {
 
 bool TSetPort::connectChosenLink() {
   link::LinkStateRecord& state = LinkState();
-  const int pending = RbCom->group()->checkedId() < 0 ? 0 : RbCom->group()->checkedId();
+  const int pending = serialRadio->group()->checkedId() < 0 ? 0 : serialRadio->group()->checkedId();
   state.PendingPortKind = pending;
-  CbConnect->setEnabled(false);
+  okButton->setEnabled(false);
   ui::RunWhileWaiting(link::CloseCurrentLink);
 
-  const std::string portName = CbPortName->currentText().toStdString();
-  const link::SerialListPositions positions{CbBaud->currentIndex(), CbDataBit->currentIndex(),
-                                            CbStopBit->currentIndex(), CbParity->currentIndex(),
-                                            CbFlowControl->currentIndex()};
-  const bool runLinkTest = CbTestSuccess->isChecked();
-  const std::string lptName = CbLptName->currentText().toStdString();
-  const std::string usbEntry = CbUSBName->currentText().toStdString();
-  const int usbPosition = CbUSBName->currentIndex();
+  const std::string portName = portNameList->currentText().toStdString();
+  const link::SerialListPositions positions{
+      baudList->currentIndex(), dataBitsList->currentIndex(), stopBitsList->currentIndex(),
+      parityList->currentIndex(), flowControlList->currentIndex()};
+  const bool runLinkTest = linkTestCheck->isChecked();
+  const std::string lptName = lptNameList->currentText().toStdString();
+  const std::string usbEntry = usbNameList->currentText().toStdString();
+  const int usbPosition = usbNameList->currentIndex();
   // The link test alone takes over a second: the window keeps painting
   // meanwhile but takes no input.
   const OpenOutcome outcome = ui::RunWhileWaitingFor([&] {
@@ -361,12 +375,12 @@ bool TSetPort::connectChosenLink() {
 
   // The choices are kept only when the link was tried to the end.
   if (outcome == OpenOutcome::kOpened || outcome == OpenOutcome::kNotConnected) {
-    link::RememberChoices({CbBaud->currentIndex(), CbDataBit->currentIndex(),
-                           CbStopBit->currentIndex(), CbFlowControl->currentIndex(),
-                           CbParity->currentIndex(), CbLptName->currentIndex(),
-                           CbUSBName->currentIndex(), CbTestSuccess->isChecked()});
+    link::RememberChoices({baudList->currentIndex(), dataBitsList->currentIndex(),
+                           stopBitsList->currentIndex(), flowControlList->currentIndex(),
+                           parityList->currentIndex(), lptNameList->currentIndex(),
+                           usbNameList->currentIndex(), linkTestCheck->isChecked()});
   }
-  CbConnect->setEnabled(true);
+  okButton->setEnabled(true);
   return outcome == OpenOutcome::kOpened;
 }
 
@@ -375,15 +389,15 @@ void TSetPort::reject() {
   // leaving it without a new choice opens the USB link again.
   const link::LinkStateRecord& state = LinkState();
   if (state.PortOpen && state.PortKind == link::kPortUsbApi) {
-    RbUSB->setChecked(true);
+    usbApiRadio->setChecked(true);
     // Listing selected the first device found; with two printers attached that
     // would quietly swap the technician's printer for another. Reopen the one
     // that was open while it is still listed.
-    const int wasOpen = CbUSBName->findText(QString::fromStdString(state.UsbDeviceName));
-    if (wasOpen >= 0) CbUSBName->setCurrentIndex(wasOpen);
+    const int wasOpen = usbNameList->findText(QString::fromStdString(state.UsbDeviceName));
+    if (wasOpen >= 0) usbNameList->setCurrentIndex(wasOpen);
     connectChosenLink();
   } else if (state.PortOpen && state.PortKind == link::kPortUsbPrinter) {
-    RbUSB_PrinterMode->setChecked(true);
+    usbPrinterRadio->setChecked(true);
     connectChosenLink();
   }
   QDialog::reject();

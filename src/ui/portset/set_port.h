@@ -54,24 +54,24 @@ class TSetPort : public QDialog {
   explicit TSetPort(QWidget* parent = nullptr);
 
   // The controls, by the names the handlers use.
-  QRadioButton* RbCom = nullptr;
-  QRadioButton* RbLpt = nullptr;
-  QRadioButton* RbUSB = nullptr;
-  QRadioButton* RbUSB_PrinterMode = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QComboBox* CbPortName = nullptr;
-  QComboBox* CbBaud = nullptr;
-  QComboBox* CbDataBit = nullptr;
-  QComboBox* CbStopBit = nullptr;
-  QComboBox* CbParity = nullptr;
-  QComboBox* CbFlowControl = nullptr;
-  QComboBox* CbLptName = nullptr;
-  QComboBox* CbUSBName = nullptr;
-  QCheckBox* CbTestSuccess = nullptr;
-  QPushButton* CbConnect = nullptr;
-  QPushButton* BitBtn2 = nullptr;
+  QRadioButton* serialRadio = nullptr;      // RbCom
+  QRadioButton* parallelRadio = nullptr;    // RbLpt
+  QRadioButton* usbApiRadio = nullptr;      // RbUSB
+  QRadioButton* usbPrinterRadio = nullptr;  // RbUSB_PrinterMode
+  QGroupBox* serialGroup = nullptr;         // GroupBox1
+  QGroupBox* parallelGroup = nullptr;       // GroupBox2
+  QGroupBox* usbGroup = nullptr;            // GroupBox3
+  QComboBox* portNameList = nullptr;        // CbPortName
+  QComboBox* baudList = nullptr;            // CbBaud
+  QComboBox* dataBitsList = nullptr;        // CbDataBit
+  QComboBox* stopBitsList = nullptr;        // CbStopBit
+  QComboBox* parityList = nullptr;          // CbParity
+  QComboBox* flowControlList = nullptr;     // CbFlowControl
+  QComboBox* lptNameList = nullptr;         // CbLptName
+  QComboBox* usbNameList = nullptr;         // CbUSBName
+  QCheckBox* linkTestCheck = nullptr;       // CbTestSuccess
+  QPushButton* okButton = nullptr;          // CbConnect
+  QPushButton* cancelButton = nullptr;      // BitBtn2
 
  signals:
   void mainWindowUpdate(const kestra::portset::MainWindowUpdate& update);

@@ -128,23 +128,29 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   link::ReceivePane pane;
-  pane.hexViewChecked = [this] { return Cb_ShowHex1->isChecked(); };
+  pane.hexViewChecked = [this] { return receiveHexViewCheck->isChecked(); };
   pane.insert = [this](const std::string& text) { InsertIntoReceivePane(text); };
   link::SendPage page;
   page.text = [this] { return SendEditorBytes(); };
-  page.hexViewChecked = [this] { return Cb_ShowHex->isChecked(); };
-  page.setSendButtonEnabled = [this](bool enabled) { Tb_Send->setEnabled(enabled); };
+  page.hexViewChecked = [this] { return sendHexViewCheck->isChecked(); };
+  page.setSendButtonEnabled = [this](bool enabled) {
+    sendTool->setEnabled(enabled);
+    // The send ends (its worker enables the button again): the other
+    // printer actions are free again. They were locked when it started.
+    if (enabled) LockPrinterActions(false);
+  };
   page.report = [this](link::SendProblem problem) { ReportSendProblem(problem); };
   workers_ = std::make_unique<link::TerminalWorkers>(std::move(linkIo), ui::GuiHandOver(),
                                                      std::move(pane), std::move(page));
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(1000);
+  clockTimer = new QTimer(this);
+  clockTimer->setObjectName(QStringLiteral("Timer1"));
+  clockTimer->setInterval(1000);
 
   ConnectHandlers();
+  GroupPrinterActions();
   FormCreate();
-  Timer1->start();
+  clockTimer->start();
 
   // Centred on the desktop.
   adjustSize();
@@ -171,155 +177,157 @@ void TMainForm::BuildMenus() {
     return action;
   };
 
-  m_file = bar->addMenu(QStringLiteral("文件(&F)"));
-  N5 = item(m_file, "N5", "前一页");
-  m_new = item(m_file, "m_new", "后一页");
-  m_open = item(m_file, "m_open", "打开", QKeySequence(Qt::CTRL | Qt::Key_O));
-  m_save = item(m_file, "m_save", "保存", QKeySequence(Qt::CTRL | Qt::Key_S));
-  m_saveAs = item(m_file, "m_saveAs", "另存为");
-  m_file->addSeparator();
-  m_exit = item(m_file, "m_exit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
+  previousPageAction = item(fileMenu, "N5", "前一页");
+  nextPageAction = item(fileMenu, "m_new", "后一页");
+  openPageAction = item(fileMenu, "m_open", "打开", QKeySequence(Qt::CTRL | Qt::Key_O));
+  savePageAction = item(fileMenu, "m_save", "保存", QKeySequence(Qt::CTRL | Qt::Key_S));
+  savePageAsAction = item(fileMenu, "m_saveAs", "另存为");
+  fileMenu->addSeparator();
+  exitAction = item(fileMenu, "m_exit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  m_comm = bar->addMenu(QStringLiteral("通讯/调测(&S)"));
-  m_portSet = item(m_comm, "m_portSet", "端口设置", QKeySequence(Qt::CTRL | Qt::Key_M));
-  m_send = item(m_comm, "m_send", "发送", QKeySequence(Qt::CTRL | Qt::Key_P));
-  m_comm->addSeparator();
-  m_resert = item(m_comm, "m_resert", "复位", QKeySequence(Qt::CTRL | Qt::Key_R));
-  m_checkSelf = item(m_comm, "m_checkSelf", "打印自检页");
-  m_upgrade = item(m_comm, "m_upgrade", "升级程序");
-  m_comm->addSeparator();
-  SOH1 = item(m_comm, "SOH1", "SOH", QKeySequence(Qt::CTRL | Qt::Key_F1));
-  STX1 = item(m_comm, "STX1", "STX", QKeySequence(Qt::CTRL | Qt::Key_F2));
-  CR1 = item(m_comm, "CR1", "CR", QKeySequence(Qt::CTRL | Qt::Key_F3));
+  commMenu = bar->addMenu(QStringLiteral("通讯/调测(&S)"));
+  portSettingsAction = item(commMenu, "m_portSet", "端口设置", QKeySequence(Qt::CTRL | Qt::Key_M));
+  sendAction = item(commMenu, "m_send", "发送", QKeySequence(Qt::CTRL | Qt::Key_P));
+  commMenu->addSeparator();
+  resetAction = item(commMenu, "m_resert", "复位", QKeySequence(Qt::CTRL | Qt::Key_R));
+  selfTestAction = item(commMenu, "m_checkSelf", "打印自检页");
+  upgradeAction = item(commMenu, "m_upgrade", "升级程序");
+  commMenu->addSeparator();
+  insertSohAction = item(commMenu, "SOH1", "SOH", QKeySequence(Qt::CTRL | Qt::Key_F1));
+  insertStxAction = item(commMenu, "STX1", "STX", QKeySequence(Qt::CTRL | Qt::Key_F2));
+  insertCrAction = item(commMenu, "CR1", "CR", QKeySequence(Qt::CTRL | Qt::Key_F3));
 
-  m_edit = bar->addMenu(QStringLiteral("编辑(&E)"));
-  m_cut = item(m_edit, "m_cut", "剪切", QKeySequence(Qt::CTRL | Qt::Key_X));
-  m_copy = item(m_edit, "m_copy", "复制", QKeySequence(Qt::CTRL | Qt::Key_C));
-  m_paste = item(m_edit, "m_paste", "粘贴", QKeySequence(Qt::CTRL | Qt::Key_V));
+  editMenu = bar->addMenu(QStringLiteral("编辑(&E)"));
+  cutAction = item(editMenu, "m_cut", "剪切", QKeySequence(Qt::CTRL | Qt::Key_X));
+  copyAction = item(editMenu, "m_copy", "复制", QKeySequence(Qt::CTRL | Qt::Key_C));
+  pasteAction = item(editMenu, "m_paste", "粘贴", QKeySequence(Qt::CTRL | Qt::Key_V));
 
-  m_view = bar->addMenu(QStringLiteral("视图(&V)"));
-  m_commonMode = item(m_view, "m_commonMode", "显示接收栏", QKeySequence(Qt::CTRL | Qt::Key_G));
-  m_commonMode->setCheckable(true);
-  m_view->addSeparator();
-  m_state = item(m_view, "m_state", "显示状态栏", QKeySequence(Qt::CTRL | Qt::Key_W));
-  m_state->setCheckable(true);
-  m_state->setChecked(true);
+  viewMenu = bar->addMenu(QStringLiteral("视图(&V)"));
+  showReceivePaneAction =
+      item(viewMenu, "m_commonMode", "显示接收栏", QKeySequence(Qt::CTRL | Qt::Key_G));
+  showReceivePaneAction->setCheckable(true);
+  viewMenu->addSeparator();
+  showStatusBarAction = item(viewMenu, "m_state", "显示状态栏", QKeySequence(Qt::CTRL | Qt::Key_W));
+  showStatusBarAction->setCheckable(true);
+  showStatusBarAction->setChecked(true);
 
-  m_tools = bar->addMenu(QStringLiteral("工具(&T)"));
-  m_deviceSet = item(m_tools, "m_deviceSet", "设备配置", QKeySequence(Qt::CTRL | Qt::Key_E));
-  m_downFile = item(m_tools, "m_downFile", "下载文件", QKeySequence(Qt::CTRL | Qt::Key_D));
-  m_tools->addSeparator();
-  m_version = item(m_tools, "m_version", "查询版本号");
-  m_queryFont = item(m_tools, "m_queryFont", "查询字库");
-  m_queryGraphics = item(m_tools, "m_queryGraphics", "查询位图");
-  m_clearFont = item(m_tools, "m_clearFont", "清空字库");
-  Device = item(m_tools, "Device", "sss");
-  Device->setVisible(false);
+  toolsMenu = bar->addMenu(QStringLiteral("工具(&T)"));
+  deviceConfigAction =
+      item(toolsMenu, "m_deviceSet", "设备配置", QKeySequence(Qt::CTRL | Qt::Key_E));
+  downloadAction = item(toolsMenu, "m_downFile", "下载文件", QKeySequence(Qt::CTRL | Qt::Key_D));
+  toolsMenu->addSeparator();
+  versionAction = item(toolsMenu, "m_version", "查询版本号");
+  fontListAction = item(toolsMenu, "m_queryFont", "查询字库");
+  graphicsListAction = item(toolsMenu, "m_queryGraphics", "查询位图");
+  clearFontsAction = item(toolsMenu, "m_clearFont", "清空字库");
+  deviceTestAction = item(toolsMenu, "Device", "sss");
+  deviceTestAction->setVisible(false);
 
-  m_helpMenu = bar->addMenu(QStringLiteral("帮助(&H)"));
-  m_help = item(m_helpMenu, "m_help", "帮助系统", QKeySequence(Qt::Key_F1));
-  m_about = item(m_helpMenu, "m_about", "关于...");
+  helpMenu = bar->addMenu(QStringLiteral("帮助(&H)"));
+  helpAction = item(helpMenu, "m_help", "帮助系统", QKeySequence(Qt::Key_F1));
+  aboutAction = item(helpMenu, "m_about", "关于...");
 
   // The menu shortcuts work wherever the focus is in the window.
   for (QAction* action : findChildren<QAction*>()) action->setShortcutContext(Qt::WindowShortcut);
 }
 
 void TMainForm::BuildCoolBar() {
-  CoolBar1 = new QFrame(centralWidget());
-  CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-  CoolBar1->setGeometry(0, 0, kClientWidth, kCoolBarHeight);
-  CoolBar1->setFrameShape(QFrame::StyledPanel);
+  commandBars = new QFrame(centralWidget());
+  commandBars->setObjectName(QStringLiteral("CoolBar1"));
+  commandBars->setGeometry(0, 0, kClientWidth, kCoolBarHeight);
+  commandBars->setFrameShape(QFrame::StyledPanel);
 
   // First band: the five text buttons with 8-pixel gaps between them.
-  ToolBar3 = new QToolBar(CoolBar1);
-  ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
-  ToolBar3->setMovable(false);
-  ToolBar3->setFloatable(false);
-  ToolBar3->setGeometry(2, 3, kClientWidth - 4, 24);
-  ToolBar3->layout()->setContentsMargins(0, 0, 0, 0);
-  ToolBar3->layout()->setSpacing(0);
+  printerCommandBar = new QToolBar(commandBars);
+  printerCommandBar->setObjectName(QStringLiteral("ToolBar3"));
+  printerCommandBar->setMovable(false);
+  printerCommandBar->setFloatable(false);
+  printerCommandBar->setGeometry(2, 3, kClientWidth - 4, 24);
+  printerCommandBar->layout()->setContentsMargins(0, 0, 0, 0);
+  printerCommandBar->layout()->setSpacing(0);
   auto textButton = [this](const char* name, const char* text, bool gapBefore) {
     if (gapBefore) {
-      auto* gap = new QWidget(ToolBar3);
+      auto* gap = new QWidget(printerCommandBar);
       gap->setFixedSize(8, 20);
-      ToolBar3->addWidget(gap);
+      printerCommandBar->addWidget(gap);
     }
-    auto* button = new QToolButton(ToolBar3);
+    auto* button = new QToolButton(printerCommandBar);
     button->setObjectName(QLatin1String(name));
     button->setText(Q(text));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setFixedSize(90, 20);
-    ToolBar3->addWidget(button);
+    printerCommandBar->addWidget(button);
     return button;
   };
-  btnResert = textButton("btnResert", "复    位", false);
-  btnCheckSelf = textButton("btnCheckSelf", "打印自检页", true);
-  btnQueryVersion = textButton("btnQueryVersion", "查询版本号", true);
-  BtQurityZK = textButton("BtQurityZK", "查询字库", true);
-  BtQurityWT = textButton("BtQurityWT", "查询位图", true);
+  resetButton = textButton("btnResert", "复    位", false);
+  selfTestButton = textButton("btnCheckSelf", "打印自检页", true);
+  versionButton = textButton("btnQueryVersion", "查询版本号", true);
+  fontListButton = textButton("BtQurityZK", "查询字库", true);
+  graphicsListButton = textButton("BtQurityWT", "查询位图", true);
 
   // Second band: the image buttons with their hints.
-  ToolBar1 = new QToolBar(CoolBar1);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setIconSize(QSize(32, 32));
-  ToolBar1->setGeometry(2, 30, kClientWidth - 4, 45);
-  ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+  imageToolBar = new QToolBar(commandBars);
+  imageToolBar->setObjectName(QStringLiteral("ToolBar1"));
+  imageToolBar->setMovable(false);
+  imageToolBar->setFloatable(false);
+  imageToolBar->setIconSize(QSize(32, 32));
+  imageToolBar->setGeometry(2, 30, kClientWidth - 4, 45);
+  imageToolBar->layout()->setContentsMargins(0, 0, 0, 0);
   auto imageButton = [this](const char* name, ToolbarPicture picture, const char* hint) {
-    QAction* action = ToolBar1->addAction(ToolbarIcon(picture), Q(hint));
+    QAction* action = imageToolBar->addAction(ToolbarIcon(picture), Q(hint));
     action->setObjectName(QLatin1String(name));
     action->setToolTip(Q(hint));
-    if (QWidget* button = ToolBar1->widgetForAction(action)) {
+    if (QWidget* button = imageToolBar->widgetForAction(action)) {
       button->setObjectName(QLatin1String(name));
       button->setFixedSize(43, 39);
     }
     return action;
   };
-  Tb_previous = imageButton("Tb_previous", ToolbarPicture::kPrevious, "前一页");
-  Tb_next = imageButton("Tb_next", ToolbarPicture::kNext, "后一页");
-  Tb_open = imageButton("Tb_open", ToolbarPicture::kOpen, "打开");
-  Tb_Save = imageButton("Tb_Save", ToolbarPicture::kSave, "保存");
-  ToolBar1->addSeparator();
-  Tb_PortSet = imageButton("Tb_PortSet", ToolbarPicture::kPortSettings, "端口设置");
-  Tb_Send = imageButton("Tb_Send", ToolbarPicture::kSend, "发送");
-  Tb_SetEEp = imageButton("Tb_SetEEp", ToolbarPicture::kDeviceSettings, "设备设置");
-  TbDownLoad = imageButton("TbDownLoad", ToolbarPicture::kDownload, "下载文件");
-  ToolBar1->addSeparator();
-  Bt_commmode = imageButton("Bt_commmode", ToolbarPicture::kHideReceivePane, "隐藏接收栏");
-  Bt_commmode->setVisible(false);
-  BT_rwMode = imageButton("BT_rwMode", ToolbarPicture::kShowReceivePane, "显示接收栏");
-  ToolBar1->addSeparator();
+  previousPageTool = imageButton("Tb_previous", ToolbarPicture::kPrevious, "前一页");
+  nextPageTool = imageButton("Tb_next", ToolbarPicture::kNext, "后一页");
+  openPageTool = imageButton("Tb_open", ToolbarPicture::kOpen, "打开");
+  savePageTool = imageButton("Tb_Save", ToolbarPicture::kSave, "保存");
+  imageToolBar->addSeparator();
+  portSettingsTool = imageButton("Tb_PortSet", ToolbarPicture::kPortSettings, "端口设置");
+  sendTool = imageButton("Tb_Send", ToolbarPicture::kSend, "发送");
+  deviceConfigTool = imageButton("Tb_SetEEp", ToolbarPicture::kDeviceSettings, "设备设置");
+  downloadTool = imageButton("TbDownLoad", ToolbarPicture::kDownload, "下载文件");
+  imageToolBar->addSeparator();
+  hideReceivePaneTool = imageButton("Bt_commmode", ToolbarPicture::kHideReceivePane, "隐藏接收栏");
+  hideReceivePaneTool->setVisible(false);
+  showReceivePaneTool = imageButton("BT_rwMode", ToolbarPicture::kShowReceivePane, "显示接收栏");
+  imageToolBar->addSeparator();
 }
 
 void TMainForm::BuildSendPanel() {
-  Panel1 = MakePanel(centralWidget(), "Panel1");
-  Label1 = MakeLabel(Panel1, "Label1", "发送区域", 8, 6);
-  Cb_ShowHex = MakeCheckBox(Panel1, "Cb_ShowHex", "16进制显示", 86, 6);
-  MemoSend = MakeEditor(Panel1, "MemoSend");
-  Label3 = MakeLabel(Panel1, "Label3", "控制字符", 8, 167);
-  BtSOH = MakeButton(Panel1, "BtSOH", "<SOH>", QRect(70, 162, 53, 23));
-  BtSTX = MakeButton(Panel1, "BtSTX", "<STX>", QRect(133, 162, 53, 23));
-  BtCR = MakeButton(Panel1, "BtCR", "<CR>", QRect(197, 162, 53, 23));
-  showPage = new QLabel(QString::fromStdString(PageLabel(0)), Panel1);
-  showPage->setObjectName(QStringLiteral("showPage"));
+  sendPanel = MakePanel(centralWidget(), "Panel1");
+  sendAreaLabel = MakeLabel(sendPanel, "Label1", "发送区域", 8, 6);
+  sendHexViewCheck = MakeCheckBox(sendPanel, "Cb_ShowHex", "16进制显示", 86, 6);
+  sendEditor = MakeEditor(sendPanel, "MemoSend");
+  controlCharsLabel = MakeLabel(sendPanel, "Label3", "控制字符", 8, 167);
+  sohButton = MakeButton(sendPanel, "BtSOH", "<SOH>", QRect(70, 162, 53, 23));
+  stxButton = MakeButton(sendPanel, "BtSTX", "<STX>", QRect(133, 162, 53, 23));
+  crButton = MakeButton(sendPanel, "BtCR", "<CR>", QRect(197, 162, 53, 23));
+  pageNumberLabel = new QLabel(QString::fromStdString(PageLabel(0)), sendPanel);
+  pageNumberLabel->setObjectName(QStringLiteral("showPage"));
   // 145 x 19 by design; the label grows if the font runs wider, so the page
   // number is never cut off.
-  showPage->setGeometry(287, 166, std::max(145, showPage->sizeHint().width()), 19);
+  pageNumberLabel->setGeometry(287, 166, std::max(145, pageNumberLabel->sizeHint().width()), 19);
 }
 
 void TMainForm::BuildReceivePanel() {
-  Panel2 = MakePanel(centralWidget(), "Panel2");
-  Label2 = MakeLabel(Panel2, "Label2", "接收区域", 8, 18);
-  Cb_ShowHex1 = MakeCheckBox(Panel2, "Cb_ShowHex1", "16进制显示", 78, 17);
-  MemoRecive = MakeEditor(Panel2, "MemoRecive");
-  MemoRecive->setReadOnly(true);
+  receivePanel = MakePanel(centralWidget(), "Panel2");
+  receiveAreaLabel = MakeLabel(receivePanel, "Label2", "接收区域", 8, 18);
+  receiveHexViewCheck = MakeCheckBox(receivePanel, "Cb_ShowHex1", "16进制显示", 78, 17);
+  receiveEditor = MakeEditor(receivePanel, "MemoRecive");
+  receiveEditor->setReadOnly(true);
   // Received text goes in at the caret; keep the caret visible so the user
   // sees where the next chunk lands.
-  MemoRecive->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  MemoRecive->setGeometry(6, 40, 706, 123);
-  Button9 = MakeButton(Panel2, "Button9", "清空", QRect(12, 169, 49, 22));
-  B_ReceiveSave = MakeButton(Panel2, "B_ReceiveSave", "保存", QRect(72, 169, 51, 22));
+  receiveEditor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  receiveEditor->setGeometry(6, 40, 706, 123);
+  clearReceivedButton = MakeButton(receivePanel, "Button9", "清空", QRect(12, 169, 49, 22));
+  saveReceivedButton = MakeButton(receivePanel, "B_ReceiveSave", "保存", QRect(72, 169, 51, 22));
 }
 
 void TMainForm::BuildStatusBar() {
@@ -345,102 +353,103 @@ void TMainForm::ConnectHandlers() {
   auto on = [this](QAction* action, void (TMainForm::*slot)()) {
     connect(action, &QAction::triggered, this, slot);
   };
-  on(N5, &TMainForm::N5Click);
-  on(m_new, &TMainForm::m_newClick);
-  on(m_open, &TMainForm::m_openClick);
-  on(m_save, &TMainForm::m_saveClick);
-  on(m_saveAs, &TMainForm::m_saveAsClick);
-  on(m_exit, &TMainForm::m_exitClick);
-  on(m_portSet, &TMainForm::m_portSetClick);
-  on(m_send, &TMainForm::m_sendClick);
-  on(m_resert, &TMainForm::m_resertClick);
-  on(m_checkSelf, &TMainForm::btnCheckSelfClick);
-  on(m_upgrade, &TMainForm::m_upgradeClick);
-  on(SOH1, &TMainForm::BtSOHClick);
-  on(STX1, &TMainForm::BtSTXClick);
-  on(CR1, &TMainForm::CR1Click);
-  on(m_cut, &TMainForm::m_cutClick);
-  on(m_copy, &TMainForm::m_copyClick);
-  on(m_paste, &TMainForm::m_pasteClick);
+  on(previousPageAction, &TMainForm::N5Click);
+  on(nextPageAction, &TMainForm::m_newClick);
+  on(openPageAction, &TMainForm::m_openClick);
+  on(savePageAction, &TMainForm::m_saveClick);
+  on(savePageAsAction, &TMainForm::m_saveAsClick);
+  on(exitAction, &TMainForm::m_exitClick);
+  on(portSettingsAction, &TMainForm::m_portSetClick);
+  on(sendAction, &TMainForm::m_sendClick);
+  on(resetAction, &TMainForm::m_resertClick);
+  on(selfTestAction, &TMainForm::btnCheckSelfClick);
+  on(upgradeAction, &TMainForm::m_upgradeClick);
+  on(insertSohAction, &TMainForm::BtSOHClick);
+  on(insertStxAction, &TMainForm::BtSTXClick);
+  on(insertCrAction, &TMainForm::CR1Click);
+  on(cutAction, &TMainForm::m_cutClick);
+  on(copyAction, &TMainForm::m_copyClick);
+  on(pasteAction, &TMainForm::m_pasteClick);
   // The two checked items decide from the state they show; Qt flips a
   // checkable action before it reports the trigger, so flip it back first.
-  connect(m_commonMode, &QAction::triggered, this, [this](bool checked) {
-    m_commonMode->setChecked(!checked);
+  connect(showReceivePaneAction, &QAction::triggered, this, [this](bool checked) {
+    showReceivePaneAction->setChecked(!checked);
     m_commonModeClick();
   });
-  connect(m_state, &QAction::triggered, this, [this](bool checked) {
-    m_state->setChecked(!checked);
+  connect(showStatusBarAction, &QAction::triggered, this, [this](bool checked) {
+    showStatusBarAction->setChecked(!checked);
     m_stateClick();
   });
-  on(m_deviceSet, &TMainForm::m_deviceSetClick);
-  on(m_downFile, &TMainForm::m_downFileClick);
-  on(m_version, &TMainForm::m_versionClick);
-  on(m_queryFont, &TMainForm::BtQurityZKClick);
-  on(m_queryGraphics, &TMainForm::BtQurityWTClick);
-  on(m_clearFont, &TMainForm::m_clearFontClick);
-  on(Device, &TMainForm::DeviceClick);
-  on(m_help, &TMainForm::m_helpClick);
-  on(m_about, &TMainForm::m_aboutClick);
+  on(deviceConfigAction, &TMainForm::m_deviceSetClick);
+  on(downloadAction, &TMainForm::m_downFileClick);
+  on(versionAction, &TMainForm::m_versionClick);
+  on(fontListAction, &TMainForm::BtQurityZKClick);
+  on(graphicsListAction, &TMainForm::BtQurityWTClick);
+  on(clearFontsAction, &TMainForm::m_clearFontClick);
+  on(deviceTestAction, &TMainForm::DeviceClick);
+  on(helpAction, &TMainForm::m_helpClick);
+  on(aboutAction, &TMainForm::m_aboutClick);
 
-  on(Tb_previous, &TMainForm::N5Click);
-  on(Tb_next, &TMainForm::m_newClick);
-  on(Tb_open, &TMainForm::m_openClick);
-  on(Tb_Save, &TMainForm::m_saveClick);
-  on(Tb_PortSet, &TMainForm::m_portSetClick);
-  on(Tb_Send, &TMainForm::m_sendClick);
-  on(Tb_SetEEp, &TMainForm::m_deviceSetClick);
-  on(TbDownLoad, &TMainForm::m_downFileClick);
-  on(Bt_commmode, &TMainForm::m_commonModeClick);
-  on(BT_rwMode, &TMainForm::BT_rwModeClick);
+  on(previousPageTool, &TMainForm::N5Click);
+  on(nextPageTool, &TMainForm::m_newClick);
+  on(openPageTool, &TMainForm::m_openClick);
+  on(savePageTool, &TMainForm::m_saveClick);
+  on(portSettingsTool, &TMainForm::m_portSetClick);
+  on(sendTool, &TMainForm::m_sendClick);
+  on(deviceConfigTool, &TMainForm::m_deviceSetClick);
+  on(downloadTool, &TMainForm::m_downFileClick);
+  on(hideReceivePaneTool, &TMainForm::m_commonModeClick);
+  on(showReceivePaneTool, &TMainForm::BT_rwModeClick);
 
-  connect(btnResert, &QToolButton::clicked, this, &TMainForm::m_resertClick);
-  connect(btnCheckSelf, &QToolButton::clicked, this, &TMainForm::btnCheckSelfClick);
-  connect(btnQueryVersion, &QToolButton::clicked, this, &TMainForm::m_versionClick);
-  connect(BtQurityZK, &QToolButton::clicked, this, &TMainForm::BtQurityZKClick);
-  connect(BtQurityWT, &QToolButton::clicked, this, &TMainForm::BtQurityWTClick);
+  connect(resetButton, &QToolButton::clicked, this, &TMainForm::m_resertClick);
+  connect(selfTestButton, &QToolButton::clicked, this, &TMainForm::btnCheckSelfClick);
+  connect(versionButton, &QToolButton::clicked, this, &TMainForm::m_versionClick);
+  connect(fontListButton, &QToolButton::clicked, this, &TMainForm::BtQurityZKClick);
+  connect(graphicsListButton, &QToolButton::clicked, this, &TMainForm::BtQurityWTClick);
 
   // The view switch reacts to every change of the box, also to the one its
   // own handler makes when it puts the box back (see HexToggleGuard).
-  connect(Cb_ShowHex, &QCheckBox::toggled, this, &TMainForm::Cb_ShowHexClick);
-  connect(Cb_ShowHex1, &QCheckBox::toggled, this, &TMainForm::Cb_ShowHex1Click);
-  connect(BtSOH, &QPushButton::clicked, this, &TMainForm::BtSOHClick);
-  connect(BtSTX, &QPushButton::clicked, this, &TMainForm::BtSTXClick);
-  connect(BtCR, &QPushButton::clicked, this, &TMainForm::CR1Click);
-  connect(Button9, &QPushButton::clicked, this, &TMainForm::Button9Click);
-  connect(B_ReceiveSave, &QPushButton::clicked, this, &TMainForm::B_ReceiveSaveClick);
-  connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  connect(sendHexViewCheck, &QCheckBox::toggled, this, &TMainForm::Cb_ShowHexClick);
+  connect(receiveHexViewCheck, &QCheckBox::toggled, this, &TMainForm::Cb_ShowHex1Click);
+  connect(sohButton, &QPushButton::clicked, this, &TMainForm::BtSOHClick);
+  connect(stxButton, &QPushButton::clicked, this, &TMainForm::BtSTXClick);
+  connect(crButton, &QPushButton::clicked, this, &TMainForm::CR1Click);
+  connect(clearReceivedButton, &QPushButton::clicked, this, &TMainForm::Button9Click);
+  connect(saveReceivedButton, &QPushButton::clicked, this, &TMainForm::B_ReceiveSaveClick);
+  connect(clockTimer, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 }
 
 void TMainForm::FormCreate() {
   pages_ = SendPages{};
   ApplyHiddenLayout();
-  m_commonMode->setEnabled(false);
-  Bt_commmode->setEnabled(false);
-  BT_rwMode->setEnabled(false);
+  showReceivePaneAction->setEnabled(false);
+  hideReceivePaneTool->setEnabled(false);
+  showReceivePaneTool->setEnabled(false);
   link::ReceivePaneShown = false;
-  N5->setEnabled(false);
-  Tb_previous->setEnabled(false);
-  showPage->setText(QString::fromStdString(PageLabel(0)));
+  previousPageAction->setEnabled(false);
+  previousPageTool->setEnabled(false);
+  pageNumberLabel->setText(QString::fromStdString(PageLabel(0)));
   link::LinkState().PortOpen = false;
 }
 
 void TMainForm::ApplyHiddenLayout() {
-  Panel2->setVisible(false);
-  Panel1->setGeometry(0, kCoolBarHeight, kClientWidth, kCentralHeight - kCoolBarHeight);
-  MemoSend->setGeometry(6, 24, 708, 315);
-  for (QPushButton* button : {BtSOH, BtSTX, BtCR}) button->move(button->x(), 345);
-  Label3->move(Label3->x(), 350);
-  showPage->move(showPage->x(), 350);
+  receivePanel->setVisible(false);
+  sendPanel->setGeometry(0, kCoolBarHeight, kClientWidth, kCentralHeight - kCoolBarHeight);
+  sendEditor->setGeometry(6, 24, 708, 315);
+  for (QPushButton* button : {sohButton, stxButton, crButton}) button->move(button->x(), 345);
+  controlCharsLabel->move(controlCharsLabel->x(), 350);
+  pageNumberLabel->move(pageNumberLabel->x(), 350);
 }
 
 void TMainForm::ApplyShownLayout() {
-  Panel1->setGeometry(0, kCoolBarHeight, kClientWidth, 200);
-  MemoSend->setGeometry(6, 24, 708, 144);
-  for (QPushButton* button : {BtSOH, BtSTX, BtCR}) button->move(button->x(), 173);
-  Label3->move(Label3->x(), 177);
-  showPage->move(showPage->x(), 177);
-  Panel2->setGeometry(0, kCoolBarHeight + 200, kClientWidth, kCentralHeight - kCoolBarHeight - 200);
-  Panel2->setVisible(true);
+  sendPanel->setGeometry(0, kCoolBarHeight, kClientWidth, 200);
+  sendEditor->setGeometry(6, 24, 708, 144);
+  for (QPushButton* button : {sohButton, stxButton, crButton}) button->move(button->x(), 173);
+  controlCharsLabel->move(controlCharsLabel->x(), 177);
+  pageNumberLabel->move(pageNumberLabel->x(), 177);
+  receivePanel->setGeometry(0, kCoolBarHeight + 200, kClientWidth,
+                            kCentralHeight - kCoolBarHeight - 200);
+  receivePanel->setVisible(true);
 }
 
 QString TMainForm::EditorTextFromBytes(std::string_view bytes) {
@@ -452,19 +461,19 @@ std::string TMainForm::BytesFromEditorText(const QString& text) {
 }
 
 std::string TMainForm::SendEditorBytes() const {
-  return BytesFromEditorText(MemoSend->Text());
+  return BytesFromEditorText(sendEditor->Text());
 }
 
 std::string TMainForm::ReceivePaneBytesText() const {
-  return BytesFromEditorText(MemoRecive->Text());
+  return BytesFromEditorText(receiveEditor->Text());
 }
 
 void TMainForm::SetSendEditorBytes(const std::string& text) {
-  MemoSend->SetText(EditorTextFromBytes(text));
+  sendEditor->SetText(EditorTextFromBytes(text));
 }
 
 void TMainForm::SetReceivePaneBytes(const std::string& text) {
-  MemoRecive->SetText(EditorTextFromBytes(text));
+  receiveEditor->SetText(EditorTextFromBytes(text));
 }
 
 void TMainForm::MoveCaretToEnd(ChunkedTextEdit* editor) {
@@ -485,21 +494,21 @@ void TMainForm::Timer1Timer() {
   StatusPanel[2]->setText(Q(texts::kClockPrefix) +
                           CurrentTime().toString(QStringLiteral("HH:mm:ss")));
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-  m_paste->setEnabled(clip != nullptr && clip->hasText());
-  const bool selected = MemoSend->textCursor().hasSelection();
-  m_cut->setEnabled(selected);
-  m_copy->setEnabled(selected);
+  pasteAction->setEnabled(clip != nullptr && clip->hasText());
+  const bool selected = sendEditor->textCursor().hasSelection();
+  cutAction->setEnabled(selected);
+  copyAction->setEnabled(selected);
 }
 
 void TMainForm::m_stateClick() {
   // The window is 20 pixels shorter without the status bar (530 against 550
   // in outer height); the fixed-size layout follows the bar's visibility.
-  if (m_state->isChecked()) {
+  if (showStatusBarAction->isChecked()) {
     MainStatusBar->hide();
-    m_state->setChecked(false);
+    showStatusBarAction->setChecked(false);
   } else {
     MainStatusBar->show();
-    m_state->setChecked(true);
+    showStatusBarAction->setChecked(true);
   }
 }
 

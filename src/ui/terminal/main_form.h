@@ -6,14 +6,16 @@
 //   main_form_pages.cpp     the send pages: moves, hex view, control characters, files
 //   main_form_receive.cpp   the receive pane and the receive worker's pause and resume
 //   main_form_actions.cpp   Send, the dialogs' steps, help, exit and closing the link
-//   main_form_utility.cpp   the one-click printer commands of the menus and ToolBar3
+//   main_form_utility.cpp   the one-click printer commands of the menus and printerCommandBar
 // The rules of the pages themselves are Qt-free (page_rules.h); this class
 // only glues them to its controls through the editor text boundary.
 //
-// Controls, menu items and handlers carry the names the rest of the program
-// and its documents use (MemoSend, m_sendClick, ...), and are public so that
-// the dialogs of the other windows can enable and disable what they own, as
-// the port dialog does with "显示接收栏".
+// Every control and menu item has the name the printer's documentation gives
+// it as its objectName (MemoSend, N5, ...), written beside its member; the
+// member itself is named for what it does. Handlers keep the documentation's
+// names (m_sendClick). The controls are public so that the dialogs of the
+// other windows can enable and disable what they own, as the port dialog does
+// with "显示接收栏".
 #pragma once
 
 #include <QMainWindow>
@@ -28,6 +30,7 @@
 #include "ui/terminal/page_rules.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -59,9 +62,9 @@ class TMainForm : public QMainWindow {
 
  public:
   // Every message box and file dialog goes through ui::ActivePrompter()
-  // (tests script it). The link is the one the workers use: the real one
-  // unless a test hands in another.
-  explicit TMainForm(link::LinkIo linkIo = link::RealLinkIo(), QWidget* parent = nullptr);
+  // (tests script it). linkIo is the link the workers and the exchanges use:
+  // the program's start hands in the real one, a test another.
+  explicit TMainForm(link::LinkIo linkIo, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // The window's state of the send pages (read by tests and by the Send).
@@ -79,6 +82,14 @@ class TMainForm : public QMainWindow {
   // The exchange channel the dialogs this window opens run their exchanges
   // on: this window's link and drain, waits that keep the GUI painting.
   protocol::ExchangeChannel DialogExchangeChannel();
+  // While a send runs nothing else may talk to the printer: its bytes would
+  // land between the page's bytes, and its time limit would replace the
+  // send's. So the send locks every action that would (the one-click
+  // commands, the port settings, the dialogs that exchange with the printer,
+  // their menu items and toolbar buttons) and unlocks them when it ends;
+  // unlocking gives each the state the link's kind gave it meanwhile.
+  void LockPrinterActions(bool locked);
+  bool PrinterActionsLocked() const;
   // The workers of this window (tests wait on them).
   link::TerminalWorkers& Workers() { return *workers_; }
 
@@ -87,7 +98,7 @@ class TMainForm : public QMainWindow {
   QString StatusPanelText(int panel) const;
 
   // The workers' display step: puts a converted chunk (GBK bytes) into
-  // MemoRecive in place of its selection, or at the caret.
+  // receiveEditor in place of its selection, or at the caret.
   void InsertIntoReceivePane(const std::string& text);
 
   // Editor texts as bytes (GBK, CR LF line breaks), for the tests and the
@@ -96,81 +107,81 @@ class TMainForm : public QMainWindow {
   std::string ReceivePaneBytesText() const;
 
   // ---- Controls ----
-  QFrame* CoolBar1 = nullptr;
-  QToolBar* ToolBar3 = nullptr;
-  QToolButton* btnResert = nullptr;
-  QToolButton* btnCheckSelf = nullptr;
-  QToolButton* btnQueryVersion = nullptr;
-  QToolButton* BtQurityZK = nullptr;
-  QToolButton* BtQurityWT = nullptr;
-  QToolBar* ToolBar1 = nullptr;
-  QAction* Tb_previous = nullptr;
-  QAction* Tb_next = nullptr;
-  QAction* Tb_open = nullptr;
-  QAction* Tb_Save = nullptr;
-  QAction* Tb_PortSet = nullptr;
-  QAction* Tb_Send = nullptr;
-  QAction* Tb_SetEEp = nullptr;
-  QAction* TbDownLoad = nullptr;
-  QAction* Bt_commmode = nullptr;
-  QAction* BT_rwMode = nullptr;
+  QFrame* commandBars = nullptr;              // CoolBar1
+  QToolBar* printerCommandBar = nullptr;      // ToolBar3
+  QToolButton* resetButton = nullptr;         // btnResert
+  QToolButton* selfTestButton = nullptr;      // btnCheckSelf
+  QToolButton* versionButton = nullptr;       // btnQueryVersion
+  QToolButton* fontListButton = nullptr;      // BtQurityZK
+  QToolButton* graphicsListButton = nullptr;  // BtQurityWT
+  QToolBar* imageToolBar = nullptr;           // ToolBar1
+  QAction* previousPageTool = nullptr;        // Tb_previous
+  QAction* nextPageTool = nullptr;            // Tb_next
+  QAction* openPageTool = nullptr;            // Tb_open
+  QAction* savePageTool = nullptr;            // Tb_Save
+  QAction* portSettingsTool = nullptr;        // Tb_PortSet
+  QAction* sendTool = nullptr;                // Tb_Send
+  QAction* deviceConfigTool = nullptr;        // Tb_SetEEp
+  QAction* downloadTool = nullptr;            // TbDownLoad
+  QAction* hideReceivePaneTool = nullptr;     // Bt_commmode
+  QAction* showReceivePaneTool = nullptr;     // BT_rwMode
 
-  QFrame* Panel1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QCheckBox* Cb_ShowHex = nullptr;
-  ChunkedTextEdit* MemoSend = nullptr;
-  QLabel* Label3 = nullptr;
-  QPushButton* BtSOH = nullptr;
-  QPushButton* BtSTX = nullptr;
-  QPushButton* BtCR = nullptr;
-  QLabel* showPage = nullptr;
+  QFrame* sendPanel = nullptr;            // Panel1
+  QLabel* sendAreaLabel = nullptr;        // Label1
+  QCheckBox* sendHexViewCheck = nullptr;  // Cb_ShowHex
+  ChunkedTextEdit* sendEditor = nullptr;  // MemoSend
+  QLabel* controlCharsLabel = nullptr;    // Label3
+  QPushButton* sohButton = nullptr;       // BtSOH
+  QPushButton* stxButton = nullptr;       // BtSTX
+  QPushButton* crButton = nullptr;        // BtCR
+  QLabel* pageNumberLabel = nullptr;      // showPage
 
-  QFrame* Panel2 = nullptr;
-  QLabel* Label2 = nullptr;
-  QCheckBox* Cb_ShowHex1 = nullptr;
-  ChunkedTextEdit* MemoRecive = nullptr;
-  QPushButton* Button9 = nullptr;
-  QPushButton* B_ReceiveSave = nullptr;
+  QFrame* receivePanel = nullptr;              // Panel2
+  QLabel* receiveAreaLabel = nullptr;          // Label2
+  QCheckBox* receiveHexViewCheck = nullptr;    // Cb_ShowHex1
+  ChunkedTextEdit* receiveEditor = nullptr;    // MemoRecive
+  QPushButton* clearReceivedButton = nullptr;  // Button9
+  QPushButton* saveReceivedButton = nullptr;   // B_ReceiveSave
 
   QStatusBar* MainStatusBar = nullptr;
   QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
-  QTimer* Timer1 = nullptr;
+  QTimer* clockTimer = nullptr;  // Timer1
 
   // ---- Menus ----
-  QMenu* m_file = nullptr;
-  QAction* N5 = nullptr;     // "前一页"
-  QAction* m_new = nullptr;  // "后一页"
-  QAction* m_open = nullptr;
-  QAction* m_save = nullptr;
-  QAction* m_saveAs = nullptr;
-  QAction* m_exit = nullptr;
-  QMenu* m_comm = nullptr;
-  QAction* m_portSet = nullptr;
-  QAction* m_send = nullptr;
-  QAction* m_resert = nullptr;
-  QAction* m_checkSelf = nullptr;
-  QAction* m_upgrade = nullptr;
-  QAction* SOH1 = nullptr;
-  QAction* STX1 = nullptr;
-  QAction* CR1 = nullptr;
-  QMenu* m_edit = nullptr;
-  QAction* m_cut = nullptr;
-  QAction* m_copy = nullptr;
-  QAction* m_paste = nullptr;
-  QMenu* m_view = nullptr;
-  QAction* m_commonMode = nullptr;  // "显示接收栏"
-  QAction* m_state = nullptr;       // "显示状态栏"
-  QMenu* m_tools = nullptr;
-  QAction* m_deviceSet = nullptr;
-  QAction* m_downFile = nullptr;
-  QAction* m_version = nullptr;
-  QAction* m_queryFont = nullptr;
-  QAction* m_queryGraphics = nullptr;
-  QAction* m_clearFont = nullptr;
-  QAction* Device = nullptr;  // "sss", never visible
-  QMenu* m_helpMenu = nullptr;
-  QAction* m_help = nullptr;
-  QAction* m_about = nullptr;
+  QMenu* fileMenu = nullptr;                 // m_file
+  QAction* previousPageAction = nullptr;     // N5 "前一页"
+  QAction* nextPageAction = nullptr;         // m_new "后一页"
+  QAction* openPageAction = nullptr;         // m_open
+  QAction* savePageAction = nullptr;         // m_save
+  QAction* savePageAsAction = nullptr;       // m_saveAs
+  QAction* exitAction = nullptr;             // m_exit
+  QMenu* commMenu = nullptr;                 // m_comm
+  QAction* portSettingsAction = nullptr;     // m_portSet
+  QAction* sendAction = nullptr;             // m_send
+  QAction* resetAction = nullptr;            // m_resert
+  QAction* selfTestAction = nullptr;         // m_checkSelf
+  QAction* upgradeAction = nullptr;          // m_upgrade
+  QAction* insertSohAction = nullptr;        // SOH1
+  QAction* insertStxAction = nullptr;        // STX1
+  QAction* insertCrAction = nullptr;         // CR1
+  QMenu* editMenu = nullptr;                 // m_edit
+  QAction* cutAction = nullptr;              // m_cut
+  QAction* copyAction = nullptr;             // m_copy
+  QAction* pasteAction = nullptr;            // m_paste
+  QMenu* viewMenu = nullptr;                 // m_view
+  QAction* showReceivePaneAction = nullptr;  // m_commonMode "显示接收栏"
+  QAction* showStatusBarAction = nullptr;    // m_state "显示状态栏"
+  QMenu* toolsMenu = nullptr;                // m_tools
+  QAction* deviceConfigAction = nullptr;     // m_deviceSet
+  QAction* downloadAction = nullptr;         // m_downFile
+  QAction* versionAction = nullptr;          // m_version
+  QAction* fontListAction = nullptr;         // m_queryFont
+  QAction* graphicsListAction = nullptr;     // m_queryGraphics
+  QAction* clearFontsAction = nullptr;       // m_clearFont
+  QAction* deviceTestAction = nullptr;       // Device "sss", never visible
+  QMenu* helpMenu = nullptr;                 // m_helpMenu
+  QAction* helpAction = nullptr;             // m_help
+  QAction* aboutAction = nullptr;            // m_about
 
  public slots:
   // Send pages.
@@ -225,6 +236,7 @@ class TMainForm : public QMainWindow {
   void BuildReceivePanel();
   void BuildStatusBar();
   void ConnectHandlers();
+  void GroupPrinterActions();
   void FormCreate();
 
   void ApplyHiddenLayout();
@@ -264,6 +276,7 @@ class TMainForm : public QMainWindow {
   void Wait(int ms);
 
   link::LinkIo linkIo_;
+  QActionGroup* printerActions_ = nullptr;
   SendPages pages_;
   std::unique_ptr<link::TerminalWorkers> workers_;
   bool closeConfirmed_ = false;

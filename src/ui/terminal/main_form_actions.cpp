@@ -2,9 +2,11 @@
 // talk to the printer (port settings, device configuration, file download,
 // device test), help, About, and closing the window with the link.
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
@@ -38,15 +40,41 @@ void TMainForm::Wait(int ms) {
   ui::WaitMs(ms);
 }
 
+void TMainForm::GroupPrinterActions() {
+  printerActions_ = new QActionGroup(this);
+  printerActions_->setObjectName(QStringLiteral("PrinterActions"));
+  printerActions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  for (QAction* action :
+       {portSettingsAction, portSettingsTool, resetAction, selfTestAction, upgradeAction,
+        deviceConfigAction, deviceConfigTool, downloadAction, downloadTool, versionAction,
+        fontListAction, graphicsListAction, clearFontsAction, deviceTestAction}) {
+    printerActions_->addAction(action);
+  }
+}
+
+void TMainForm::LockPrinterActions(bool locked) {
+  // A disabled group or tool bar keeps what each member was told meanwhile
+  // and gives it back when enabled again.
+  printerActions_->setEnabled(!locked);
+  printerCommandBar->setEnabled(!locked);  // reset, self-test, version, font and graphics lists
+}
+
+bool TMainForm::PrinterActionsLocked() const {
+  return !printerActions_->isEnabled();
+}
+
 void TMainForm::m_sendClick() {
   if (!link::LinkState().PortOpen) {
     ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kPortNotOpen));
     return;
   }
   // One send at a time: while one runs, a second request is dropped quietly
-  // (Tb_Send is disabled meanwhile; the menu item is not).
+  // (sendTool is disabled meanwhile; the menu item is not).
   const bool started = workers_->StartSend();
-  if (started && MemoSend->IsEmpty()) {
+  // Locked before anything else can run on this thread; the worker unlocks
+  // them through its last hand-over.
+  if (started) LockPrinterActions(true);
+  if (started && sendEditor->IsEmpty()) {
     ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kNothingToSend));
   }
 }
@@ -66,7 +94,7 @@ void TMainForm::m_portSetClick() {
   RunDialog(Dialogs.portSettings);
   if (link::ReceivePaneShown) ResumeReceiving();
   // An API-mode USB link cannot share its pipe with the receive worker.
-  if (link::LinkState().PortKind == link::kPortUsbApi && m_commonMode->isChecked()) {
+  if (link::LinkState().PortKind == link::kPortUsbApi && showReceivePaneAction->isChecked()) {
     m_commonModeClick();
   }
 }
@@ -98,7 +126,7 @@ void TMainForm::m_deviceSetClick() {
   }
   ResumeReceiving();
   // Whatever the dialog's exchanges left in the pane is not the user's data.
-  MemoRecive->clear();
+  receiveEditor->clear();
   Wait(100);
 }
 
@@ -148,7 +176,7 @@ bool TMainForm::FormCloseQuery() {
   }
   link::ReceiveRunning = false;
   link::SendActive = false;  // a running send skips its remaining bytes
-  Timer1->stop();
+  clockTimer->stop();
   // A worker may be waiting in a hand-over to this thread: serve it while
   // waiting for the workers to end, and only then close the link under them.
   workers_->WaitForAll([] { ui::WaitMs(10); });

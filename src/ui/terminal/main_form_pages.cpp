@@ -34,30 +34,30 @@ void TMainForm::ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const
 
 void TMainForm::ShowPageMove(const PageMove& move) {
   SetSendEditorBytes(move.editorText);
-  showPage->setText(QString::fromStdString(PageLabel(pages_.CurrentPage)));
+  pageNumberLabel->setText(QString::fromStdString(PageLabel(pages_.CurrentPage)));
   // The page buttons follow the page: none back from the first, none on from
   // the last (FormCreate starts on the first with only "后一页" enabled).
   const bool hasPrevious = pages_.CurrentPage > 0;
   const bool hasNext = pages_.CurrentPage < kPageCount - 1;
-  N5->setEnabled(hasPrevious);
-  Tb_previous->setEnabled(hasPrevious);
-  m_new->setEnabled(hasNext);
-  Tb_next->setEnabled(hasNext);
+  previousPageAction->setEnabled(hasPrevious);
+  previousPageTool->setEnabled(hasPrevious);
+  nextPageAction->setEnabled(hasNext);
+  nextPageTool->setEnabled(hasNext);
 }
 
 void TMainForm::m_newClick() {
-  const PageMove move = NextPage(pages_, SendEditorBytes(), Cb_ShowHex->isChecked());
+  const PageMove move = NextPage(pages_, SendEditorBytes(), sendHexViewCheck->isChecked());
   if (move.refusal != HexCheck::kOk) {
     ShowHexRefusal(move.refusal, texts::kMoveGroupTooLong, texts::kMoveIllegal);
     return;
   }
   if (!move.moved) return;
   ShowPageMove(move);
-  MemoSend->setFocus();
+  sendEditor->setFocus();
 }
 
 void TMainForm::N5Click() {
-  const PageMove move = PreviousPage(pages_, SendEditorBytes(), Cb_ShowHex->isChecked());
+  const PageMove move = PreviousPage(pages_, SendEditorBytes(), sendHexViewCheck->isChecked());
   if (move.refusal != HexCheck::kOk) {
     ShowHexRefusal(move.refusal, texts::kMoveGroupTooLong, texts::kMoveIllegal);
     return;
@@ -67,7 +67,7 @@ void TMainForm::N5Click() {
 }
 
 void TMainForm::Cb_ShowHexClick() {
-  const bool ticked = Cb_ShowHex->isChecked();
+  const bool ticked = sendHexViewCheck->isChecked();
   if (pages_.HexToggleGuard == 1) {
     // Our own re-tick after a refusal: no need to read the editor at all.
     ToggleHexView(pages_, {}, ticked);
@@ -80,12 +80,12 @@ void TMainForm::Cb_ShowHexClick() {
       return;
     case ToggleOutcome::kConverted:
       SetSendEditorBytes(outcome.editorText);
-      MoveCaretToEnd(MemoSend);
+      MoveCaretToEnd(sendEditor);
       return;
     case ToggleOutcome::kRefused:
       ShowHexRefusal(outcome.refusal, texts::kToggleGroupTooLong, texts::kToggleIllegal);
       // The guard is set: the change this causes is recognised and ignored.
-      Cb_ShowHex->setChecked(true);
+      sendHexViewCheck->setChecked(true);
       return;
   }
 }
@@ -100,7 +100,7 @@ void TMainForm::m_openClick() {
         QString::fromStdString(FileProblemText(choice->path.toStdString(), read.reason, false)));
     return;
   }
-  SetSendEditorBytes(PageBytesToEditorText(read.bytes, Cb_ShowHex->isChecked()));
+  SetSendEditorBytes(PageBytesToEditorText(read.bytes, sendHexViewCheck->isChecked()));
 }
 
 void TMainForm::m_saveClick() {
@@ -112,7 +112,7 @@ void TMainForm::m_saveAsClick() {
 }
 
 void TMainForm::SavePage(bool saveAs) {
-  const PageBytes page = EditorTextToPageBytes(SendEditorBytes(), Cb_ShowHex->isChecked());
+  const PageBytes page = EditorTextToPageBytes(SendEditorBytes(), sendHexViewCheck->isChecked());
   if (page.check != HexCheck::kOk) {
     ShowHexRefusal(page.check, saveAs ? texts::kSaveAsGroupTooLong : texts::kSaveGroupTooLong,
                    texts::kSaveIllegal);
@@ -141,32 +141,32 @@ bool TMainForm::WriteFileReporting(const QString& path, const std::string& bytes
 }
 
 void TMainForm::BtSOHClick() {
-  InsertIntoSendEditor(ControlCharText(ControlChar::kSoh, Cb_ShowHex->isChecked()));
+  InsertIntoSendEditor(ControlCharText(ControlChar::kSoh, sendHexViewCheck->isChecked()));
 }
 
 void TMainForm::BtSTXClick() {
-  InsertIntoSendEditor(ControlCharText(ControlChar::kStx, Cb_ShowHex->isChecked()));
+  InsertIntoSendEditor(ControlCharText(ControlChar::kStx, sendHexViewCheck->isChecked()));
 }
 
 void TMainForm::CR1Click() {
-  InsertIntoSendEditor(ControlCharText(ControlChar::kCr, Cb_ShowHex->isChecked()));
+  InsertIntoSendEditor(ControlCharText(ControlChar::kCr, sendHexViewCheck->isChecked()));
 }
 
 void TMainForm::InsertIntoSendEditor(const std::string& text) {
-  MemoSend->InsertAtCaret(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-  MemoSend->setFocus();
+  sendEditor->InsertAtCaret(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  sendEditor->setFocus();
 }
 
 void TMainForm::m_cutClick() {
-  MemoSend->cut();
+  sendEditor->cut();
 }
 
 void TMainForm::m_copyClick() {
-  MemoSend->copy();
+  sendEditor->copy();
 }
 
 void TMainForm::m_pasteClick() {
-  MemoSend->paste();
+  sendEditor->paste();
 }
 
 }  // namespace kestra::terminal

@@ -36,51 +36,52 @@ void TMainForm::BT_rwModeClick() {
   link::ReceivePaneShown = true;
   Wait(200);
   workers_->StartReceiveWorker();
-  MemoRecive->clear();
-  if (link::LinkState().PortOpen) BT_rwMode->setVisible(false);
-  Bt_commmode->setVisible(true);
-  m_commonMode->setChecked(true);
+  receiveEditor->clear();
+  if (link::LinkState().PortOpen) showReceivePaneTool->setVisible(false);
+  hideReceivePaneTool->setVisible(true);
+  showReceivePaneAction->setChecked(true);
 }
 
 void TMainForm::m_commonModeClick() {
-  if (m_commonMode->isChecked()) {
+  if (showReceivePaneAction->isChecked()) {
     ApplyHiddenLayout();
     if (link::LinkState().PortKind == link::kPortSerial && link::LinkState().PortOpen) {
-      m_commonMode->setEnabled(true);
-      Bt_commmode->setEnabled(true);
+      showReceivePaneAction->setEnabled(true);
+      hideReceivePaneTool->setEnabled(true);
     }
     link::ReceivePaneShown = false;
     link::ReceiveRunning = false;
     Wait(300);
-    m_commonMode->setChecked(false);
-    BT_rwMode->setVisible(true);
-    Bt_commmode->setVisible(false);
+    showReceivePaneAction->setChecked(false);
+    showReceivePaneTool->setVisible(true);
+    hideReceivePaneTool->setVisible(false);
   } else {
     // Showing it this way keeps what the pane held and does not wait.
     ApplyShownLayout();
     link::ReceivePaneShown = true;
     ResumeReceiving();
-    m_commonMode->setChecked(true);
-    Bt_commmode->setVisible(true);
-    BT_rwMode->setVisible(false);
+    showReceivePaneAction->setChecked(true);
+    hideReceivePaneTool->setVisible(true);
+    showReceivePaneTool->setVisible(false);
   }
 }
 
 void TMainForm::Cb_ShowHex1Click() {
   std::string text = ReceivePaneBytesText();
   const bool wasEmpty = text.empty();
-  if (!ConvertReceivePane(text, Cb_ShowHex1->isChecked())) return;
-  if (wasEmpty && !Cb_ShowHex1->isChecked()) return;
+  if (!ConvertReceivePane(text, receiveHexViewCheck->isChecked())) return;
+  if (wasEmpty && !receiveHexViewCheck->isChecked()) return;
   SetReceivePaneBytes(text);
-  MoveCaretToEnd(MemoRecive);
+  MoveCaretToEnd(receiveEditor);
 }
 
 void TMainForm::Button9Click() {
-  MemoRecive->clear();
+  receiveEditor->clear();
 }
 
 void TMainForm::B_ReceiveSaveClick() {
-  const std::string bytes = ReceivePaneBytes(ReceivePaneBytesText(), Cb_ShowHex1->isChecked());
+  const std::string bytes =
+      ReceivePaneBytes(ReceivePaneBytesText(), receiveHexViewCheck->isChecked());
   ui::FileChoiceRequest request;
   request.filter = QString::fromUtf8(texts::kFileFilter);
   const std::optional<ui::FileChoice> choice = ui::ActivePrompter().ChooseFileToSave(request);
@@ -96,7 +97,7 @@ void TMainForm::InsertIntoReceivePane(const std::string& text) {
   // A cursor insert touches only the paragraph at the caret, and the editor
   // keeps paragraphs short, so a long session of replies costs the same per
   // chunk however much the pane already holds.
-  MemoRecive->InsertAtCaret(EditorTextFromBytes(text));
+  receiveEditor->InsertAtCaret(EditorTextFromBytes(text));
 }
 
 }  // namespace kestra::terminal

@@ -1,4 +1,4 @@
-// The one-click printer commands of ToolBar3 and the menus: reset, self-test
+// The one-click printer commands of printerCommandBar and the menus: reset, self-test
 // page, version, font and graphics lists, clearing the fonts and the firmware
 // upgrade.
 //
@@ -143,10 +143,10 @@ void TMainForm::m_clearFontClick() {
 
 void TMainForm::m_resertClick() {
   if (!LinkOpenFor(kResetCaption)) return;
-  btnResert->setEnabled(false);
+  resetButton->setEnabled(false);
   if (!ExchangeKeepingWindowAlive(protocol::ResetExchange()).written) {
     Show(kResetCaption, Q(kSendFailedBang));
-    btnResert->setEnabled(true);
+    resetButton->setEnabled(true);
     return;
   }
   // A USB printer that resets drops off the bus and comes back as a new
@@ -162,7 +162,7 @@ void TMainForm::m_resertClick() {
     state.PortKind = link::kPortSerial;
     SetPortNameText(Q(kPortNameAfterUsbReset));
   }
-  btnResert->setEnabled(true);
+  resetButton->setEnabled(true);
 }
 
 void TMainForm::m_upgradeClick() {

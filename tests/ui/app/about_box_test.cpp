@@ -30,25 +30,25 @@ TEST(AboutBox, ShowsTheProgramVersionAndCopyrightInAFixedBox) {
     QPoint place;
   };
   const Label labels[] = {
-      {box.Version, QStringLiteral("Kestra条码打印机调测软件"), {81, 16}},
-      {box.Label1, QStringLiteral("版本: 3.27"), {81, 39}},
-      {box.Copyright, box.Copyright->text(), {6, 60}},
+      {box.programNameLabel, QStringLiteral("Kestra条码打印机调测软件"), {81, 16}},
+      {box.versionLabel, QStringLiteral("版本: 3.27"), {81, 39}},
+      {box.copyrightLabel, box.copyrightLabel->text(), {6, 60}},
   };
   for (const Label& l : labels) {
     EXPECT_EQ(l.label->text(), l.text);
     EXPECT_EQ(l.label->pos(), l.place) << l.text.toStdString();
-    EXPECT_EQ(l.label->parentWidget(), box.Panel1);
+    EXPECT_EQ(l.label->parentWidget(), box.framePanel);
     // No caption may be cut off, whatever font the desktop substitutes.
     const QSize needed = l.label->fontMetrics().size(Qt::TextSingleLine, l.label->text());
     EXPECT_GE(l.label->width(), needed.width()) << l.text.toStdString();
-    EXPECT_LE(l.label->geometry().right(), box.Panel1->width()) << l.text.toStdString();
+    EXPECT_LE(l.label->geometry().right(), box.framePanel->width()) << l.text.toStdString();
   }
-  EXPECT_TRUE(box.Copyright->text().contains(QStringLiteral("Kestra")));
-  EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 425, 89));
-  EXPECT_EQ(box.Image1->geometry(), QRect(2, 27, 73, 17));
-  EXPECT_EQ(box.OKButton->geometry(), QRect(170, 103, 75, 25));
-  EXPECT_EQ(box.OKButton->text(), QStringLiteral("确定"));
-  EXPECT_TRUE(box.OKButton->isDefault());
+  EXPECT_TRUE(box.copyrightLabel->text().contains(QStringLiteral("Kestra")));
+  EXPECT_EQ(box.framePanel->geometry(), QRect(8, 8, 425, 89));
+  EXPECT_EQ(box.pictureLabel->geometry(), QRect(2, 27, 73, 17));
+  EXPECT_EQ(box.okButton->geometry(), QRect(170, 103, 75, 25));
+  EXPECT_EQ(box.okButton->text(), QStringLiteral("确定"));
+  EXPECT_TRUE(box.okButton->isDefault());
 }
 
 TEST(AboutBox, PictureIsAStripOfBars) {
@@ -71,7 +71,7 @@ TEST(AboutBox, ClosesWithEnterOrItsButton) {
   {
     TAboutBox box;
     box.show();
-    QTest::mouseClick(box.OKButton, Qt::LeftButton);
+    QTest::mouseClick(box.okButton, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
   }

@@ -77,7 +77,7 @@ TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
   {
     portset::TSetPort dialog;
     dialog.show();
-    QTest::mouseClick(dialog.CbConnect, Qt::LeftButton);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible()) << prompter.Texts().join('|').toStdString();
   }
   ASSERT_TRUE(link::LinkState().PortOpen);

@@ -56,11 +56,11 @@ class MainFormPortTest : public ::testing::Test {
       driven = true;
       driver.stop();
       choose(*dialog);
-      QTest::mouseClick(dialog->CbConnect, Qt::LeftButton);
-      if (dialog->isVisible()) QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+      if (dialog->isVisible()) QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     });
     driver.start();
-    form_.m_portSet->trigger();
+    form_.portSettingsAction->trigger();
     driver.stop();
     EXPECT_TRUE(driven) << "the port dialog did not open";
   }
@@ -68,40 +68,43 @@ class MainFormPortTest : public ::testing::Test {
   ui::testing::ScriptedPrompter prompter_;
   test::FakeLinkBackends fakes_;
   sim::VirtualPrinter printer_;
-  terminal::TMainForm form_;
+  terminal::TMainForm form_{link::RealLinkIo()};
 };
 
 TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
   OpenPortSettings([](TSetPort&) {});
   ASSERT_TRUE(link::LinkState().PortOpen);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： COM1");
-  // (Bt_commmode is enabled too, but hidden with the pane, and a hidden action reads disabled.)
-  for (QAction* action : {form_.m_commonMode, form_.BT_rwMode, form_.m_version, form_.m_queryFont,
-                          form_.m_queryGraphics}) {
+  // (hideReceivePaneTool is enabled too, but hidden with the pane, and a hidden action reads
+  // disabled.)
+  for (QAction* action : {form_.showReceivePaneAction, form_.showReceivePaneTool,
+                          form_.versionAction, form_.fontListAction, form_.graphicsListAction}) {
     EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   }
-  for (QToolButton* button : {form_.btnQueryVersion, form_.BtQurityWT, form_.BtQurityZK}) {
+  for (QToolButton* button :
+       {form_.versionButton, form_.graphicsListButton, form_.fontListButton}) {
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
   }
 
   form_.m_commonModeClick();
-  ASSERT_TRUE(form_.m_commonMode->isChecked());
+  ASSERT_TRUE(form_.showReceivePaneAction->isChecked());
   ASSERT_TRUE(link::ReceivePaneShown);
 
   OpenPortSettings([](TSetPort& dialog) {
-    QTest::mouseClick(dialog.RbLpt, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(6, dialog.RbLpt->height() / 2));
+    QTest::mouseClick(dialog.parallelRadio, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, dialog.parallelRadio->height() / 2));
   });
   EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： LPT1");
   EXPECT_FALSE(link::ReceivePaneShown) << "the receive pane was hidden";
-  EXPECT_FALSE(form_.m_commonMode->isChecked());
-  EXPECT_FALSE(form_.Panel2->isVisible());
-  for (QAction* action : {form_.m_commonMode, form_.BT_rwMode, form_.m_version, form_.m_queryFont,
-                          form_.m_queryGraphics}) {
+  EXPECT_FALSE(form_.showReceivePaneAction->isChecked());
+  EXPECT_FALSE(form_.receivePanel->isVisible());
+  for (QAction* action : {form_.showReceivePaneAction, form_.showReceivePaneTool,
+                          form_.versionAction, form_.fontListAction, form_.graphicsListAction}) {
     EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
   }
-  for (QToolButton* button : {form_.btnQueryVersion, form_.BtQurityWT, form_.BtQurityZK}) {
+  for (QToolButton* button :
+       {form_.versionButton, form_.graphicsListButton, form_.fontListButton}) {
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
   }
   EXPECT_TRUE(prompter_.Calls().empty());
@@ -109,13 +112,13 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
 
 TEST_F(MainFormPortTest, FailedLinkTestDisablesTheReceiveSwitch) {
   OpenPortSettings([](TSetPort&) {});
-  ASSERT_TRUE(form_.BT_rwMode->isEnabled());
+  ASSERT_TRUE(form_.showReceivePaneTool->isEnabled());
 
   printer_.SetSilent(true);
   OpenPortSettings([](TSetPort&) {});
   EXPECT_FALSE(link::LinkState().PortOpen);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： ");
-  EXPECT_FALSE(form_.BT_rwMode->isEnabled());
+  EXPECT_FALSE(form_.showReceivePaneTool->isEnabled());
   ASSERT_EQ(prompter_.Texts(), QStringList({"端口没有打开"}));
 }
 

@@ -10,10 +10,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -95,11 +95,11 @@ class SetPortTest : public ::testing::Test {
   }
 
   void TypePortName(const QString& name) {
-    dialog_->CbPortName->clearEditText();
-    QTest::keyClicks(dialog_->CbPortName->lineEdit(), name);
+    dialog_->portNameList->clearEditText();
+    QTest::keyClicks(dialog_->portNameList->lineEdit(), name);
   }
 
-  void PressOk() { Click(dialog_->CbConnect); }
+  void PressOk() { Click(dialog_->okButton); }
 
   std::vector<Message> Messages() const {
     std::vector<Message> messages;
@@ -136,24 +136,24 @@ class SetPortTest : public ::testing::Test {
 TEST_F(SetPortTest, FirstShowingOffersTheDesignDefaultsWith38400) {
   TSetPort& dialog = Show();
   EXPECT_EQ(dialog.windowTitle(), "端口设置");
-  EXPECT_TRUE(dialog.RbCom->isChecked());
-  EXPECT_EQ(dialog.CbPortName->currentText(), "COM1");
-  EXPECT_EQ(Items(dialog.CbPortName).mid(0, 8),
+  EXPECT_TRUE(dialog.serialRadio->isChecked());
+  EXPECT_EQ(dialog.portNameList->currentText(), "COM1");
+  EXPECT_EQ(Items(dialog.portNameList).mid(0, 8),
             QStringList({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
-  EXPECT_EQ(dialog.CbBaud->currentText(), "38400");
-  EXPECT_EQ(dialog.CbDataBit->currentText(), "8");
-  EXPECT_EQ(dialog.CbStopBit->currentText(), "1");
-  EXPECT_EQ(dialog.CbParity->currentText(), "无校验");
-  EXPECT_EQ(dialog.CbFlowControl->currentText(), "硬控制");
-  EXPECT_EQ(dialog.CbLptName->currentText(), "LPT1");
-  EXPECT_TRUE(dialog.CbTestSuccess->isChecked());
-  EXPECT_FALSE(dialog.CbLptName->isEnabled());
-  EXPECT_FALSE(dialog.CbUSBName->isEnabled());
+  EXPECT_EQ(dialog.baudList->currentText(), "38400");
+  EXPECT_EQ(dialog.dataBitsList->currentText(), "8");
+  EXPECT_EQ(dialog.stopBitsList->currentText(), "1");
+  EXPECT_EQ(dialog.parityList->currentText(), "无校验");
+  EXPECT_EQ(dialog.flowControlList->currentText(), "硬控制");
+  EXPECT_EQ(dialog.lptNameList->currentText(), "LPT1");
+  EXPECT_TRUE(dialog.linkTestCheck->isChecked());
+  EXPECT_FALSE(dialog.lptNameList->isEnabled());
+  EXPECT_FALSE(dialog.usbNameList->isEnabled());
   // No USB device at all: API mode shown but not choosable, printer-class mode hidden.
-  EXPECT_TRUE(dialog.RbUSB->isVisible());
-  EXPECT_FALSE(dialog.RbUSB->isEnabled());
-  EXPECT_FALSE(dialog.RbUSB_PrinterMode->isVisible());
-  EXPECT_TRUE(dialog.CbConnect->isDefault());
+  EXPECT_TRUE(dialog.usbApiRadio->isVisible());
+  EXPECT_FALSE(dialog.usbApiRadio->isEnabled());
+  EXPECT_FALSE(dialog.usbPrinterRadio->isVisible());
+  EXPECT_TRUE(dialog.okButton->isDefault());
 }
 
 TEST_F(SetPortTest, RadioButtonsEnableTheirOwnControls) {
@@ -166,19 +166,19 @@ TEST_F(SetPortTest, RadioButtonsEnableTheirOwnControls) {
     bool lpt;
     bool usb;
   };
-  for (const Row& row :
-       {Row{dialog.RbLpt, 1, false, true, false}, Row{dialog.RbUSB, 2, false, false, true},
-        Row{dialog.RbCom, 0, true, false, false}}) {
+  for (const Row& row : {Row{dialog.parallelRadio, 1, false, true, false},
+                         Row{dialog.usbApiRadio, 2, false, false, true},
+                         Row{dialog.serialRadio, 0, true, false, false}}) {
     Click(row.radio);
     EXPECT_EQ(link::LinkState().PendingPortKind, row.kind);
     for (QWidget* serialControl : std::initializer_list<QWidget*>{
-             dialog.CbPortName, dialog.CbBaud, dialog.CbDataBit, dialog.CbStopBit, dialog.CbParity,
-             dialog.CbFlowControl, dialog.CbTestSuccess}) {
+             dialog.portNameList, dialog.baudList, dialog.dataBitsList, dialog.stopBitsList,
+             dialog.parityList, dialog.flowControlList, dialog.linkTestCheck}) {
       EXPECT_EQ(serialControl->isEnabled(), row.serial) << row.kind;
     }
-    EXPECT_EQ(dialog.CbLptName->isEnabled(), row.lpt) << row.kind;
-    EXPECT_EQ(dialog.CbUSBName->isEnabled(), row.usb) << row.kind;
-    EXPECT_TRUE(dialog.CbConnect->isEnabled());
+    EXPECT_EQ(dialog.lptNameList->isEnabled(), row.lpt) << row.kind;
+    EXPECT_EQ(dialog.usbNameList->isEnabled(), row.usb) << row.kind;
+    EXPECT_TRUE(dialog.okButton->isEnabled());
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(SetPortTest, Com1OpensOnTheVirtualPrinterWithTheLinkTest) {
 TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
   printer_.SetSilent(true);
   TSetPort& dialog = Show();
-  Click(dialog.CbTestSuccess);
+  Click(dialog.linkTestCheck);
   PressOk();
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(DialogOpen());
@@ -218,24 +218,24 @@ TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
 TEST_F(SetPortTest, EnterInTheNameBoxIsOk) {
   PointCom(12, printer_.DevicePath());
   TSetPort& dialog = Show();
-  const int entries = dialog.CbPortName->count();
+  const int entries = dialog.portNameList->count();
   TypePortName("com12");
-  QTest::keyClick(dialog.CbPortName->lineEdit(), Qt::Key_Return);
+  QTest::keyClick(dialog.portNameList->lineEdit(), Qt::Key_Return);
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(DialogOpen());
   ExpectOneUpdate("端口名称： COM12", LinkControls::kSerialOrUsbOpened);
-  EXPECT_EQ(dialog.CbPortName->count(), entries) << "the typed name joined the list";
+  EXPECT_EQ(dialog.portNameList->count(), entries) << "the typed name joined the list";
 }
 
 TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
   printer_.SetSilent(true);
   TSetPort& dialog = Show();
-  dialog.CbBaud->setCurrentIndex(7);
+  dialog.baudList->setCurrentIndex(7);
   PressOk();
   ExpectOneMessage("端口设置", "端口没有打开", PromptIcon::None);
   ExpectOneUpdate("端口名称： ", LinkControls::kOpenFailed);
   EXPECT_TRUE(DialogOpen());
-  EXPECT_TRUE(dialog.CbConnect->isEnabled());
+  EXPECT_TRUE(dialog.okButton->isEnabled());
   EXPECT_FALSE(link::LinkState().PortOpen);
   EXPECT_FALSE(link::LinkState().ComHandle.load()) << "the link test closed the port";
   EXPECT_EQ(link::LinkState().LastBaudIndex, 7);
@@ -244,7 +244,7 @@ TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
   // The same printer opens with the box unticked.
   prompter_.ClearCalls();
   updates_.clear();
-  Click(dialog.CbTestSuccess);
+  Click(dialog.linkTestCheck);
   PressOk();
   EXPECT_TRUE(Messages().empty());
   ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
@@ -280,7 +280,7 @@ TEST_F(SetPortTest, PortNamesFollowTheComRule) {
       ExpectOneMessage("端口设置", "输入端口错误,请输入正确的端口名称", PromptIcon::None);
       EXPECT_TRUE(updates_.empty());
       EXPECT_TRUE(DialogOpen());
-      EXPECT_TRUE(dialog_->CbConnect->isEnabled());
+      EXPECT_TRUE(dialog_->okButton->isEnabled());
       EXPECT_FALSE(link::LinkState().PortOpen);
     }
   }
@@ -300,7 +300,7 @@ TEST_F(SetPortTest, PortThatCannotBeOpenedSaysSoWithoutTheBlank) {
 TEST_F(SetPortTest, DevicePathsAreOfferedAndOpenedAsTheyStand) {
   TSetPort& dialog = Show();
   TypePortName(QString::fromStdString(printer_.DevicePath()));
-  Click(dialog.CbTestSuccess);
+  Click(dialog.linkTestCheck);
   PressOk();
   EXPECT_TRUE(Messages().empty());
   ExpectOneUpdate(QString::fromStdString("端口名称： " + printer_.DevicePath()),
@@ -315,8 +315,8 @@ TEST_F(SetPortTest, ParallelLinksShowTheirNamesAndCannotRead) {
   };
   for (const Case& c : {Case{0, "端口名称： LPT1", 0x378}, Case{1, "端口名称： Lpt2", 0x278}}) {
     TSetPort& dialog = Show();
-    Click(dialog.RbLpt);
-    dialog.CbLptName->setCurrentIndex(c.position);
+    Click(dialog.parallelRadio);
+    dialog.lptNameList->setCurrentIndex(c.position);
     PressOk();
     EXPECT_TRUE(Messages().empty());
     ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kParallelOpened);
@@ -335,14 +335,14 @@ TEST_F(SetPortTest, ParallelLinksShowTheirNamesAndCannotRead) {
 TEST_F(SetPortTest, ApiModeListsItsDevicesAndOpensTheChosenNumber) {
   for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
   TSetPort& dialog = Show();
-  EXPECT_EQ(Items(dialog.CbUSBName), QStringList({"QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"}));
-  EXPECT_EQ(dialog.CbUSBName->currentIndex(), 0);
-  EXPECT_TRUE(dialog.RbUSB->isVisible());
-  EXPECT_TRUE(dialog.RbUSB->isEnabled());
-  EXPECT_FALSE(dialog.RbUSB_PrinterMode->isVisible());
+  EXPECT_EQ(Items(dialog.usbNameList), QStringList({"QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"}));
+  EXPECT_EQ(dialog.usbNameList->currentIndex(), 0);
+  EXPECT_TRUE(dialog.usbApiRadio->isVisible());
+  EXPECT_TRUE(dialog.usbApiRadio->isEnabled());
+  EXPECT_FALSE(dialog.usbPrinterRadio->isVisible());
 
-  Click(dialog.RbUSB);
-  dialog.CbUSBName->setCurrentIndex(2);
+  Click(dialog.usbApiRadio);
+  dialog.usbNameList->setCurrentIndex(2);
   fakes_.usbApi.ClearCalls();
   PressOk();
   EXPECT_TRUE(Messages().empty());
@@ -360,7 +360,7 @@ TEST_F(SetPortTest, ApiModeListsItsDevicesAndOpensTheChosenNumber) {
 TEST_F(SetPortTest, ApiModeDeviceThatDoesNotOpenIsReportedInEnglish) {
   fakes_.usbApi.AddDevice(0);
   TSetPort& dialog = Show();
-  Click(dialog.RbUSB);
+  Click(dialog.usbApiRadio);
   fakes_.usbApi.Device(0).openResult = -1;
   PressOk();
   ExpectOneMessage("PortSet", "Can't open the USB port!", PromptIcon::Information);
@@ -372,14 +372,14 @@ TEST_F(SetPortTest, ApiModeDeviceThatDoesNotOpenIsReportedInEnglish) {
 TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
   fakes_.usbPrinter.printerCount = 2;
   TSetPort& dialog = Show();
-  EXPECT_FALSE(dialog.RbUSB->isVisible());
-  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isVisible());
-  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isEnabled());
-  EXPECT_EQ(Items(dialog.CbUSBName), QStringList({"1", "2"}));
+  EXPECT_FALSE(dialog.usbApiRadio->isVisible());
+  EXPECT_TRUE(dialog.usbPrinterRadio->isVisible());
+  EXPECT_TRUE(dialog.usbPrinterRadio->isEnabled());
+  EXPECT_EQ(Items(dialog.usbNameList), QStringList({"1", "2"}));
 
-  Click(dialog.RbUSB_PrinterMode);
+  Click(dialog.usbPrinterRadio);
   EXPECT_EQ(link::LinkState().PendingPortKind, link::kPortUsbPrinter);
-  EXPECT_TRUE(dialog.CbUSBName->isEnabled());
+  EXPECT_TRUE(dialog.usbNameList->isEnabled());
   fakes_.usbPrinter.ClearCalls();
   PressOk();
   EXPECT_TRUE(Messages().empty());
@@ -396,7 +396,7 @@ TEST_F(SetPortTest, PrinterClassPrinterThatDoesNotOpen) {
   fakes_.usbPrinter.printerCount = 1;
   fakes_.usbPrinter.refusingPrinters = {1};
   TSetPort& dialog = Show();
-  Click(dialog.RbUSB_PrinterMode);
+  Click(dialog.usbPrinterRadio);
   PressOk();
   ExpectOneMessage("端口设置", "USB接口没有打开!", PromptIcon::Information);
   ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
@@ -407,14 +407,14 @@ TEST_F(SetPortTest, PrinterClassPrinterThatDoesNotOpen) {
 TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   fakes_.usbApi.AddDevice(3);
   Show();
-  Click(dialog_->RbUSB);
+  Click(dialog_->usbApiRadio);
   PressOk();
   ASSERT_TRUE(link::LinkState().PortOpen);
   ASSERT_EQ(fakes_.usbApi.OpenHandleCount(), 1u);
 
   // Each way out without a new choice reopens it.
   const std::vector<std::function<void(TSetPort&)>> leaves = {
-      [](TSetPort& dialog) { Click(dialog.BitBtn2); },
+      [](TSetPort& dialog) { Click(dialog.cancelButton); },
       [](TSetPort& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
       [](TSetPort& dialog) { dialog.close(); },
   };
@@ -422,7 +422,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
     TSetPort& dialog = Show();
     EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u) << "showing closed the link";
     EXPECT_EQ(link::LinkState().UsbHandle, -1);
-    EXPECT_TRUE(dialog.RbUSB->isChecked());
+    EXPECT_TRUE(dialog.usbApiRadio->isChecked());
     leave(dialog);
     EXPECT_FALSE(DialogOpen());
     EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 1u) << "leaving reopened it";
@@ -432,7 +432,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
 
   // OK with another kind leaves it closed.
   TSetPort& dialog = Show();
-  Click(dialog.RbLpt);
+  Click(dialog.parallelRadio);
   PressOk();
   EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u);
   EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
@@ -442,15 +442,15 @@ TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
   fakes_.usbApi.AddDevice(0);
   fakes_.usbApi.AddDevice(4);
   TSetPort& first = Show();
-  Click(first.RbUSB);
-  first.CbUSBName->setCurrentIndex(first.CbUSBName->findText("QZUSB-5"));
+  Click(first.usbApiRadio);
+  first.usbNameList->setCurrentIndex(first.usbNameList->findText("QZUSB-5"));
   PressOk();
   ASSERT_EQ(link::LinkState().UsbDeviceName, "QZUSB-5");
   ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
 
   TSetPort& again = Show();
-  EXPECT_EQ(again.CbUSBName->currentText(), "QZUSB-1") << "listing selects the first device";
-  Click(again.BitBtn2);
+  EXPECT_EQ(again.usbNameList->currentText(), "QZUSB-1") << "listing selects the first device";
+  Click(again.cancelButton);
   EXPECT_FALSE(DialogOpen());
   EXPECT_TRUE(link::LinkState().PortOpen);
   EXPECT_EQ(link::LinkState().UsbDeviceName, "QZUSB-5");
@@ -463,7 +463,7 @@ TEST_F(SetPortTest, CancelWithoutAUsbLinkChangesNothing) {
   ASSERT_TRUE(link::LinkState().PortOpen);
   printer_.ClearReceived();
   TSetPort& dialog = Show();
-  Click(dialog.BitBtn2);
+  Click(dialog.cancelButton);
   EXPECT_FALSE(DialogOpen());
   EXPECT_TRUE(updates_.empty());
   EXPECT_TRUE(link::LinkState().PortOpen);
@@ -472,57 +472,57 @@ TEST_F(SetPortTest, CancelWithoutAUsbLinkChangesNothing) {
 
 TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
   TSetPort& first = Show();
-  first.CbBaud->setCurrentIndex(7);
-  first.CbDataBit->setCurrentIndex(0);
-  first.CbStopBit->setCurrentIndex(1);
-  first.CbParity->setCurrentIndex(1);
-  first.CbFlowControl->setCurrentIndex(1);
-  first.CbLptName->setCurrentIndex(1);
-  Click(first.CbTestSuccess);
+  first.baudList->setCurrentIndex(7);
+  first.dataBitsList->setCurrentIndex(0);
+  first.stopBitsList->setCurrentIndex(1);
+  first.parityList->setCurrentIndex(1);
+  first.flowControlList->setCurrentIndex(1);
+  first.lptNameList->setCurrentIndex(1);
+  Click(first.linkTestCheck);
   PressOk();
   ASSERT_TRUE(link::LinkState().PortOpen);
 
   TSetPort& again = Show();
-  EXPECT_EQ(again.CbPortName->currentText(), "COM1");
-  EXPECT_EQ(again.CbBaud->currentText(), "115200");
-  EXPECT_EQ(again.CbDataBit->currentText(), "7");
-  EXPECT_EQ(again.CbStopBit->currentText(), "2");
-  EXPECT_EQ(again.CbParity->currentText(), "偶校验");
-  EXPECT_EQ(again.CbFlowControl->currentText(), "软控制");
-  EXPECT_EQ(again.CbLptName->currentText(), "LPT2");
-  EXPECT_FALSE(again.CbTestSuccess->isChecked());
-  EXPECT_TRUE(again.RbCom->isChecked());
-  EXPECT_TRUE(again.CbPortName->isEnabled());
-  EXPECT_FALSE(again.CbLptName->isEnabled());
+  EXPECT_EQ(again.portNameList->currentText(), "COM1");
+  EXPECT_EQ(again.baudList->currentText(), "115200");
+  EXPECT_EQ(again.dataBitsList->currentText(), "7");
+  EXPECT_EQ(again.stopBitsList->currentText(), "2");
+  EXPECT_EQ(again.parityList->currentText(), "偶校验");
+  EXPECT_EQ(again.flowControlList->currentText(), "软控制");
+  EXPECT_EQ(again.lptNameList->currentText(), "LPT2");
+  EXPECT_FALSE(again.linkTestCheck->isChecked());
+  EXPECT_TRUE(again.serialRadio->isChecked());
+  EXPECT_TRUE(again.portNameList->isEnabled());
+  EXPECT_FALSE(again.lptNameList->isEnabled());
   again.reject();
 
   // With no link open nothing is restored.
   link::CloseCurrentLink();
   TSetPort& closed = Show();
-  EXPECT_EQ(closed.CbBaud->currentText(), "38400");
-  EXPECT_TRUE(closed.CbTestSuccess->isChecked());
+  EXPECT_EQ(closed.baudList->currentText(), "38400");
+  EXPECT_TRUE(closed.linkTestCheck->isChecked());
 }
 
 TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
   fakes_.usbPrinter.printerCount = 1;
   Show();
-  Click(dialog_->RbUSB_PrinterMode);
+  Click(dialog_->usbPrinterRadio);
   PressOk();
   ASSERT_EQ(link::LinkState().PortKind, link::kPortUsbPrinter);
 
   fakes_.usbPrinter.printerCount = 0;
   TSetPort& dialog = Show();
-  EXPECT_FALSE(dialog.RbUSB->isVisible());
-  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isVisible());
-  EXPECT_TRUE(dialog.RbUSB_PrinterMode->isChecked());
-  EXPECT_FALSE(dialog.RbUSB_PrinterMode->isEnabled());
-  EXPECT_FALSE(dialog.CbUSBName->isEnabled());
+  EXPECT_FALSE(dialog.usbApiRadio->isVisible());
+  EXPECT_TRUE(dialog.usbPrinterRadio->isVisible());
+  EXPECT_TRUE(dialog.usbPrinterRadio->isChecked());
+  EXPECT_FALSE(dialog.usbPrinterRadio->isEnabled());
+  EXPECT_FALSE(dialog.usbNameList->isEnabled());
 }
 
 TEST_F(SetPortTest, F1OpensTheHelpFile) {
   HelpCatcher catcher;
   TSetPort& dialog = Show();
-  QTest::keyClick(dialog.CbPortName->lineEdit(), Qt::Key_F1);
+  QTest::keyClick(dialog.portNameList->lineEdit(), Qt::Key_F1);
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
   EXPECT_TRUE(DialogOpen());
@@ -545,7 +545,7 @@ TEST_F(SetPortTest, Screenshots) {
   save(Show(), "port_settings_serial");
   fakes_.usbApi.AddDevice(0);
   TSetPort& usb = Show();
-  Click(usb.RbUSB);
+  Click(usb.usbApiRadio);
   save(usb, "port_settings_usb");
 }
 

@@ -34,35 +34,35 @@ class SendPagesTest : public TerminalTest {};
 
 TEST_F(SendPagesTest, StartsOnPageOneOfTwenty) {
   TMainForm& f = MakeForm();
-  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 1 )页  共( 20 )页"));
-  EXPECT_FALSE(f.N5->isEnabled());
-  EXPECT_FALSE(f.Tb_previous->isEnabled());
-  EXPECT_TRUE(f.m_new->isEnabled());
-  EXPECT_TRUE(f.Tb_next->isEnabled());
-  EXPECT_FALSE(f.Cb_ShowHex->isChecked());
-  EXPECT_TRUE(f.MemoSend->toPlainText().isEmpty());
+  EXPECT_EQ(f.pageNumberLabel->text(), QStringLiteral("第( 1 )页  共( 20 )页"));
+  EXPECT_FALSE(f.previousPageAction->isEnabled());
+  EXPECT_FALSE(f.previousPageTool->isEnabled());
+  EXPECT_TRUE(f.nextPageAction->isEnabled());
+  EXPECT_TRUE(f.nextPageTool->isEnabled());
+  EXPECT_FALSE(f.sendHexViewCheck->isChecked());
+  EXPECT_TRUE(f.sendEditor->toPlainText().isEmpty());
 }
 
 TEST_F(SendPagesTest, MovesKeepEachPageAndTheEnablesAtBothEnds) {
   TMainForm& f = MakeForm();
-  QTest::keyClicks(f.MemoSend, QStringLiteral("first"));
-  f.Tb_next->trigger();
-  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 2 )页  共( 20 )页"));
-  EXPECT_TRUE(f.MemoSend->toPlainText().isEmpty());
-  EXPECT_TRUE(f.N5->isEnabled());
-  EXPECT_TRUE(f.Tb_previous->isEnabled());
+  QTest::keyClicks(f.sendEditor, QStringLiteral("first"));
+  f.nextPageTool->trigger();
+  EXPECT_EQ(f.pageNumberLabel->text(), QStringLiteral("第( 2 )页  共( 20 )页"));
+  EXPECT_TRUE(f.sendEditor->toPlainText().isEmpty());
+  EXPECT_TRUE(f.previousPageAction->isEnabled());
+  EXPECT_TRUE(f.previousPageTool->isEnabled());
 
-  for (int i = 2; i < 20; ++i) f.m_new->trigger();
-  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 20 )页  共( 20 )页"));
-  EXPECT_FALSE(f.m_new->isEnabled());
-  EXPECT_FALSE(f.Tb_next->isEnabled());
-  EXPECT_TRUE(f.Tb_previous->isEnabled());
+  for (int i = 2; i < 20; ++i) f.nextPageAction->trigger();
+  EXPECT_EQ(f.pageNumberLabel->text(), QStringLiteral("第( 20 )页  共( 20 )页"));
+  EXPECT_FALSE(f.nextPageAction->isEnabled());
+  EXPECT_FALSE(f.nextPageTool->isEnabled());
+  EXPECT_TRUE(f.previousPageTool->isEnabled());
 
-  for (int i = 19; i > 0; --i) f.Tb_previous->trigger();
-  EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 1 )页  共( 20 )页"));
-  EXPECT_EQ(f.MemoSend->toPlainText(), QStringLiteral("first"));
-  EXPECT_FALSE(f.N5->isEnabled());
-  EXPECT_TRUE(f.m_new->isEnabled());
+  for (int i = 19; i > 0; --i) f.previousPageTool->trigger();
+  EXPECT_EQ(f.pageNumberLabel->text(), QStringLiteral("第( 1 )页  共( 20 )页"));
+  EXPECT_EQ(f.sendEditor->toPlainText(), QStringLiteral("first"));
+  EXPECT_FALSE(f.previousPageAction->isEnabled());
+  EXPECT_TRUE(f.nextPageAction->isEnabled());
   EXPECT_TRUE(prompter.Calls().empty());
 }
 
@@ -74,7 +74,7 @@ struct RefusalCase {
 TEST_F(SendPagesTest, HexViewRefusesMovesOverBadHexAndKeepsTheFileName) {
   const RefusalCase cases[] = {{"123", texts::kMoveGroupTooLong}, {"4G", texts::kMoveIllegal}};
   TMainForm& f = MakeForm();
-  f.Cb_ShowHex->setChecked(true);
+  f.sendHexViewCheck->setChecked(true);
   f.m_newClick();  // page 2: both directions can move
   // Save once so that the page has a file name to keep.
   SetSendText("41 ");
@@ -91,7 +91,7 @@ TEST_F(SendPagesTest, HexViewRefusesMovesOverBadHexAndKeepsTheFileName) {
       EXPECT_EQ(call.text, QString::fromUtf8(c.message));
     }
     EXPECT_EQ(f.Pages().CurrentPage, 1);
-    EXPECT_EQ(f.showPage->text(), QStringLiteral("第( 2 )页  共( 20 )页"));
+    EXPECT_EQ(f.pageNumberLabel->text(), QStringLiteral("第( 2 )页  共( 20 )页"));
     EXPECT_EQ(SendText(), c.typed);
     EXPECT_EQ(f.Pages().PageFileName, Path("kept").toStdString());
     prompter.ClearCalls();
@@ -100,73 +100,73 @@ TEST_F(SendPagesTest, HexViewRefusesMovesOverBadHexAndKeepsTheFileName) {
 
 TEST_F(SendPagesTest, HexTextComesBackAsTypedOrConverted) {
   TMainForm& f = MakeForm();
-  f.Cb_ShowHex->setChecked(true);
-  QTest::keyClicks(f.MemoSend, QStringLiteral("41 4"));
+  f.sendHexViewCheck->setChecked(true);
+  QTest::keyClicks(f.sendEditor, QStringLiteral("41 4"));
   f.m_newClick();
   f.N5Click();
   EXPECT_EQ(SendText(), "41 4");
 
   f.m_newClick();
-  f.Cb_ShowHex->setChecked(false);  // empty page 2: nothing to convert
+  f.sendHexViewCheck->setChecked(false);  // empty page 2: nothing to convert
   f.N5Click();
   EXPECT_EQ(SendText(), "A<\\x04>");
 }
 
 TEST_F(SendPagesTest, ToggleGuardStopsTheSecondConversion) {
   TMainForm& f = MakeForm();
-  f.Cb_ShowHex->setChecked(true);
+  f.sendHexViewCheck->setChecked(true);
   SetSendText("123");
-  QTest::mouseClick(f.Cb_ShowHex, Qt::LeftButton);
+  QTest::mouseClick(f.sendHexViewCheck, Qt::LeftButton);
   ASSERT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(texts::kToggleGroupTooLong)});
   EXPECT_EQ(prompter.Calls().at(0).caption, kTitle);
-  EXPECT_TRUE(f.Cb_ShowHex->isChecked());
+  EXPECT_TRUE(f.sendHexViewCheck->isChecked());
   EXPECT_EQ(SendText(), "123");
   EXPECT_EQ(f.Pages().HexToggleGuard, 2);
 
   prompter.ClearCalls();
   SetSendText("GG");
-  f.Cb_ShowHex->setChecked(false);
+  f.sendHexViewCheck->setChecked(false);
   EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(texts::kToggleIllegal)});
-  EXPECT_TRUE(f.Cb_ShowHex->isChecked());
+  EXPECT_TRUE(f.sendHexViewCheck->isChecked());
   EXPECT_EQ(SendText(), "GG");
 
   // A good text converts both ways, the caret ending at the end.
   SetSendText("02 4c");
-  f.Cb_ShowHex->setChecked(false);
+  f.sendHexViewCheck->setChecked(false);
   EXPECT_EQ(SendText(), "<\\x02>L");
-  EXPECT_EQ(f.MemoSend->textCursor().position(), f.MemoSend->toPlainText().size());
-  f.Cb_ShowHex->setChecked(true);
+  EXPECT_EQ(f.sendEditor->textCursor().position(), f.sendEditor->toPlainText().size());
+  f.sendHexViewCheck->setChecked(true);
   EXPECT_EQ(SendText(), "02 4C ");
 }
 
 TEST_F(SendPagesTest, UntickingOverAnEmptyEditorConvertsNothing) {
   TMainForm& f = MakeForm();
-  f.Cb_ShowHex->setChecked(true);
-  f.MemoSend->clear();
-  f.Cb_ShowHex->setChecked(false);
-  EXPECT_FALSE(f.Cb_ShowHex->isChecked());
-  EXPECT_TRUE(f.MemoSend->toPlainText().isEmpty());
+  f.sendHexViewCheck->setChecked(true);
+  f.sendEditor->clear();
+  f.sendHexViewCheck->setChecked(false);
+  EXPECT_FALSE(f.sendHexViewCheck->isChecked());
+  EXPECT_TRUE(f.sendEditor->toPlainText().isEmpty());
   EXPECT_TRUE(prompter.Calls().empty());
 }
 
 TEST_F(SendPagesTest, ControlCharactersReplaceTheSelectionInBothViews) {
   TMainForm& f = MakeForm();
-  QTest::keyClicks(f.MemoSend, QStringLiteral("AxB"));
-  QTextCursor cursor = f.MemoSend->textCursor();
+  QTest::keyClicks(f.sendEditor, QStringLiteral("AxB"));
+  QTextCursor cursor = f.sendEditor->textCursor();
   cursor.setPosition(1);
   cursor.setPosition(2, QTextCursor::KeepAnchor);
-  f.MemoSend->setTextCursor(cursor);
-  QTest::mouseClick(f.BtSTX, Qt::LeftButton);
+  f.sendEditor->setTextCursor(cursor);
+  QTest::mouseClick(f.stxButton, Qt::LeftButton);
   EXPECT_EQ(SendText(), "A<\\x02>B");
-  f.SOH1->trigger();
-  f.CR1->trigger();
+  f.insertSohAction->trigger();
+  f.insertCrAction->trigger();
   EXPECT_EQ(SendText(), "A<\\x02><\\x01><\\x0D>B");
 
-  f.MemoSend->clear();
-  f.Cb_ShowHex->setChecked(true);
-  QTest::mouseClick(f.BtSOH, Qt::LeftButton);
-  QTest::mouseClick(f.BtSTX, Qt::LeftButton);
-  QTest::mouseClick(f.BtCR, Qt::LeftButton);
+  f.sendEditor->clear();
+  f.sendHexViewCheck->setChecked(true);
+  QTest::mouseClick(f.sohButton, Qt::LeftButton);
+  QTest::mouseClick(f.stxButton, Qt::LeftButton);
+  QTest::mouseClick(f.crButton, Qt::LeftButton);
   EXPECT_EQ(SendText(), "01 02 0D ");
   EXPECT_TRUE(prompter.Calls().empty());
 }
@@ -175,7 +175,7 @@ TEST_F(SendPagesTest, SaveAndOpenRoundTripTheThreeBytes) {
   TMainForm& f = MakeForm();
   SetSendText("<\\x02>L<\\x0D>");
   prompter.ChooseFile(Path("Label"), 0);  // first filter: lower case + ".txt"
-  f.Tb_Save->trigger();
+  f.savePageTool->trigger();
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::SaveFile);
   EXPECT_EQ(prompter.Calls()[0].request.filter, QString::fromUtf8(texts::kFileFilter));
@@ -190,9 +190,9 @@ TEST_F(SendPagesTest, SaveAndOpenRoundTripTheThreeBytes) {
   // Open in hex view: three pairs, each with its space. Open does not make
   // Save write to the opened file: PageFileName is the saved one still.
   WriteFile(Path("three.bin"), "\x02L\r");
-  f.Cb_ShowHex->setChecked(true);
+  f.sendHexViewCheck->setChecked(true);
   prompter.ChooseFile(Path("three.bin"), 1);
-  f.Tb_open->trigger();
+  f.openPageTool->trigger();
   EXPECT_EQ(SendText(), "02 4C 0D ");
   EXPECT_EQ(f.Pages().PageFileName, Path("label.txt").toStdString());
 }
@@ -213,7 +213,7 @@ TEST_F(SendPagesTest, SaveAsAsksEachTimeAndForgetsTheName) {
 
 TEST_F(SendPagesTest, SaveRefusesBadHexWithItsOwnWords) {
   TMainForm& f = MakeForm();
-  f.Cb_ShowHex->setChecked(true);
+  f.sendHexViewCheck->setChecked(true);
   SetSendText("123");
   f.m_saveClick();
   f.m_saveAsClick();
@@ -265,16 +265,16 @@ TEST_F(SendPagesTest, ClipboardItemsFollowTheSelection) {
   TMainForm& f = MakeForm();
   SetSendText("abc");
   f.Timer1Timer();
-  EXPECT_FALSE(f.m_cut->isEnabled());
-  EXPECT_FALSE(f.m_copy->isEnabled());
-  f.MemoSend->selectAll();
+  EXPECT_FALSE(f.cutAction->isEnabled());
+  EXPECT_FALSE(f.copyAction->isEnabled());
+  f.sendEditor->selectAll();
   f.Timer1Timer();
-  EXPECT_TRUE(f.m_cut->isEnabled());
-  EXPECT_TRUE(f.m_copy->isEnabled());
+  EXPECT_TRUE(f.cutAction->isEnabled());
+  EXPECT_TRUE(f.copyAction->isEnabled());
   f.m_cutClick();
   EXPECT_EQ(SendText(), "");
   f.Timer1Timer();
-  EXPECT_TRUE(f.m_paste->isEnabled());
+  EXPECT_TRUE(f.pasteAction->isEnabled());
   f.m_pasteClick();
   EXPECT_EQ(SendText(), "abc");
 }

@@ -26,15 +26,15 @@ class TerminalActionsTest : public TerminalTest {
     link::LinkState().PortOpen = true;
   }
   bool SendFinished() {
-    return WaitFor([&] { return !form->Workers().SendRunning() && form->Tb_Send->isEnabled(); });
+    return WaitFor([&] { return !form->Workers().SendRunning() && form->sendTool->isEnabled(); });
   }
 };
 
 TEST_F(TerminalActionsTest, LinkActionsRefuseWithoutALink) {
   TMainForm& f = MakeForm();
-  f.Tb_Send->trigger();
-  f.Tb_SetEEp->trigger();
-  f.TbDownLoad->trigger();
+  f.sendTool->trigger();
+  f.deviceConfigTool->trigger();
+  f.downloadTool->trigger();
   ASSERT_EQ(prompter.Calls().size(), 3u);
   const char* captions[] = {texts::kSendCaption, texts::kDeviceSetCaption, texts::kDownloadCaption};
   for (int i = 0; i < 3; ++i) {
@@ -60,9 +60,9 @@ TEST_F(TerminalActionsTest, SendWritesOneBytePerWrite) {
   OpenSerialLink();
   std::size_t before = 0;
   for (const SendCase& c : cases) {
-    f.Cb_ShowHex->setChecked(c.hexView);
+    f.sendHexViewCheck->setChecked(c.hexView);
     SetSendText(c.page);
-    f.m_send->trigger();
+    f.sendAction->trigger();
     ASSERT_TRUE(SendFinished()) << c.name;
     const std::vector<std::string> writes = fakeLink.Writes();
     EXPECT_EQ(std::vector<std::string>(writes.begin() + static_cast<long>(before), writes.end()),
@@ -78,7 +78,7 @@ TEST_F(TerminalActionsTest, FailedByteEndsTheSendWithOneMessage) {
   OpenSerialLink();
   fakeLink.FailFromWrite(3);
   SetSendText("ABCDE");
-  f.Tb_Send->trigger();
+  f.sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   EXPECT_EQ(fakeLink.Writes(), (std::vector<std::string>{"A", "B"}));
   ASSERT_EQ(prompter.Calls().size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(TerminalActionsTest, SendMessagesForAnEmptyPageAndBadHex) {
   OpenSerialLink();
   f.m_sendClick();
   ASSERT_TRUE(SendFinished());
-  f.Cb_ShowHex->setChecked(true);
+  f.sendHexViewCheck->setChecked(true);
   SetSendText("4G");
   f.m_sendClick();
   ASSERT_TRUE(SendFinished());
@@ -112,51 +112,51 @@ TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
   f.BT_rwModeClick();
-  EXPECT_TRUE(f.Panel2->isVisible());
-  EXPECT_TRUE(f.m_commonMode->isChecked());
-  EXPECT_FALSE(f.BT_rwMode->isVisible());  // a link is open
-  EXPECT_TRUE(f.Bt_commmode->isVisible());
+  EXPECT_TRUE(f.receivePanel->isVisible());
+  EXPECT_TRUE(f.showReceivePaneAction->isChecked());
+  EXPECT_FALSE(f.showReceivePaneTool->isVisible());  // a link is open
+  EXPECT_TRUE(f.hideReceivePaneTool->isVisible());
 
   // A reply split between CR and LF: each chunk is converted alone.
   fakeLink.QueueReply("A\r");
   fakeLink.QueueReply("\nB");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "A<\\x0D><\\x0A>B"; })) << PaneText();
 
-  f.Button9->click();
-  EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty());
-  f.Cb_ShowHex1->setChecked(true);
+  f.clearReceivedButton->click();
+  EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty());
+  f.receiveHexViewCheck->setChecked(true);
   fakeLink.QueueReply("A\r");
   fakeLink.QueueReply("\nB");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "41 0D 0A 42 "; })) << PaneText();
 
   // The view switch converts the pane both ways.
-  f.Cb_ShowHex1->setChecked(false);
+  f.receiveHexViewCheck->setChecked(false);
   EXPECT_EQ(PaneText(), "A\r\nB");
-  f.Cb_ShowHex1->setChecked(true);
+  f.receiveHexViewCheck->setChecked(true);
   EXPECT_EQ(PaneText(), "41 \r\n42 ");  // a CR LF pair stays a line break
 
   f.m_commonModeClick();
-  EXPECT_FALSE(f.Panel2->isVisible());
+  EXPECT_FALSE(f.receivePanel->isVisible());
   EXPECT_FALSE(link::ReceiveRunning);
 }
 
 TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
   TMainForm& f = MakeForm();
   f.m_commonModeClick();
-  f.MemoRecive->setPlainText(QStringLiteral("OK<\\x0D>\n"));
+  f.receiveEditor->setPlainText(QStringLiteral("OK<\\x0D>\n"));
   prompter.ChooseFile(Path("Reply"), 0);
-  f.B_ReceiveSave->click();
+  f.saveReceivedButton->click();
   prompter.ChooseFile(Path("reply.bin"), 1);
-  f.B_ReceiveSave->click();
+  f.saveReceivedButton->click();
   for (const char* name : {"reply.txt", "reply.bin"}) {
     QFile file(Path(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     EXPECT_EQ(file.readAll().toStdString(), "OK\r\r\n") << name;
   }
   // In hex view the pane's pairs are saved as their bytes.
-  f.Cb_ShowHex1->setChecked(true);
+  f.receiveHexViewCheck->setChecked(true);
   prompter.ChooseFile(Path("hex.bin"), 1);
-  f.B_ReceiveSave->click();
+  f.saveReceivedButton->click();
   QFile hex(Path("hex.bin"));
   ASSERT_TRUE(hex.open(QIODevice::ReadOnly));
   EXPECT_EQ(hex.readAll().toStdString(), "OK\r\r\n");
@@ -164,7 +164,7 @@ TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
 
   // A file that cannot be created is named with the reason.
   prompter.ChooseFile(Path("missing/reply.bin"), 1);
-  f.B_ReceiveSave->click();
+  f.saveReceivedButton->click();
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts()[0].contains(Path("missing/reply.bin")));
   EXPECT_EQ(prompter.Calls().back().caption, kTitle);
@@ -173,14 +173,14 @@ TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
 TEST_F(TerminalActionsTest, HidingKeepsTheTextShowingFromTheToolBarClearsIt) {
   TMainForm& f = MakeForm();
   f.m_commonModeClick();
-  f.MemoRecive->setPlainText(QStringLiteral("kept"));
+  f.receiveEditor->setPlainText(QStringLiteral("kept"));
   f.m_commonModeClick();
   f.m_commonModeClick();
-  EXPECT_EQ(f.MemoRecive->toPlainText(), QStringLiteral("kept"));
+  EXPECT_EQ(f.receiveEditor->toPlainText(), QStringLiteral("kept"));
   f.m_commonModeClick();
   f.BT_rwModeClick();
-  EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty());
-  EXPECT_TRUE(f.BT_rwMode->isVisible());  // no link open: it stays
+  EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty());
+  EXPECT_TRUE(f.showReceivePaneTool->isVisible());  // no link open: it stays
 }
 
 TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink) {
@@ -205,7 +205,7 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
     std::string chosen;
     f.Dialogs.deviceConfiguration = [&] { chosen = "full"; };
     f.Dialogs.legacyDeviceConfiguration = [&] { chosen = "legacy"; };
-    f.MemoRecive->setPlainText(QStringLiteral("old"));
+    f.receiveEditor->setPlainText(QStringLiteral("old"));
     const std::size_t before = fakeLink.Writes().size();
     f.m_deviceSetClick();
     EXPECT_EQ(chosen, c.legacy ? "legacy" : "full") << c.name;
@@ -217,7 +217,7 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
       EXPECT_EQ(writes.size(), before) << c.name;
     }
     EXPECT_TRUE(fakeLink.RepliesTaken()) << c.name;
-    EXPECT_TRUE(f.MemoRecive->toPlainText().isEmpty()) << c.name;
+    EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty()) << c.name;
   }
   EXPECT_TRUE(link::ReceiveRunning);
 }
@@ -254,10 +254,10 @@ TEST_F(TerminalActionsTest, PortDialogLeavingAnApiModeUsbLinkHidesThePane) {
     link::LinkState().PortKind = link::kPortUsbApi;
     link::LinkState().PortOpen = true;
   };
-  f.Tb_PortSet->trigger();
-  EXPECT_FALSE(f.Panel2->isVisible());
-  EXPECT_FALSE(f.m_commonMode->isChecked());
-  EXPECT_TRUE(f.BT_rwMode->isVisible());
+  f.portSettingsTool->trigger();
+  EXPECT_FALSE(f.receivePanel->isVisible());
+  EXPECT_FALSE(f.showReceivePaneAction->isChecked());
+  EXPECT_TRUE(f.showReceivePaneTool->isVisible());
   link::LinkState().PortKind = link::kPortSerial;
   link::LinkState().PortOpen = false;
 }
@@ -266,13 +266,13 @@ TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {
   TMainForm& f = MakeForm();
   f.m_commonModeClick();
   prompter.AnswerCancel();
-  f.m_exit->trigger();
+  f.exitAction->trigger();
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::OkCancel);
   EXPECT_EQ(prompter.Calls()[0].caption, QString::fromUtf8(texts::kExitCaption));
   EXPECT_EQ(prompter.Calls()[0].text, QString::fromUtf8(texts::kExitQuestion));
   EXPECT_TRUE(f.isVisible());
-  EXPECT_TRUE(f.Timer1->isActive());
+  EXPECT_TRUE(f.clockTimer->isActive());
   EXPECT_TRUE(link::ReceiveRunning);
   f.m_commonModeClick();
 }
@@ -282,11 +282,11 @@ TEST_F(TerminalActionsTest, ExitConfirmedStopsEverythingAndCloses) {
   OpenSerialLink();
   f.m_commonModeClick();
   SetSendText(std::string(200, 'x'));
-  f.Tb_Send->trigger();  // a long send still running at exit skips its rest
+  f.sendTool->trigger();  // a long send still running at exit skips its rest
   prompter.AnswerOk();
   f.m_exitClick();
   EXPECT_FALSE(f.isVisible());
-  EXPECT_FALSE(f.Timer1->isActive());
+  EXPECT_FALSE(f.clockTimer->isActive());
   EXPECT_FALSE(link::ReceiveRunning);
   EXPECT_FALSE(link::SendActive);
   EXPECT_FALSE(f.Workers().SendRunning());

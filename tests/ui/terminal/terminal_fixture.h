@@ -116,7 +116,7 @@ class TerminalTest : public ::testing::Test {
   std::string SendText() const { return form->SendEditorBytes(); }
   std::string PaneText() const { return form->ReceivePaneBytesText(); }
   void SetSendText(const std::string& bytes) {
-    form->MemoSend->SetText(ui::BytesToEditorText(bytes));
+    form->sendEditor->SetText(ui::BytesToEditorText(bytes));
   }
 
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
@@ -150,7 +150,7 @@ class PrinterTerminalTest : public TerminalTest {
     ASSERT_TRUE(printer.Running()) << printer.Error();
     ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
         << link::LastSerialError();
-    form = std::make_unique<TMainForm>();  // the real link
+    form = std::make_unique<TMainForm>(link::RealLinkIo());
     form->show();
     // After the window: its creation marks the link closed, as at start-up.
     link::LinkState().PortKind = link::kPortSerial;

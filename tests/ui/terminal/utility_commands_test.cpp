@@ -34,23 +34,24 @@ struct Command {
 
 // Every command by its menu item, and the three queries and the toolbar
 // commands by their buttons as well.
-const Command kReset{"Reset", [](TMainForm& f) { f.btnResert->click(); }, "复位"};
-const Command kResetMenu{"ResetMenu", [](TMainForm& f) { f.m_resert->trigger(); }, "复位"};
-const Command kSelfTest{"SelfTest", [](TMainForm& f) { f.btnCheckSelf->click(); }, "打印自检页"};
-const Command kSelfTestMenu{"SelfTestMenu", [](TMainForm& f) { f.m_checkSelf->trigger(); },
+const Command kReset{"Reset", [](TMainForm& f) { f.resetButton->click(); }, "复位"};
+const Command kResetMenu{"ResetMenu", [](TMainForm& f) { f.resetAction->trigger(); }, "复位"};
+const Command kSelfTest{"SelfTest", [](TMainForm& f) { f.selfTestButton->click(); }, "打印自检页"};
+const Command kSelfTestMenu{"SelfTestMenu", [](TMainForm& f) { f.selfTestAction->trigger(); },
                             "打印自检页"};
-const Command kVersion{"Version", [](TMainForm& f) { f.btnQueryVersion->click(); }, "查询版本号"};
-const Command kVersionMenu{"VersionMenu", [](TMainForm& f) { f.m_version->trigger(); },
+const Command kVersion{"Version", [](TMainForm& f) { f.versionButton->click(); }, "查询版本号"};
+const Command kVersionMenu{"VersionMenu", [](TMainForm& f) { f.versionAction->trigger(); },
                            "查询版本号"};
-const Command kFontList{"FontList", [](TMainForm& f) { f.BtQurityZK->click(); }, "查询字库"};
-const Command kFontListMenu{"FontListMenu", [](TMainForm& f) { f.m_queryFont->trigger(); },
+const Command kFontList{"FontList", [](TMainForm& f) { f.fontListButton->click(); }, "查询字库"};
+const Command kFontListMenu{"FontListMenu", [](TMainForm& f) { f.fontListAction->trigger(); },
                             "查询字库"};
-const Command kGraphicsList{"GraphicsList", [](TMainForm& f) { f.BtQurityWT->click(); },
+const Command kGraphicsList{"GraphicsList", [](TMainForm& f) { f.graphicsListButton->click(); },
                             "查询位图"};
 const Command kGraphicsListMenu{"GraphicsListMenu",
-                                [](TMainForm& f) { f.m_queryGraphics->trigger(); }, "查询位图"};
-const Command kClearFonts{"ClearFonts", [](TMainForm& f) { f.m_clearFont->trigger(); }, "清空字库"};
-const Command kUpgrade{"Upgrade", [](TMainForm& f) { f.m_upgrade->trigger(); }, "升级程序"};
+                                [](TMainForm& f) { f.graphicsListAction->trigger(); }, "查询位图"};
+const Command kClearFonts{"ClearFonts", [](TMainForm& f) { f.clearFontsAction->trigger(); },
+                          "清空字库"};
+const Command kUpgrade{"Upgrade", [](TMainForm& f) { f.upgradeAction->trigger(); }, "升级程序"};
 
 const std::vector<Command> kEveryMenuItem = {kResetMenu,    kSelfTestMenu,     kVersionMenu,
                                              kFontListMenu, kGraphicsListMenu, kClearFonts,
@@ -157,7 +158,7 @@ TEST_P(WriteFails, ShowsTheActionsOwnWordingAndReceivingGoesOn) {
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_TRUE(Receiving());
   EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_TRUE(form->btnResert->isEnabled());
+  EXPECT_TRUE(form->resetButton->isEnabled());
   EXPECT_FALSE(downloadOpened);
   EXPECT_TRUE(fakeLink.Writes().empty());
 }
@@ -229,7 +230,7 @@ TEST_F(UtilityCommandsTest, AQueryWithoutReplyShowsNothingAndReceivingGoesOn) {
 TEST_F(UtilityCommandsTest, ClearFontsCancelledSendsNothing) {
   OpenFakeLink();
   prompter.AnswerCancel();
-  form->m_clearFont->trigger();
+  form->clearFontsAction->trigger();
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::OkCancel);
   EXPECT_EQ(prompter.Calls()[0].caption, QStringLiteral("清空字库"));
@@ -241,7 +242,7 @@ TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
   std::vector<std::size_t> writesAtBox;
   ObservingPrompter observing(prompter, [&] { writesAtBox.push_back(fakeLink.Writes().size()); });
   prompter.AnswerOk();
-  form->m_clearFont->trigger();
+  form->clearFontsAction->trigger();
   EXPECT_EQ(
       prompter.Texts(),
       (QStringList{"你确定清空所有字库吗?如果清空,打印机将不能工作,除非重新下载打印机内部字体!",
@@ -257,7 +258,7 @@ TEST_F(UtilityCommandsTest, UpgradeCancelledSendsNothingAndOpensNoDialog) {
   bool downloadOpened = false;
   form->Dialogs.fileDownload = [&] { downloadOpened = true; };
   prompter.AnswerCancel();
-  form->m_upgrade->trigger();
+  form->upgradeAction->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{"你将升级打印机监控程序,并且请检查打印机型号是否正确!"});
   EXPECT_TRUE(fakeLink.Writes().empty());
   EXPECT_FALSE(downloadOpened);
@@ -273,7 +274,7 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
     receivingDuringDialog = link::ReceiveRunning;
   };
   prompter.AnswerOk();
-  form->m_upgrade->trigger();
+  form->upgradeAction->trigger();
   EXPECT_EQ(writtenBeforeDialog, std::vector<std::string>{kUpgradeCmd});
   EXPECT_FALSE(receivingDuringDialog);
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 8000u);
@@ -295,7 +296,6 @@ class UtilityPrinterTest : public PrinterTerminalTest {
   }
 
   bool Receiving() { return link::ReceiveRunning && form->Workers().ReceiveWorkerAlive(); }
-
 };
 
 struct BytesCase {
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Queries, PrinterAnswers,
 TEST_F(UtilityPrinterTest, ASilentPrinterShowsNothingAndReceivingGoesOn) {
   printer.SetSilent(true);
   form->BT_rwModeClick();
-  form->btnQueryVersion->click();
+  form->versionButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
   EXPECT_TRUE(Receiving());
@@ -378,11 +378,11 @@ TEST_F(UtilityPrinterTest, ASilentPrinterShowsNothingAndReceivingGoesOn) {
 }
 
 TEST_F(UtilityPrinterTest, ResetOverSerialShowsNothingAndTheLinkStaysUsable) {
-  form->btnResert->click();
+  form->resetButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
   EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_TRUE(form->btnResert->isEnabled());
+  EXPECT_TRUE(form->resetButton->isEnabled());
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 2000u);
 
   AskUntilAnswered(kVersion);
@@ -415,7 +415,7 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
     fakes.usbPrinter.printerCount = 1;
     ASSERT_TRUE(link::OpenPrinterClassEntry(0));
   }
-  form = std::make_unique<TMainForm>();  // the real link
+  form = std::make_unique<TMainForm>(link::RealLinkIo());
   form->show();
   link::LinkState().PortKind = kind;
   link::LinkState().PortOpen = true;
@@ -433,7 +433,7 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   });
 
   sinceClick.start();
-  form->btnResert->click();
+  form->resetButton->click();
 
   const auto written = [&] {
     return kind == link::kPortUsbApi ? fakes.usbApi.Written(0) : fakes.usbPrinter.Written();
@@ -456,7 +456,7 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   EXPECT_FALSE(link::LinkState().PortOpen);
   EXPECT_EQ(link::LinkState().PortKind, link::kPortSerial);
   EXPECT_EQ(link::LinkState().UsbHandle, -1);
-  EXPECT_TRUE(form->btnResert->isEnabled());
+  EXPECT_TRUE(form->resetButton->isEnabled());
 
   for (const Command& command : kEveryMenuItem) {
     prompter.ClearCalls();

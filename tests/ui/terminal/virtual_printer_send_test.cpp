@@ -15,13 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 class VirtualPrinterSendTest : public PrinterTerminalTest {
  protected:
   bool SendFinished() {
-    return WaitFor([&] { return !form->Workers().SendRunning() && form->Tb_Send->isEnabled(); });
+    return WaitFor([&] { return !form->Workers().SendRunning() && form->sendTool->isEnabled(); });
   }
-
 };
 
 TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
@@ -29,14 +27,14 @@ TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
   form->BT_rwModeClick();
 
   SetSendText("<\\x02>v");
-  form->Tb_Send->trigger();
+  form->sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_EQ(printer.Received(), "\x02v");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "KESTRA V3.27\r\n"; })) << PaneText();
 
   printer.ClearReceived();
-  form->Cb_ShowHex->setChecked(true);
+  form->sendHexViewCheck->setChecked(true);
   SetSendText("01 02 03");
   form->m_sendClick();
   ASSERT_TRUE(SendFinished());
@@ -48,7 +46,7 @@ TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
 TEST_F(VirtualPrinterSendTest, AHungUpLineEndsTheSendWithOneMessage) {
   printer.HangUp();
   SetSendText("ABC");
-  form->Tb_Send->trigger();
+  form->sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("数据发送失败"));
