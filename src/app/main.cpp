@@ -6,8 +6,11 @@
 //
 // With --demo the virtual printer starts inside the program and COM1 means
 // its pseudo-terminal, so the tool can be tried without a printer;
-// --demo-version TEXT sets the version text it answers.
+// --demo-version TEXT sets the version text it answers. --service shows the
+// Tools menu's "sss" item, the way to the device test.
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "app/demo_printer.h"
 #include "app/start_up.h"
@@ -17,6 +20,7 @@
 int main(int argc, char* argv[]) {
   // Before anything can open COM1 (see app/demo_printer.h).
   const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestra条码打印机调测软件"));
@@ -24,7 +28,9 @@ int main(int argc, char* argv[]) {
   // Created first, so it is the application's main window; closing it (after
   // its exit question) ends the loop and the program.
   kestra::terminal::TMainForm mainForm;
+  kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
+  if (kestra::app::ServiceItemsWanted(arguments)) kestra::app::ShowServiceItems(mainForm);
   mainForm.show();
   return QApplication::exec();
 }
