@@ -10,17 +10,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/demo_printer.h"
 #include "app/start_up.h"
 #include "link/link_state.h"
 #include "sim/test_label.h"
 #include "ui/devicetest/test_device.h"
+#include "ui/portset/set_port.h"
 #include "ui/terminal/terminal_fixture.h"
 
 namespace kestra::devicetest {
@@ -184,6 +188,55 @@ TEST_F(DeviceTestOnPrinter, AHungUpLineFailsThePrintWithItsTitle) {
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].caption, QStringLiteral("打印"));
   EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("发送数据失败"));
+}
+
+// `kestra --demo --service`: the port dialog's defaults connect to the demo
+// printer, and every button of the dialog behind "sss" works against it with
+// the write time limit the port dialog left in force.
+TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
+  app::DemoRequest request;
+  request.wanted = true;
+  std::string error;
+  auto printer = app::StartDemoPrinter(request, error);
+  ASSERT_TRUE(printer) << error;
+  form = std::make_unique<terminal::TMainForm>();  // the real link
+  app::CreateHiddenDialogs(*form);
+  app::ConnectAppDialogs(*form);
+  app::ShowServiceItems(*form);
+  form->show();
+  {
+    portset::TSetPort portDialog;
+    portDialog.show();
+    QTest::mouseClick(portDialog.CbConnect, Qt::LeftButton);
+  }
+  ASSERT_TRUE(link::LinkState().PortOpen) << prompter.Texts().join('|').toStdString();
+
+  QString auth, firmware;
+  WithDialogUp([this] { form->Device->trigger(); },
+               [&](TTestDevice& dialog) {
+                 dialog.authenticateButton->click();
+                 auth = dialog.authResultEdit->text();
+                 dialog.queryAmountButton->click();
+                 dialog.clearAmountButton->click();
+                 dialog.printButton->click();
+                 dialog.readNumberButton->click();
+                 dialog.writeNumberButton->click();
+                 dialog.queryFirmwareButton->click();
+                 firmware = dialog.firmwareEdit->text();
+               },
+               form.get());
+  EXPECT_TRUE(auth.startsWith(QStringLiteral("认证成功"))) << auth.toStdString();
+  EXPECT_EQ(firmware, "KFW-3.27.0");
+  EXPECT_EQ(prompter.Texts(),
+            (QStringList{QStringLiteral("清空金额成功!"), QStringLiteral("写设备号成功")}));
+  ASSERT_TRUE(printer->WaitForCommands(34, 10s));  // the link test and 33 of the dialog's
+  EXPECT_EQ(printer->LabelCounter(), 1u);
+  const std::string received = printer->Received();
+  EXPECT_NE(received.find(sim::testing::TestLabelJob("Q0001")), std::string::npos);
+
+  form.reset();
+  link::ResetLinkState();
+  ::unsetenv("KESTRA_COM1");
 }
 
 }  // namespace
