@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -381,6 +384,29 @@ TEST_F(TestDeviceTest, TheUpDownStepsTheCopyCountWithinItsRange) {
 
   QTest::keyClick(dialog->copiesEdit, Qt::Key_Up);
   EXPECT_EQ(dialog->copiesEdit->text(), "9999");
+}
+
+// Renders the dialog, fresh and after a few answers, for scripts/screenshots.
+TEST_F(TestDeviceTest, Screenshots) {
+  QTemporaryDir scratch;
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const auto save = [&](const char* name) {
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    EXPECT_TRUE(dialog->grab().save(path)) << path.toStdString();
+  };
+  save("device_test");
+  fakeLink.AnswerWrite("\x02#SABCDEF123456", kAnswer);
+  dialog->authenticateButton->click();
+  fakeLink.AnswerWrite("\x02#Z", "00000100 00000200 00000300 00000400 00000500 00000600\r\n");
+  dialog->queryAmountButton->click();
+  fakeLink.AnswerWrite("\x02#N", "202400000001");
+  dialog->readNumberButton->click();
+  fakeLink.AnswerWrite("\x02#V", "KFW-3.27.0");
+  dialog->queryFirmwareButton->click();
+  save("device_test_answered");
 }
 
 }  // namespace
