@@ -182,12 +182,25 @@ TEST_F(DeviceTestOnPrinter, ASilentPrinterGetsItsQueriesAnsweredWithNoData) {
   EXPECT_EQ(prompter.Calls()[1].text, QStringLiteral("没有收到数据!"));
 }
 
-TEST_F(DeviceTestOnPrinter, AHungUpLineFailsThePrintWithItsTitle) {
+TEST_F(DeviceTestOnPrinter, AHungUpLineFailsEveryButtonUnderItsOwnTitle) {
   printer.HangUp();
-  RunDialog([](TTestDevice& dialog) { dialog.printButton->click(); });
-  ASSERT_EQ(prompter.Calls().size(), 1u);
-  EXPECT_EQ(prompter.Calls()[0].caption, QStringLiteral("打印"));
-  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("发送数据失败"));
+  RunDialog([](TTestDevice& dialog) {
+    dialog.authenticateButton->click();
+    dialog.queryAmountButton->click();
+    dialog.clearAmountButton->click();
+    dialog.printButton->click();
+    dialog.readNumberButton->click();
+    dialog.deviceNumberEdit->setText("202400000001");
+    dialog.writeNumberButton->click();
+    dialog.queryFirmwareButton->click();
+  });
+  const QStringList captions = {"设备认证", "查询金额", "清空金额",  "打印",
+                                "读设备号", "写设备号", "查询版本号"};
+  ASSERT_EQ(prompter.Calls().size(), static_cast<std::size_t>(captions.size()));
+  for (qsizetype i = 0; i < captions.size(); ++i) {
+    EXPECT_EQ(prompter.Calls()[static_cast<std::size_t>(i)].caption, captions[i]);
+    EXPECT_EQ(prompter.Calls()[static_cast<std::size_t>(i)].text, QStringLiteral("发送数据失败"));
+  }
 }
 
 // `kestra --demo --service`: the port dialog's defaults connect to the demo
