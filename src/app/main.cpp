@@ -6,12 +6,15 @@
 //
 // With --demo the virtual printer starts inside the program and COM1 means
 // its pseudo-terminal, so the tool can be tried without a printer;
-// --demo-version TEXT sets the version text it answers.
+// --demo-version TEXT sets the version text it answers. --service shows the
+// Tools menu's "sss" item, the way to the device test.
 //
 // This is where the program's parts are chosen: the operating system's link
 // backends, the Qt message boxes and file dialogs, and the real link for the
 // main window. Tests put their fakes in the same places.
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "app/demo_printer.h"
 #include "app/start_up.h"
@@ -28,6 +31,7 @@ int main(int argc, char* argv[]) {
 
   // Before anything can open COM1 (see app/demo_printer.h).
   const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestra条码打印机调测软件"));
@@ -37,7 +41,9 @@ int main(int argc, char* argv[]) {
   // Created first, so it is the application's main window; closing it (after
   // its exit question) ends the loop and the program.
   kestra::terminal::TMainForm mainForm(kestra::link::RealLinkIo());
+  kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
+  if (kestra::app::ServiceItemsWanted(arguments)) kestra::app::ShowServiceItems(mainForm);
   mainForm.show();
   return QApplication::exec();
 }

@@ -1,6 +1,10 @@
 #include "app/start_up.h"
 
+#include <QAction>
+#include <algorithm>
+
 #include "app/about_box.h"
+#include "ui/devicetest/main_form_device_test.h"
 #include "ui/portset/main_form_port.h"
 #include "ui/terminal/main_form.h"
 
@@ -12,6 +16,19 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
     about.exec();
   };
   mainForm.Dialogs.portSettings = [&mainForm] { portset::ShowPortSettings(mainForm); };
+  mainForm.Dialogs.deviceTest = [&mainForm] { devicetest::ShowDeviceTest(mainForm); };
+}
+
+void CreateHiddenDialogs(terminal::TMainForm& mainForm) {
+  devicetest::CreateHiddenDeviceTest(mainForm);
+}
+
+bool ServiceItemsWanted(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin(), arguments.end(), "--service") != arguments.end();
+}
+
+void ShowServiceItems(terminal::TMainForm& mainForm) {
+  mainForm.deviceTestAction->setVisible(true);
 }
 
 }  // namespace kestra::app

@@ -1,6 +1,15 @@
 // The pieces of start-up that are more than creating the main window: the
-// dialogs of this room that the main window opens through its hooks.
+// dialogs the main window opens through its hooks, the hidden device test
+// instance, and the service option.
+//
+// `--service` shows the Tools menu's "sss" item, which opens the device test.
+// The item is hidden otherwise: the device test clears amount counters and
+// rewrites the device number, which is the maker's technicians' work, not an
+// operator's.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace kestra::terminal {
 class TMainForm;
@@ -10,6 +19,16 @@ namespace kestra::app {
 
 // "关于..." shows TAboutBox modally, owned by the main window; "端口设置"
 // shows TSetPort the same way and applies what it reports to the window.
+// "sss" (hidden unless --service) shows TTestDevice the same way.
 void ConnectAppDialogs(terminal::TMainForm& mainForm);
+
+// Right after the main window: the device test instance kept hidden for the
+// whole run, owned by the main window.
+void CreateHiddenDialogs(terminal::TMainForm& mainForm);
+
+// Whether the arguments (without the program name) ask for the service items.
+bool ServiceItemsWanted(const std::vector<std::string>& arguments);
+// Makes the service items visible: "sss" under "工具(&T)".
+void ShowServiceItems(terminal::TMainForm& mainForm);
 
 }  // namespace kestra::app
