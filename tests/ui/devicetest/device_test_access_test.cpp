@@ -220,7 +220,7 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   {
     portset::TSetPort portDialog;
     portDialog.show();
-    QTest::mouseClick(portDialog.CbConnect, Qt::LeftButton);
+    QTest::mouseClick(portDialog.okButton, Qt::LeftButton);
   }
   ASSERT_TRUE(link::LinkState().PortOpen) << prompter.Texts().join('|').toStdString();
 
