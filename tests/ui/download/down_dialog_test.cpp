@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -381,6 +382,27 @@ TEST_F(DownDialogTest, ASerialDownloadArrivesAtTheVirtualPrinterByteForByte) {
   EXPECT_TRUE(link::LinkState().PortOpen);
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 50000u);
   EXPECT_EQ(d.ProcessBar->value(), 0);
+}
+
+// Renders the dialog with a file chosen and with the bar part-way, for
+// scripts/screenshots (KESTRA_SCREENSHOT_DIR) or a temporary folder; the test
+// checks only that the pictures could be made.
+TEST_F(DownDialogTest, Screenshots) {
+  QTemporaryDir scratch;
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const auto save = [&](QWidget& widget, const char* name) {
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+  };
+  TDownDialog& d = Show();
+  prompter.ChooseFile(WriteFile("x", "KP420-3.28.fw"));
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  save(d, "download");
+  d.ProcessBar->setValue(42);
+  save(d, "download_running");
 }
 
 }  // namespace
