@@ -5,6 +5,7 @@
 
 #include "app/about_box.h"
 #include "ui/devicetest/main_form_device_test.h"
+#include "ui/download/down_dialog.h"
 #include "ui/portset/main_form_port.h"
 #include "ui/terminal/main_form.h"
 
@@ -16,6 +17,7 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
     about.exec();
   };
   mainForm.Dialogs.portSettings = [&mainForm] { portset::ShowPortSettings(mainForm); };
+  mainForm.Dialogs.fileDownload = [&mainForm] { download::ShowFileDownload(&mainForm); };
   mainForm.Dialogs.deviceTest = [&mainForm] { devicetest::ShowDeviceTest(mainForm); };
 }
 

@@ -18,7 +18,8 @@ class TMainForm;
 namespace kestra::app {
 
 // "关于..." shows TAboutBox modally, owned by the main window; "端口设置"
-// shows TSetPort the same way and applies what it reports to the window.
+// shows TSetPort the same way and applies what it reports to the window;
+// "下载文件" (and "升级程序" after its command went out) shows TDownDialog;
 // "sss" (hidden unless --service) shows TTestDevice the same way.
 void ConnectAppDialogs(terminal::TMainForm& mainForm);
 

@@ -147,8 +147,13 @@ class PosixSerialDevice final : public link::SerialDevice {
     std::unique_lock lock(mutex_);
     const int fd = fd_.get();
     // Drop unsent output first: close() waits for the output queue to drain,
-    // and a printer that sent XOFF would keep it waiting for good.
-    tcflush(fd, TCOFLUSH);
+    // and a printer that sent XOFF would keep it waiting for good. Only when
+    // something is still queued, though: with nothing to wait for, a flush
+    // only throws away what is on its way (on a pseudo-terminal, the bytes
+    // the far end has not read yet: the tail of a download closed right
+    // after its last write).
+    int queued = 0;
+    if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued > 0) tcflush(fd, TCOFLUSH);
     tcsetattr(fd, TCSANOW, &original_);
     ioctl(fd, TIOCNXCL);
     flock(fd, LOCK_UN);

@@ -145,6 +145,22 @@ TEST_F(SerialChannelTest, CloseReleasesThePortAndRestoresItsSettings) {
   close(other);
 }
 
+// Bytes a write handed over stay on their way when the port is closed right
+// after it: the end of a download must not be cut off by the close.
+TEST_F(SerialChannelTest, ClosingRightAfterAWriteLosesNothingTheWriteTook) {
+  std::string bytes(2000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Open(115200, kFlowNone));
+    LinkState().WriteTimeoutMs = 5000;
+    ASSERT_TRUE(WriteData(bytes.data(), static_cast<std::int32_t>(bytes.size())));
+    ASSERT_TRUE(CloseSerial());
+    LinkState().ComHandle.store(nullptr);
+    EXPECT_EQ(peer.ReceiveExactly(bytes.size(), 2000), bytes);
+  }
+}
+
 TEST_F(SerialChannelTest, ReopeningClosesTheOldPortFirstEvenWhenTheNewOpenFails) {
   ASSERT_TRUE(Open());
   const auto old = LinkState().ComHandle.load();

@@ -27,7 +27,7 @@
 #include "link/port_open.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
-#include "ui/portset/help_catcher.h"
+#include "ui/support/help_catcher.h"
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::portset {
@@ -35,6 +35,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ui::PromptIcon;
+using ui::testing::HelpCatcher;
 using ui::testing::PromptCall;
 using ui::testing::ScriptedPrompter;
 

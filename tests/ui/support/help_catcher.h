@@ -1,5 +1,6 @@
 // Takes the desktop's "open" of file URLs for as long as it lives, so that a
 // test can see which file the help key opened without starting a viewer.
+// Shared by the dialog tests.
 #pragma once
 
 #include <QDesktopServices>
@@ -7,7 +8,7 @@
 #include <QObject>
 #include <QUrl>
 
-namespace kestra::portset {
+namespace kestra::ui::testing {
 
 class HelpCatcher : public QObject {
   Q_OBJECT
@@ -22,4 +23,4 @@ class HelpCatcher : public QObject {
   void open(const QUrl& url) { opened.push_back(url); }
 };
 
-}  // namespace kestra::portset
+}  // namespace kestra::ui::testing

@@ -1,0 +1,159 @@
+#include "cli/cli_port.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "cli/cli_command.h"
+#include "link/link_state.h"
+#include "link/port_open.h"
+#include "link/serial_channel.h"
+#include "platform/usblp_printer.h"
+
+namespace kestra::cli {
+namespace {
+
+// More positions than any of the dialog's lists has.
+constexpr int kPositionsTried = 16;
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The first list position whose value (as the dialog's open takes it) is
+// wanted. The values come from the core's own table, so the command line
+// accepts exactly what the dialog offers.
+template <typename Field>
+std::optional<int> PositionOf(Field field, int wanted) {
+  for (int position = 0; position < kPositionsTried; ++position) {
+    link::SerialListPositions positions;
+    positions.baud = positions.dataBits = positions.stopBits = positions.parity = positions.flow =
+        position;
+    if (field(link::OpenValuesFor(positions)) == wanted) return position;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PortName> ParsePortName(const std::string& port) {
+  const std::string upper = Upper(port);
+  if (link::IsDevicePathName(port) || upper.starts_with("COM")) {
+    return PortName{PortKindChoice::kSerial, port, 0};
+  }
+  if (upper == "LPT1" || upper == "LPT2") return PortName{PortKindChoice::kParallel, upper, 0};
+  if (upper.starts_with("QZUSB-")) return PortName{PortKindChoice::kUsbApi, upper, 0};
+  if (AllDigits(port) && port.size() <= 3 && std::stoi(port) >= 1) {
+    const int number = std::stoi(port);
+    return PortName{PortKindChoice::kUsbPrinter, std::to_string(number), number - 1};
+  }
+  return std::nullopt;
+}
+
+std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& line,
+                                                       std::string& error) {
+  link::SerialListPositions positions;
+  const auto baud = PositionOf([](const link::SerialOpenValues& v) { return v.baud; }, line.baud);
+  const auto dataBits =
+      PositionOf([](const link::SerialOpenValues& v) { return int{v.dataBits}; }, line.dataBits);
+  const auto stopBits =
+      PositionOf([](const link::SerialOpenValues& v) { return v.stopBits; }, line.stopBits);
+  // The open's selectors: parity 0 none, 1 odd, 2 even; flow 1 hardware, 0 software.
+  const int paritySelector = line.parity == "none"   ? 0
+                             : line.parity == "odd"  ? 1
+                             : line.parity == "even" ? 2
+                                                     : -1;
+  const int flowSelector = line.flow == "hardware" ? 1 : line.flow == "software" ? 0 : -1;
+  const auto parity =
+      PositionOf([](const link::SerialOpenValues& v) { return int{v.parity}; }, paritySelector);
+  const auto flow =
+      PositionOf([](const link::SerialOpenValues& v) { return v.flow; }, flowSelector);
+
+  if (!baud || line.baud <= 0) {
+    error = "--baud must be one of 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200";
+  } else if (!dataBits) {
+    error = "--data-bits must be 7 or 8";
+  } else if (!stopBits) {
+    error = "--stop-bits must be 1 or 2";
+  } else if (paritySelector < 0 || !parity) {
+    error = "--parity must be none, odd or even";
+  } else if (flowSelector < 0 || !flow) {
+    error = "--flow must be hardware or software";
+  } else {
+    positions.baud = *baud;
+    positions.dataBits = *dataBits;
+    positions.stopBits = *stopBits;
+    positions.parity = *parity;
+    positions.flow = *flow;
+    return positions;
+  }
+  return std::nullopt;
+}
+
+std::string DescribePort(const PortName& port) {
+  switch (port.kind) {
+    case PortKindChoice::kSerial: {
+      const std::string name = link::NormalizePortName(port.entry);
+      const std::string device = link::SerialDevicePath(name);
+      return device.empty() || device == name ? name : name + " (" + device + ")";
+    }
+    case PortKindChoice::kUsbPrinter:
+      return "USB printer " + port.entry;
+    default:
+      return port.entry;
+  }
+}
+
+PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& positions,
+                        bool linkTest) {
+  link::CloseCurrentLink();
+  const std::string name = DescribePort(port);
+  switch (port.kind) {
+    case PortKindChoice::kSerial:
+      switch (link::OpenSerialLink(port.entry, positions, linkTest)) {
+        case link::OpenOutcome::kOpened:
+          return {};
+        case link::OpenOutcome::kBadPortName:
+          return {kExitUsage,
+                  "'" + port.entry +
+                      "' is not a serial port name: use COMn (n from 1) or a /dev/ path"};
+        case link::OpenOutcome::kNotConnected:
+          return {kExitLinkFailure, "the printer on " + name +
+                                        " did not answer the link test (check the cable and the "
+                                        "line settings, or skip the test with --no-link-test)"};
+        default: {
+          const std::string reason = link::LastSerialError();
+          return {kExitLinkFailure,
+                  "cannot open serial port " + name + (reason.empty() ? "" : ": " + reason)};
+        }
+      }
+    case PortKindChoice::kParallel:
+      if (link::OpenParallelLink(port.entry) == link::OpenOutcome::kOpened) return {};
+      return {kExitLinkFailure, "cannot open parallel port " + name};
+    case PortKindChoice::kUsbApi:
+      if (link::OpenUsbApiLink(port.entry) == link::OpenOutcome::kOpened) return {};
+      return {kExitLinkFailure, "cannot open USB device " + name +
+                                    " (API-mode printers are found by the vendor:product pairs "
+                                    "in KESTRA_USB_IDS)"};
+    case PortKindChoice::kUsbPrinter:
+      if (link::OpenUsbPrinterLink(port.entry, port.listPosition) == link::OpenOutcome::kOpened) {
+        return {};
+      }
+      return {kExitLinkFailure, "cannot open " + name + " in printer-class mode (the lp nodes in " +
+                                    platform::UsblpFolder() + ")"};
+  }
+  return {kExitUsage, "unknown port"};
+}
+
+void ClosePort() {
+  link::CloseCurrentLink();
+}
+
+}  // namespace kestra::cli

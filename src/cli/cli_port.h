@@ -1,0 +1,65 @@
+// Opening the link from a shell: PORT takes every name the port dialog takes,
+// and the open goes through the same core code as the dialog's OK
+// (link/port_open.h), so the printer sees the same bytes (the link test
+// included) whichever way it was reached.
+//
+//   COMn, /dev/...   serial (COMn is KESTRA_COMn or /dev/ttyS<n-1>)
+//   LPT1, LPT2       parallel (/dev/parport0, /dev/parport1), any case
+//   QZUSB-n          USB API mode (devices listed by KESTRA_USB_IDS)
+//   n                USB printer-class printer n, from 1 (/dev/usb/lp*)
+//
+// The serial line settings default to what the dialog shows when no link is
+// open: 38400 baud, 8 data bits, 1 stop bit, no parity, hardware flow, and
+// the link test on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "link/port_choice.h"
+
+namespace kestra::cli {
+
+enum class PortKindChoice { kSerial, kParallel, kUsbApi, kUsbPrinter };
+
+struct PortName {
+  PortKindChoice kind = PortKindChoice::kSerial;
+  std::string entry;     // as the dialog would pass it: "COM3", "LPT1", "QZUSB-2", "1"
+  int listPosition = 0;  // printer-class: the printer's place in the list (number - 1)
+};
+
+// The kind of link a PORT names; nothing when it names none.
+std::optional<PortName> ParsePortName(const std::string& port);
+
+// The serial line settings as typed on the command line.
+struct SerialLineOptions {
+  std::int32_t baud = 38400;
+  int dataBits = 8;
+  int stopBits = 1;
+  std::string parity = "none";    // none, odd, even
+  std::string flow = "hardware";  // hardware, software
+};
+
+// The port dialog's list positions for those settings, or the reason they are
+// not among its choices ("--baud must be one of 2400, ..."), in error.
+std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& line,
+                                                       std::string& error);
+
+struct PortOpenResult {
+  int status = 0;       // an ExitStatus
+  std::string message;  // why it failed; empty on success
+};
+
+// Closes whatever is open and opens port with those settings.
+PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& positions,
+                        bool linkTest);
+
+// Closes the link whatever its kind (a serial port gets its settings back).
+void ClosePort();
+
+// A port's name as messages show it: "COM3 (/dev/ttyS2)", "LPT1", "QZUSB-2",
+// "USB printer 1".
+std::string DescribePort(const PortName& port);
+
+}  // namespace kestra::cli

@@ -1,0 +1,169 @@
+#include "ui/download/down_dialog.h"
+
+#include <QFile>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "link/link_state.h"
+#include "ui/common/gui_hand_over.h"
+#include "ui/common/gui_wait.h"
+#include "ui/common/help_launcher.h"
+#include "ui/common/prompter.h"
+#include "ui/download/download_texts.h"
+
+namespace kestra::download {
+namespace {
+
+using link::DownloadOutcome;
+
+QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QString ReasonText(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT:
+      return Q(texts::kReasonMissing);
+    case EACCES:
+    case EPERM:
+      return Q(texts::kReasonNoPermission);
+    case EISDIR:
+      return Q(texts::kReasonFolder);
+    case EIO:
+      return Q(texts::kReasonIo);
+    default:
+      return QString::fromStdString(std::generic_category().message(errorNumber));
+  }
+}
+
+}  // namespace
+
+TDownDialog::TDownDialog(QWidget* parent, link::LinkIo linkIo)
+    : QDialog(parent), linkIo_(std::move(linkIo)) {
+  setObjectName(QStringLiteral("DownDialog"));
+  setWindowTitle(Q(texts::kCaption));
+  // A fixed single border with only the close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(432, 116);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  setFont(font);
+
+  EtDownFile = new QLineEdit(this);
+  EtDownFile->setObjectName(QStringLiteral("EtDownFile"));
+  EtDownFile->setGeometry(16, 20, 312, 21);
+  EtDownFile->setReadOnly(true);
+  EtDownFile->setEnabled(false);
+
+  Button1 = new QPushButton(Q(texts::kBrowse), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(340, 18, 75, 25);
+  BtDownLoad = new QPushButton(Q(texts::kDownload), this);
+  BtDownLoad->setObjectName(QStringLiteral("BtDownLoad"));
+  BtDownLoad->setGeometry(340, 58, 75, 25);
+  BtDownLoad->setEnabled(false);
+
+  ProcessBar = new QProgressBar(this);
+  ProcessBar->setObjectName(QStringLiteral("ProcessBar"));
+  ProcessBar->setGeometry(0, 116 - 18, 432, 18);
+  ProcessBar->setRange(0, 100);
+  ProcessBar->setValue(0);
+  ProcessBar->setTextVisible(false);
+
+  connect(Button1, &QPushButton::clicked, this, &TDownDialog::Button1Click);
+  connect(BtDownLoad, &QPushButton::clicked, this, &TDownDialog::BtDownLoadClick);
+}
+
+void TDownDialog::Button1Click() {
+  const std::optional<ui::FileChoice> choice =
+      ui::ActivePrompter().ChooseFileToOpen(ui::FileChoiceRequest({}, Q(texts::kFileFilter)));
+  if (!choice || choice->path.isEmpty()) return;
+  BtDownLoad->setEnabled(true);
+  EtDownFile->setText(choice->path);
+}
+
+void TDownDialog::BtDownLoadClick() {
+  const QString path = EtDownFile->text();
+  const std::string filePath = QFile::encodeName(path).toStdString();
+
+  // The transfer runs off the GUI thread; the bar is set back on it, the
+  // transfer waiting each time until the bar shows the new position.
+  const link::HandOver handOver = ui::GuiHandOver();
+  QProgressBar* bar = ProcessBar;
+  link::DownloadObserver observer;
+  observer.setBar = [handOver, bar](int position) {
+    handOver([bar, position] { bar->setValue(position); });
+  };
+  const link::DownloadResult result =
+      ui::RunWhileWaitingFor([&] { return link::DownloadFile(filePath, linkIo_, observer); });
+  ReportOutcome(result, path);
+}
+
+void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QString& path) {
+  switch (result.outcome) {
+    case DownloadOutcome::kNoLink:
+      Message(Q(texts::kPortNotOpen), true);
+      return;
+    case DownloadOutcome::kFileNotOpened:
+      ui::ActivePrompter().ShowWarning(
+          Q(texts::kCaption), Q(texts::kFileNotOpened).arg(path, ReasonText(result.errorNumber)));
+      return;
+    case DownloadOutcome::kEmptyFile:
+      Message(Q(texts::kNoFileChosen), false);
+      BtDownLoad->setEnabled(false);
+      EtDownFile->clear();
+      return;
+    case DownloadOutcome::kWriteFailed:
+      Message(Q(texts::kWriteFailed), false);
+      break;
+    case DownloadOutcome::kFileEndedEarly:
+      if (result.errorNumber != 0) {
+        ui::ActivePrompter().ShowWarning(
+            Q(texts::kCaption),
+            Q(texts::kFileReadFailed).arg(path, ReasonText(result.errorNumber)));
+      } else {
+        ui::ActivePrompter().ShowWarning(
+            Q(texts::kCaption),
+            Q(texts::kFileEndedEarly).arg(path).arg(result.fileSize).arg(result.bytesSent));
+      }
+      break;
+    case DownloadOutcome::kDoneLinkClosed:
+      Message(Q(texts::kDoneReconnect), true);
+      break;
+    case DownloadOutcome::kDoneLinkOpen:
+      Message(Q(texts::kDoneCarryOn), false);
+      break;
+  }
+  // The bar stays where the transfer left it while the user reads the box.
+  ProcessBar->setValue(0);
+}
+
+void TDownDialog::Message(const QString& text, bool informationIcon) {
+  ui::ActivePrompter().ShowMessage(
+      Q(texts::kCaption), text,
+      informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
+}
+
+void TDownDialog::keyPressEvent(QKeyEvent* event) {
+  // F1 opens the help and still goes on as an unhandled key.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) FormShortCut();
+  QDialog::keyPressEvent(event);
+}
+
+void TDownDialog::FormShortCut() {
+  ui::OpenHelpFile();
+}
+
+void ShowFileDownload(QWidget* parent) {
+  TDownDialog dialog(parent);
+  dialog.exec();
+}
+
+}  // namespace kestra::download

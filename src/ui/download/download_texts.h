@@ -1,0 +1,36 @@
+// The download dialog's own words, in one place so that the handlers read as
+// logic and the tests can name the texts they expect.
+//
+// The last three messages are this program's own: a file that cannot be read
+// when "下载" is pressed, and one that ends (or fails) part-way through, are
+// told as such, naming the file and the reason.
+#pragma once
+
+namespace kestra::download::texts {
+
+inline constexpr const char* kCaption = "文件下载";
+inline constexpr const char* kBrowse = "浏览";
+inline constexpr const char* kDownload = "下载";
+inline constexpr const char* kFileFilter = "所有文件(*.*)|*.*";
+
+inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+inline constexpr const char* kNoFileChosen = "没有选择文件,无法下载!";
+inline constexpr const char* kWriteFailed = "写入数据失败!";
+inline constexpr const char* kDoneReconnect = "下载完毕!请重新连接打印机!";
+inline constexpr const char* kDoneCarryOn = "下载完毕!请执行其他操作!";
+
+// %1 the file's path, %2 the reason.
+inline constexpr const char* kFileNotOpened = "无法打开文件 %1:%2,无法下载!";
+// %1 the file's path, %2 its size when the download began, %3 the bytes sent.
+inline constexpr const char* kFileEndedEarly =
+    "写入数据失败!文件 %1 在下载过程中变短了:开始时有 %2 字节,发送 %3 字节后文件已到末尾。";
+// %1 the file's path, %2 the reason.
+inline constexpr const char* kFileReadFailed = "写入数据失败!读取文件 %1 时出错:%2。";
+
+// Reasons for the common errors; any other is the system's own text.
+inline constexpr const char* kReasonMissing = "文件不存在";
+inline constexpr const char* kReasonNoPermission = "没有读取该文件的权限";
+inline constexpr const char* kReasonFolder = "这是文件夹,不是文件";
+inline constexpr const char* kReasonIo = "读取时发生输入输出错误";
+
+}  // namespace kestra::download::texts

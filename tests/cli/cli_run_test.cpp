@@ -1,0 +1,230 @@
+// kestra-cli as a technician runs it: the built program started with
+// arguments, against the virtual printer on a pseudo-terminal (serial) and a
+// folder of pseudo-terminals standing in for usblp nodes (printer class).
+// What reaches the printer, the exit status and the words on standard error.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "sim/virtual_printer.h"
+#include "support/pty_peer.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace kestra::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kLinkTestCmd = "\x02k";
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts the program with args and the extra environment and collects its
+// output until it ends (killed after a generous minute).
+CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> words = {KESTRA_CLI_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment(env);
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int out[2];
+  int err[2];
+  CliRun run;
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    close(err[0]);
+    return run;
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (poll(fds, 2, 200) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  if (open > 0) kill(pid, SIGKILL);
+  for (pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  // No STX or SOH, so the virtual printer takes it all as plain text.
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(0x20 + (i * 7 + i / 95) % 95);
+  return bytes;
+}
+
+class CliRunTest : public ::testing::Test {
+ protected:
+  std::string WriteFile(const std::string& bytes, const char* name = "font.bin") {
+    const std::string path = (folder_.path() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(CliRunTest, HelpListsTheCommandsOptionsPortNamesAndExitStatuses) {
+  const CliRun run = RunCli({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* word :
+       {"download", "--port", "--baud", "--data-bits", "--stop-bits", "--parity", "--flow",
+        "--no-link-test", "COMn", "LPT1", "QZUSB-n", "KESTRA_USBLP_DIR", "Exit status", "38400"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_TRUE(run.err.empty());
+}
+
+TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIsOpened) {
+  const std::string file = WriteFile("ABC");
+  const std::string empty = WriteFile("", "empty.bin");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{}, 2, "usage:"},
+      {{"print", "x"}, 2, "unknown command 'print'"},
+      {{"--speed", "9600", "download", file}, 2, "unknown option '--speed'"},
+      {{"download", file}, 2, "needs --port"},
+      {{"--port", "COM1", "download"}, 2, "one FILE"},
+      {{"--port", "COM1", "download", file, file}, 2, "one FILE"},
+      {{"--port", "printer", "download", file}, 2, "'printer' is not a port name"},
+      {{"--port", "COM1", "--baud", "fast", "download", file}, 2, "--baud needs a number"},
+      {{"--port", "COM1", "--baud=14400", "download", file}, 2, "--baud must be one of"},
+      {{"--port", "COM1", "--parity", "mark", "download", file}, 2, "--parity must be"},
+      {{"--port", "/dev/null/none", "download", (folder_.path() / "gone.bin").string()},
+       3,
+       "No such file or directory"},
+      {{"--port", "COM1", "download", empty}, 3, "is empty"},
+      {{"--port", "COM1", "download", folder_.path().string()}, 3, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args);
+    SCOPED_TRACE(run.err);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.says), std::string::npos);
+    EXPECT_TRUE(run.err.starts_with(c.status == 2 && c.args.empty() ? "usage:" : "kestra-cli: "));
+  }
+}
+
+TEST_F(CliRunTest, APortThatDoesNotOpenExitsOne) {
+  const std::string file = WriteFile("ABC");
+  const CliRun serial = RunCli(
+      {"--port", (folder_.path() / "ttyNone").string().insert(0, "/dev/../"), "download", file});
+  EXPECT_EQ(serial.status, 1) << serial.err;
+  EXPECT_NE(serial.err.find("cannot open serial port"), std::string::npos) << serial.err;
+
+  const CliRun usb =
+      RunCli({"--port", "3", "download", file}, {"KESTRA_USBLP_DIR=" + folder_.path().string()});
+  EXPECT_EQ(usb.status, 1) << usb.err;
+  EXPECT_NE(usb.err.find("cannot open USB printer 3"), std::string::npos) << usb.err;
+}
+
+TEST_F(CliRunTest, ASerialDownloadReachesTheVirtualPrinterAfterTheLinkTest) {
+  sim::VirtualPrinter printer;
+  ASSERT_TRUE(printer.Running()) << printer.Error();
+  const std::string bytes = Pattern(30000);
+  const CliRun run =
+      RunCli({"--port", printer.DevicePath(), "--baud", "115200", "download", WriteFile(bytes)});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(printer.WaitForReceived(kLinkTestCmd.size() + bytes.size(), 10s));
+  EXPECT_TRUE(printer.Received() == kLinkTestCmd + bytes) << "the printer received other bytes";
+  // Not a terminal: one final line, no bar.
+  EXPECT_EQ(run.err.find('\r'), std::string::npos);
+  EXPECT_NE(run.err.find("(30000 bytes)"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(CliRunTest, ComNamesGoThroughTheirEnvironmentVariableAndTheLinkTestCanBeSkipped) {
+  sim::VirtualPrinter printer;
+  ASSERT_TRUE(printer.Running()) << printer.Error();
+  const std::string bytes = Pattern(777);
+  const CliRun run = RunCli({"download", WriteFile(bytes), "--port=com3", "--no-link-test"},
+                            {"KESTRA_COM3=" + printer.DevicePath()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(printer.WaitForReceived(bytes.size(), 10s)) << run.err << printer.Received().size();
+  EXPECT_TRUE(printer.Received() == bytes);
+  EXPECT_NE(run.err.find("to COM3 (" + printer.DevicePath() + ")"), std::string::npos) << run.err;
+}
+
+TEST_F(CliRunTest, ASilentPrinterFailsTheLinkTestAndGetsNothingElse) {
+  sim::VirtualPrinter printer;
+  ASSERT_TRUE(printer.Running()) << printer.Error();
+  printer.SetSilent(true);
+  const CliRun run = RunCli({"--port", printer.DevicePath(), "download", WriteFile(Pattern(100))});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("did not answer the link test"), std::string::npos) << run.err;
+  EXPECT_EQ(printer.Received(), kLinkTestCmd);
+}
+
+TEST_F(CliRunTest, APrinterClassDownloadArrivesWholeAndAsksForAReconnect) {
+  PtyPeer node;
+  TempFolder nodes;
+  std::filesystem::create_symlink(node.path(), nodes.path() / "lp0");
+  const std::string bytes = Pattern(150000);
+  auto arrived = std::async(std::launch::async, [&] { return node.ReceiveExactly(bytes.size()); });
+  const CliRun run = RunCli({"--port", "1", "download", WriteFile(bytes)},
+                            {"KESTRA_USBLP_DIR=" + nodes.path().string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(arrived.get() == bytes) << "the printer received other bytes";
+  EXPECT_NE(run.err.find("reconnect the printer"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace kestra::test

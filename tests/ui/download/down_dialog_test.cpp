@@ -1,0 +1,409 @@
+// The download dialog driven through its buttons under the offscreen
+// platform: its controls, browsing, the stops (no link, empty, missing or
+// shortened file, a failed write) and the ends by link kind, with the boxes
+// read from the scripted prompter; the bar as the transfer sets it while the
+// window keeps painting and drops input; and a serial download to the
+// virtual printer over a pseudo-terminal arriving byte for byte.
+#include "ui/download/down_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/link_state.h"
+#include "link/serial_channel.h"
+#include "sim/virtual_printer.h"
+#include "support/fake_link_backends.h"
+#include "ui/download/download_texts.h"
+#include "ui/support/help_catcher.h"
+#include "ui/support/scripted_prompter.h"
+
+namespace kestra::download {
+namespace {
+
+using ui::PromptIcon;
+using ui::testing::PromptCall;
+using ui::testing::PromptKind;
+using ui::testing::ScriptedPrompter;
+
+constexpr std::int32_t kFlowNone = 2;  // a pseudo-terminal has no modem lines
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + i / 257) & 0xFF);
+  return bytes;
+}
+
+// A link that keeps what it is given, from the transfer's own thread.
+class RecordingLink {
+ public:
+  link::LinkIo Io(link::Clock* clock) {
+    link::LinkIo io;
+    io.write = [this](const char* data, std::int32_t count) {
+      std::function<void(int)> hook;
+      int call = 0;
+      {
+        std::lock_guard lock(mutex_);
+        call = ++calls_;
+        if (failAt_ > 0 && call >= failAt_) return false;
+        written_.append(data, static_cast<std::size_t>(count));
+        hook = onWrite_;
+      }
+      if (hook) hook(call);
+      return true;
+    };
+    io.portKind = [] { return link::LinkState().PortKind.load(); };
+    io.clock = clock;
+    return io;
+  }
+  void FailFromWrite(int call) {
+    std::lock_guard lock(mutex_);
+    failAt_ = call;
+  }
+  void OnWrite(std::function<void(int)> hook) {
+    std::lock_guard lock(mutex_);
+    onWrite_ = std::move(hook);
+  }
+  std::string Written() {
+    std::lock_guard lock(mutex_);
+    return written_;
+  }
+  int Calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string written_;
+  int calls_ = 0;
+  int failAt_ = 0;
+  std::function<void(int)> onWrite_;
+};
+
+class DownDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    link::ResetLinkState();
+    fakes.InstallInto(link::Backends());
+    ASSERT_TRUE(folder.isValid());
+  }
+  void TearDown() override {
+    dialog.reset();
+    link::ResetLinkState();
+  }
+
+  TDownDialog& Show(link::LinkIo io) {
+    dialog = std::make_unique<TDownDialog>(nullptr, std::move(io));
+    dialog->show();
+    return *dialog;
+  }
+  TDownDialog& Show() { return Show(recording.Io(&fakes.clock)); }
+
+  void OpenLink(int kind) {
+    link::LinkState().PortKind = kind;
+    link::LinkState().PortOpen = true;
+    if (kind == link::kPortUsbApi) {
+      fakes.usbApi.AddDevice(0);
+      link::LinkState().UsbHandle = fakes.usbApi.OpenDeviceX(0);
+    } else if (kind == link::kPortUsbPrinter) {
+      fakes.usbPrinter.printerCount = 1;
+      link::LinkState().UsbHandle = fakes.usbPrinter.OpenQzUSBPrinter(1);
+    }
+  }
+
+  QString WriteFile(const std::string& bytes, const char* name = "font.bin") {
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    return path;
+  }
+
+  // Browses to path and presses "下载".
+  void Download(const QString& path) {
+    prompter.ChooseFile(path);
+    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    ASSERT_TRUE(dialog->BtDownLoad->isEnabled());
+    QTest::mouseClick(dialog->BtDownLoad, Qt::LeftButton);
+  }
+
+  PromptCall OnlyMessage() {
+    std::vector<PromptCall> messages;
+    for (const PromptCall& call : prompter.Calls()) {
+      if (call.kind == PromptKind::Message) messages.push_back(call);
+    }
+    EXPECT_EQ(messages.size(), 1u);
+    return messages.empty() ? PromptCall{} : messages.back();
+  }
+
+  test::FakeLinkBackends fakes;
+  RecordingLink recording;
+  ScriptedPrompter prompter;
+  QTemporaryDir folder;
+  std::unique_ptr<TDownDialog> dialog;
+};
+
+TEST_F(DownDialogTest, OpensWithItsCaptionSizeAndControls) {
+  TDownDialog& d = Show();
+  EXPECT_EQ(d.windowTitle(), "文件下载");
+  EXPECT_EQ(d.size(), QSize(432, 116));
+  EXPECT_EQ(d.EtDownFile->objectName(), "EtDownFile");
+  EXPECT_TRUE(d.EtDownFile->isReadOnly());
+  EXPECT_FALSE(d.EtDownFile->isEnabled());
+  EXPECT_TRUE(d.EtDownFile->text().isEmpty());
+  EXPECT_EQ(d.Button1->text(), "浏览");
+  EXPECT_TRUE(d.Button1->isEnabled());
+  EXPECT_EQ(d.BtDownLoad->text(), "下载");
+  EXPECT_FALSE(d.BtDownLoad->isEnabled());
+  EXPECT_EQ(d.ProcessBar->minimum(), 0);
+  EXPECT_EQ(d.ProcessBar->maximum(), 100);
+  EXPECT_EQ(d.ProcessBar->value(), 0);
+  EXPECT_EQ(d.ProcessBar->geometry(), QRect(0, 98, 432, 18));
+  EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(DownDialogTest, BrowsingShowsTheChosenPathAndCancellingChangesNothing) {
+  TDownDialog& d = Show();
+  prompter.CancelFileDialog();
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  EXPECT_TRUE(d.EtDownFile->text().isEmpty());
+  EXPECT_FALSE(d.BtDownLoad->isEnabled());
+
+  const QString path = WriteFile("abc");
+  prompter.ChooseFile(path);
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  EXPECT_EQ(d.EtDownFile->text(), path);
+  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls().at(0).kind, PromptKind::OpenFile);
+  EXPECT_EQ(prompter.Calls().at(0).request.filter, "所有文件(*.*)|*.*");
+
+  prompter.CancelFileDialog();
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  EXPECT_EQ(d.EtDownFile->text(), path);
+  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+}
+
+TEST_F(DownDialogTest, WithoutALinkItSaysSoWithTheInformationIconAndSendsNothing) {
+  OpenLink(link::kPortUsbApi);
+  link::LinkState().PortOpen = false;
+  Show();
+  Download(WriteFile(Pattern(500)));
+  const PromptCall box = OnlyMessage();
+  EXPECT_EQ(box.caption, "文件下载");
+  EXPECT_EQ(box.text, "端口没有打开,请先打开端口!");
+  EXPECT_EQ(box.icon, PromptIcon::Information);
+  EXPECT_EQ(recording.Calls(), 0);
+  // The USB time-outs were set all the same, before the check.
+  EXPECT_EQ(fakes.usbApi.Calls().back(), "SetUSBTimeouts 1 50 120");
+}
+
+TEST_F(DownDialogTest, AnEmptyFileClearsThePathAndDisablesDownload) {
+  OpenLink(link::kPortSerial);
+  TDownDialog& d = Show();
+  Download(WriteFile(""));
+  const PromptCall box = OnlyMessage();
+  EXPECT_EQ(box.text, "没有选择文件,无法下载!");
+  EXPECT_EQ(box.icon, PromptIcon::None);
+  EXPECT_TRUE(d.EtDownFile->text().isEmpty());
+  EXPECT_FALSE(d.BtDownLoad->isEnabled());
+  EXPECT_EQ(recording.Calls(), 0);
+}
+
+TEST_F(DownDialogTest, AFileRemovedAfterItWasChosenIsNamedWithTheReasonAndNothingIsSent) {
+  OpenLink(link::kPortUsbPrinter);
+  TDownDialog& d = Show();
+  const QString path = WriteFile(Pattern(2000), "removed.bin");
+  prompter.ChooseFile(path);
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  QFile::remove(path);
+  QTest::mouseClick(d.BtDownLoad, Qt::LeftButton);
+  const PromptCall box = OnlyMessage();
+  EXPECT_EQ(box.caption, "文件下载");
+  EXPECT_EQ(box.text, "无法打开文件 " + path + ":文件不存在,无法下载!");
+  EXPECT_EQ(box.icon, PromptIcon::Warning);
+  EXPECT_EQ(recording.Calls(), 0);
+  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  EXPECT_TRUE(link::LinkState().PortOpen);
+}
+
+TEST_F(DownDialogTest, AFailedWriteEndsWithTheBarBackAtZeroAndTheLinkOpen) {
+  OpenLink(link::kPortUsbApi);
+  TDownDialog& d = Show();
+  recording.FailFromWrite(40);
+  std::vector<int> bars;
+  QObject::connect(d.ProcessBar, &QProgressBar::valueChanged, [&](int v) { bars.push_back(v); });
+  Download(WriteFile(Pattern(5000)));
+  const PromptCall box = OnlyMessage();
+  EXPECT_EQ(box.text, "写入数据失败!");
+  EXPECT_EQ(box.icon, PromptIcon::None);
+  EXPECT_EQ(recording.Written(), Pattern(5000).substr(0, 39 * 50));
+  EXPECT_EQ(recording.Calls(), 40);
+  EXPECT_EQ(d.ProcessBar->value(), 0);
+  ASSERT_FALSE(bars.empty());
+  EXPECT_EQ(bars.end()[-2], 39);  // where the failed block was
+  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  EXPECT_EQ(d.EtDownFile->text().isEmpty(), false);
+  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_NE(link::LinkState().UsbHandle, -1);
+}
+
+TEST_F(DownDialogTest, AFileShortenedDuringTheDownloadStopsWithABoxThatSaysSo) {
+  OpenLink(link::kPortParallel);
+  TDownDialog& d = Show();
+  const std::string bytes = Pattern(300000);
+  const QString path = WriteFile(bytes);
+  recording.OnWrite([&](int call) {
+    if (call == 5) std::filesystem::resize_file(path.toStdString(), 120500);
+  });
+  Download(path);
+  const PromptCall box = OnlyMessage();
+  EXPECT_EQ(box.text,
+            "写入数据失败!文件 " + path +
+                " 在下载过程中变短了:开始时有 300000 字节,发送 120000 字节后文件已到末尾。");
+  EXPECT_EQ(box.icon, PromptIcon::Warning);
+  EXPECT_EQ(recording.Written(), bytes.substr(0, 120000));
+  EXPECT_EQ(d.ProcessBar->value(), 0);
+  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+}
+
+TEST_F(DownDialogTest, AUsbDownloadClosesTheLinkAndAsksToReconnect) {
+  for (int kind : {link::kPortUsbApi, link::kPortUsbPrinter}) {
+    SCOPED_TRACE(kind);
+    OpenLink(kind);
+    prompter.ClearCalls();
+    TDownDialog& d = Show();
+    std::vector<int> bars;
+    QObject::connect(d.ProcessBar, &QProgressBar::valueChanged, [&](int v) { bars.push_back(v); });
+    Download(WriteFile(Pattern(123456)));
+    const PromptCall box = OnlyMessage();
+    EXPECT_EQ(box.text, "下载完毕!请重新连接打印机!");
+    EXPECT_EQ(box.icon, PromptIcon::Information);
+    EXPECT_FALSE(link::LinkState().PortOpen);
+    EXPECT_EQ(link::LinkState().UsbHandle, -1);
+    EXPECT_EQ(link::LinkState().PortKind, kind);
+    // The bar as the transfer set it, then back to 0 once the box was read.
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(bars.end()[-2], 100);
+    EXPECT_EQ(bars.back(), 0);
+    EXPECT_TRUE(d.BtDownLoad->isEnabled());
+
+    // Pressed again: the link is gone.
+    prompter.ClearCalls();
+    QTest::mouseClick(d.BtDownLoad, Qt::LeftButton);
+    EXPECT_EQ(OnlyMessage().text, "端口没有打开,请先打开端口!");
+  }
+}
+
+TEST_F(DownDialogTest, AParallelDownloadLeavesTheLinkOpen) {
+  OpenLink(link::kPortParallel);
+  TDownDialog& d = Show();
+  const std::string bytes = Pattern(99999);
+  Download(WriteFile(bytes));
+  const PromptCall box = OnlyMessage();
+  EXPECT_EQ(box.text, "下载完毕!请执行其他操作!");
+  EXPECT_EQ(box.icon, PromptIcon::None);
+  EXPECT_TRUE(recording.Written() == bytes);
+  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_EQ(d.ProcessBar->value(), 0);
+}
+
+// The transfer runs beside the GUI: the bar is painted as it moves, timers
+// keep firing, and a click on the dialog meanwhile is dropped, not queued.
+TEST_F(DownDialogTest, TheWindowKeepsPaintingAndDropsInputWhileTheFileGoes) {
+  OpenLink(link::kPortSerial);
+  TDownDialog& d = Show(recording.Io(&link::SystemClock()));
+  recording.OnWrite([](int) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+  std::vector<int> barsSeenByTimer;
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    barsSeenByTimer.push_back(d.ProcessBar->value());
+    if (ticks == 3) QTest::mouseClick(d.Button1, Qt::LeftButton);  // would open the file dialog
+  });
+  timer.start(20);
+  Download(WriteFile(Pattern(3000)));
+  timer.stop();
+  EXPECT_EQ(OnlyMessage().text, "下载完毕!请执行其他操作!");
+  EXPECT_GE(ticks, 5);
+  // Positions in between, not only the start and the end.
+  const bool between = std::any_of(barsSeenByTimer.begin(), barsSeenByTimer.end(),
+                                   [](int v) { return v > 0 && v < 100; });
+  EXPECT_TRUE(between);
+  EXPECT_EQ(prompter.Calls().size(), 2u);  // the browse and the end: no second file dialog
+}
+
+TEST_F(DownDialogTest, F1OpensTheHelpFileAndTheDialogStays) {
+  ui::testing::HelpCatcher catcher;
+  TDownDialog& d = Show();
+  QTest::keyClick(d.Button1, Qt::Key_F1);
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
+  EXPECT_TRUE(d.isVisible());
+}
+
+// The real serial data path to the virtual printer: every byte of the file
+// arrives, in order, and the serial link stays open.
+TEST_F(DownDialogTest, ASerialDownloadArrivesAtTheVirtualPrinterByteForByte) {
+  sim::VirtualPrinter printer;
+  ASSERT_TRUE(printer.Running()) << printer.Error();
+  link::ResetLinkState();  // the real backends
+  ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0))
+      << link::LastSerialError();
+  link::LinkState().PortKind = link::kPortSerial;
+  link::LinkState().PortOpen = true;
+  // Bytes that are no printer command: no STX or SOH, so nothing is answered.
+  std::string bytes = Pattern(20000);
+  for (char& c : bytes) {
+    if (c == '\x01' || c == '\x02') c = 'x';
+  }
+  TDownDialog& d = Show(link::RealLinkIo());
+  Download(WriteFile(bytes));
+  EXPECT_EQ(OnlyMessage().text, "下载完毕!请执行其他操作!");
+  ASSERT_TRUE(printer.WaitForReceived(bytes.size(), std::chrono::seconds(20)));
+  EXPECT_TRUE(printer.Received() == bytes) << "the printer received other bytes";
+  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 50000u);
+  EXPECT_EQ(d.ProcessBar->value(), 0);
+}
+
+// Renders the dialog with a file chosen and with the bar part-way, for
+// scripts/screenshots (KESTRA_SCREENSHOT_DIR) or a temporary folder; the test
+// checks only that the pictures could be made.
+TEST_F(DownDialogTest, Screenshots) {
+  QTemporaryDir scratch;
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const auto save = [&](QWidget& widget, const char* name) {
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+  };
+  TDownDialog& d = Show();
+  prompter.ChooseFile(WriteFile("x", "KP420-3.28.fw"));
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  save(d, "download");
+  d.ProcessBar->setValue(42);
+  save(d, "download_running");
+}
+
+}  // namespace
+}  // namespace kestra::download
