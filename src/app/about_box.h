@@ -21,12 +21,12 @@ class TAboutBox : public QDialog {
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
 
-  QFrame* framePanel = nullptr;        // framePanel
-  QLabel* pictureLabel = nullptr;      // pictureLabel
-  QLabel* programNameLabel = nullptr;  // programNameLabel
-  QLabel* versionLabel = nullptr;      // versionLabel
+  QFrame* framePanel = nullptr;        // Panel1
+  QLabel* pictureLabel = nullptr;      // Image1
+  QLabel* programNameLabel = nullptr;  // Version
+  QLabel* versionLabel = nullptr;      // Label1
   QLabel* copyrightLabel = nullptr;    // Label3
-  QPushButton* okButton = nullptr;     // okButton
+  QPushButton* okButton = nullptr;     // OKButton
 };
 
 // The 73 x 17 picture of pictureLabel: a strip of barcode bars, drawn here so the

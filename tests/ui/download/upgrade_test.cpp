@@ -44,7 +44,7 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
   const QString path = folder.filePath(QStringLiteral("KP420-3.28.fw"));
   std::ofstream(path.toStdString(), std::ios::binary) << image;
 
-  terminal::TMainForm mainForm;
+  terminal::TMainForm mainForm(link::RealLinkIo());
   app::ConnectAppDialogs(mainForm);
   mainForm.show();
   ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0));
@@ -70,7 +70,7 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
     dialog->close();
   };
   QTimer::singleShot(20, driveDialog);
-  mainForm.m_upgrade->trigger();  // returns once the dialog has closed
+  mainForm.upgradeAction->trigger();  // returns once the dialog has closed
 
   ASSERT_TRUE(sawDialog) << prompter.Texts().join(QStringLiteral(" / ")).toStdString();
   EXPECT_EQ(owner, &mainForm);
