@@ -66,7 +66,7 @@ File OpenFile(const std::string& path, const char* mode) {
 // Writes everything and closes the file; false (errno set) when any step fails.
 bool WriteAndClose(File file, std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-  if (std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0) return false;
+  if (std::fflush(file.get()) != 0) return false;
   return std::fclose(file.release()) == 0;
 }
 
