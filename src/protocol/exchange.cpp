@@ -1,5 +1,6 @@
 #include "protocol/exchange.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "link/clock.h"
@@ -54,8 +55,20 @@ ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& excha
   });
   if (!result.written || !exchange.replyWaitMs) return result;
 
-  Wait(channel, *exchange.replyWaitMs);
-  RunCall(channel, [&] { result.reply = channel.io.read().text; });
+  if (!exchange.replyComplete) {
+    Wait(channel, *exchange.replyWaitMs);
+    RunCall(channel, [&] { result.reply = channel.io.read().text; });
+    return result;
+  }
+
+  const std::uint32_t total = *exchange.replyWaitMs;
+  std::uint32_t waited = 0;
+  do {
+    const std::uint32_t slice = std::min(kReplyPollSliceMs, total - waited);
+    Wait(channel, slice);
+    waited += slice;
+    RunCall(channel, [&] { result.reply += channel.io.read().text; });
+  } while (waited < total && !exchange.replyComplete(result.reply));
   return result;
 }
 

@@ -39,7 +39,16 @@ struct Exchange {
   bool flushFirst = true;
   // The wait before the single read; nothing when no reply is read.
   std::optional<std::uint32_t> replyWaitMs;
+  // Optional: an answer the printer always ends the same way need not wait
+  // out the whole replyWaitMs. When set, the wait is cut into slices of
+  // kReplyPollSliceMs, what has arrived is read after each, and the wait ends
+  // as soon as this says the bytes read so far are a whole reply. The reply is
+  // everything read; without an early end the last read falls where the single
+  // read would have, so its first bytes are the same.
+  std::function<bool(std::string_view received)> replyComplete;
 };
+
+inline constexpr std::uint32_t kReplyPollSliceMs = 5;
 
 struct ExchangeResult {
   bool written = false;

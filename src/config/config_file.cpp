@@ -1,0 +1,143 @@
+#include "config/config_file.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "config/ini_file.h"
+#include "config/value_text.h"
+
+namespace kestra::config {
+
+namespace {
+
+std::string EntryWhere(std::string_view section, std::string_view key) {
+  return "[" + std::string(section) + "] " + std::string(key);
+}
+
+// The control whose entry decides whether the extended block is in a file.
+std::string_view ExtendedSwitchControl(const RegisterMap& map) {
+  for (const IniLoadRow& row : map.loadOrder) {
+    if (row.kind == IniLoadKind::kExtendedSwitch) return row.control;
+  }
+  return {};
+}
+
+bool IsCounter(const RegisterMap& map, std::string_view control) {
+  const ControlRow* row = map.FindControl(control);
+  return row != nullptr && row->kind == ControlKind::kCounterEdit;
+}
+
+// A code entry holds the code of items 0, 1, ... only; any other index
+// writes nothing (unlike the printer word of a switch, where bit 0 counts).
+std::optional<std::string> CodeEntry(const RegisterMap& map, Settings& settings, int address) {
+  const WordRow* word = map.FindWord(address);
+  if (word == nullptr) return std::nullopt;
+  const int index = settings[word->control].index;
+  if (index < 0 || index >= static_cast<int>(word->codes.size())) return std::nullopt;
+  return std::string(word->codes[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace
+
+SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine) {
+  const RegisterMap& map = engine.Map();
+  Settings& settings = engine.Record();
+  const std::string_view switchControl = ExtendedSwitchControl(map);
+  const bool blockWritten = switchControl.empty() || settings[switchControl].enabled;
+
+  SaveOutcome outcome;
+  for (const IniSaveRow& row : map.saveOrder) {
+    if (row.extendedBlock && !blockWritten) continue;
+    std::optional<std::string> value;
+    switch (row.kind) {
+      case IniValueKind::kControlText:
+        value = settings[row.control].text;
+        break;
+      case IniValueKind::kBuiltWord:
+        value = engine.BuildWord(row.address);
+        break;
+      case IniValueKind::kCode:
+        value = CodeEntry(map, settings, row.address);
+        break;
+      case IniValueKind::kBaud:
+        value = engine.BaudFileCode();
+        break;
+    }
+    if (!value) continue;
+    if (!WriteIniEntry(path, row.section, row.key, *value, &outcome.error)) return outcome;
+  }
+  outcome.saved = true;
+  return outcome;
+}
+
+LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
+  LoadOutcome outcome;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    outcome.error = path + ": " + std::strerror(errno);
+    return outcome;
+  }
+  std::optional<IniFile> file = IniFile::Load(path, &outcome.error);
+  if (!file) return outcome;
+
+  const RegisterMap& map = engine.Map();
+  Settings& settings = engine.Record();
+  engine.TakeProblems();
+  bool blockPresent = true;
+  for (const IniLoadRow& row : map.loadOrder) {
+    const std::string where = EntryWhere(row.section, row.key);
+    const std::string_view fallback =
+        row.extendedBlock && !blockPresent ? row.defaultWithoutBlock : row.defaultValue;
+    const std::string value = file->Get(row.section, row.key, fallback);
+    switch (row.kind) {
+      case IniLoadKind::kControlText:
+        if (IsCounter(map, row.control)) {
+          engine.LoadCounterText(row.control, value, where);
+        } else {
+          settings[row.control].text = value;
+        }
+        break;
+      case IniLoadKind::kWord:
+        engine.DecodeWordFromFile(row.address, value, where);
+        break;
+      case IniLoadKind::kCode:
+        engine.DecodeCodeFromFile(row.address, value, where);
+        break;
+      case IniLoadKind::kBaud:
+        if (map.optionalBaudItem) {
+          const std::string device = file->Get(row.deviceSection, row.deviceKey, "");
+          const bool byCharacter =
+              !value.empty() &&
+              std::string(
+                  1, static_cast<char>(std::toupper(static_cast<unsigned char>(value.back())))) ==
+                  map.optionalBaudItem->fileCharacter;
+          engine.SetOptionalItemListed(engine.DeviceWordListsOptionalItem(device) || byCharacter);
+        }
+        engine.DecodeBaudFromFile(value, where);
+        break;
+      case IniLoadKind::kFallback:
+        if (settings[row.control].text == row.fallbackTrigger) {
+          settings[row.control].text = file->Get(row.section, row.key, row.defaultValue);
+        }
+        break;
+      case IniLoadKind::kExtendedSwitch:
+        settings[row.control].text = value;
+        blockPresent = !value.empty();
+        engine.SetExtendedGroupEnabled(blockPresent);
+        break;
+    }
+  }
+  outcome.unreadable = engine.TakeProblems();
+  outcome.loaded = true;
+  return outcome;
+}
+
+std::string CompleteIniFileName(std::string name, int filterIndex) {
+  if (filterIndex == 0 && !name.ends_with(".ini")) name += ".ini";
+  return name;
+}
+
+}  // namespace kestra::config

@@ -1,0 +1,41 @@
+// Saving and loading a dialog's settings as an INI file, in the map's entry
+// orders (full dialog: one section per key, the extended block written only
+// while the extended group is enabled, the TPH_Sensor_F fallback, the baud
+// character rules).
+//
+// Saving needs no link. Each entry goes to the file on its own, so a write the
+// file system refuses stops the save there: the entries before it stay, none
+// after it is written, and the error names the file and the reason. Loading
+// reads the entries in the load order and puts each into its setting at once;
+// a value that should be a number and is not leaves its setting unchanged and
+// is listed in the outcome.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/register_engine.h"
+
+namespace kestra::config {
+
+struct SaveOutcome {
+  bool saved = false;
+  std::string error;  // when not saved: the file and the reason
+};
+
+struct LoadOutcome {
+  bool loaded = false;
+  std::string error;  // when not loaded: the file and the reason
+  // Entries whose value could not be used; their settings kept their values.
+  std::vector<ValueProblem> unreadable;
+};
+
+SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine);
+LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine);
+
+// The name a save dialog's choice is saved under: with the first filter
+// ("Ini Files(*.ini)", filterIndex 0) ".ini" is appended unless the name ends
+// in ".ini" exactly (lower case); with any other filter the name stays.
+std::string CompleteIniFileName(std::string name, int filterIndex);
+
+}  // namespace kestra::config

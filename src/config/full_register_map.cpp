@@ -1,0 +1,695 @@
+// The full dialog's map. The control rows follow the window's tabs, each tab
+// listing its option groups, then its check boxes, then its edits; the texts
+// are the window's own, blanks included.
+#include "config/full_register_map.h"
+
+#include "protocol/register_word.h"
+
+namespace kestra::config {
+
+namespace {
+
+constexpr TabRow kTabs[] = {
+    {"TabSheet3", "常用设置"},
+    {"TabSheet11", "高级设置"},
+    {"TabSheet12", "机器特性设置:"},
+};
+
+// clang-format off
+constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
+constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
+constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
+constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
+constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
+constexpr std::string_view kRgTagSensorItems[] = {"反射", "透射"};
+constexpr std::string_view kRgExistSensorTypeItems[] = {"反射", "透射"};
+constexpr std::string_view kRgRibbonSensortypeItems[] = {"反射", "透射"};
+constexpr std::string_view kRgHeadSensorTypeItems[] = {"反射", "透射"};
+constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
+constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
+constexpr std::string_view kRgLCDLanguageItems[] = {"中文", "英文"};
+constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
+constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
+constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
+constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
+constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"};
+constexpr std::string_view kRgTPHTypeItems[] = {"京瓷", "华菱", "TL型"};
+constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
+constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
+constexpr std::string_view kRgLCDRefurbishItems[] = {"不允许", "允许"};
+constexpr std::string_view kRgAutoCheckItems[] = {"开启", "关闭"};
+constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
+constexpr std::string_view kRgRibbonFindItems[] = {"直接探测色带", "通过光栅探测色带"};
+constexpr std::string_view kRgBuzzerModeItems[] = {"出错蜂鸣器只鸣叫一次", "出错蜂鸣器循环鸣叫"};
+constexpr std::string_view kRgBuzzerItems[] = {"开启", "关闭"};
+constexpr std::string_view kRgPaperOutManageItems[] = {"报缺纸后不打印当前张", "打印当前纸后报缺纸"};
+constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "一键二灯", "三键三灯", "一键三灯"};
+constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
+constexpr std::string_view kRgBiaoqianweizhiItems[] = {"打印位置", "出纸位置"};
+constexpr std::string_view kRadioACKItems[] = {"关闭", "开启"};
+constexpr std::string_view kRgCaiyangjiaoyanItems[] = {"打开", "关闭"};
+constexpr std::string_view kRgBanzijieItems[] = {"不提示", "提示"};
+constexpr std::string_view kcommunicationItems[] = {"正常", "邮政专用"};
+constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
+constexpr std::string_view kRgHistoryControlItems[] = {"无热历史控制", "有热历史控制"};
+constexpr std::string_view kPrintHistoryItems[] = {"不打印", "测试页中打印"};
+constexpr std::string_view kSensorTypeItems[] = {"透射传感器1", "透射传感器2"};
+constexpr std::string_view kHistoryRecordtypeItems[] = {"明文打印", "暗文打印"};
+constexpr std::string_view kRgAnchorModeItems[] = {"前沿", "后沿"};
+constexpr std::string_view kRgNibblePartItems[] = {"关闭", "开启"};
+constexpr std::string_view kRgUSBModeItems[] = {"API模式", "类模式"};
+constexpr std::string_view kRgMotoDirectionItems[] = {"转向配置0", "转向配置1"};
+constexpr std::string_view kRgdayinkongzhiItems[] = {"打印过程校验", "以往自动校验"};
+constexpr std::string_view kRgOVERCOLDFLAGItems[] = {"不检测", "检测"};
+constexpr std::string_view kRgFeedPositionItems[] = {"撕纸位置", "打印位置"};
+constexpr std::string_view kRgCALLIBRATION_MODEItems[] = {"打印过程校验", "以往打印校验", "免校验模式"};
+constexpr std::string_view kRgLCDTypeItems[] = {"未安装液晶", "安装12232液晶", "安装12864液晶"};
+constexpr std::string_view kRgerasureFlagItems[] = {"未安装", "安装"};
+constexpr std::string_view kRgretimeFlagItems[] = {"未安装", "安装"};
+constexpr std::string_view kRgWaterMarkItems[] = {"非使能", "使能"};
+constexpr std::string_view kRgDuiqiTypeItems[] = {"中间对齐", "左对齐", "右对齐"};
+constexpr std::string_view kRgTimeStyleItems[] = {"24", "12"};
+constexpr std::string_view kRgDateStyleItems[] = {"MM/DD/YY", "DD/MM/YY"};
+constexpr std::string_view kRgControlTypeItems[] = {"透射反射公用接收管", "透射反射独立接收管"};
+
+constexpr ControlRow kControls[] = {
+    // 常用设置
+    {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印方式", .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
+    {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "出纸方式", .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0},
+    {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "纸张类型", .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
+    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kRgTagSensorItems, .initialIndex = 0},
+    {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "是否安装存在传感器", .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
+    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "自动校验开启位", .tooltip = "地址:0x30", .items = kRgAutoCheckItems, .initialIndex = 1, .extendedGroup = true},
+    {.name = "RgLCDLanguage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶语言", .tooltip = "地址:0x1F", .items = kRgLCDLanguageItems, .initialIndex = 1},
+    {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标记使用模式", .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
+    {.name = "RgBuzzerMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器报警方式", .tooltip = "地址:0x31", .items = kRgBuzzerModeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kRgBuzzerItems, .initialIndex = 0},
+    {.name = "RgPaperOutManage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "报缺纸后处理", .tooltip = "地址:0x31", .items = kRgPaperOutManageItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶刷新标记", .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
+    {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "系统单位", .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0},
+    {.name = "RgUSBMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "USB通讯模式", .tooltip = "地址:0x44", .items = kRgUSBModeItems, .initialIndex = 0},
+    {.name = "RgFeedPosition", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "按键走纸停止位置", .tooltip = "地址:0x54", .items = kRgFeedPositionItems, .initialIndex = 1},
+    {.name = "RgDateStyle", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "实时时钟日期格式", .tooltip = "地址:0x78", .items = kRgDateStyleItems, .initialIndex = 0},
+    {.name = "RgTimeStyle", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "实时时钟时间格式", .tooltip = "地址:0x78", .items = kRgTimeStyleItems, .initialIndex = 0},
+    {.name = "RgWaterMark", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "水印位图循环打印", .tooltip = "地址:0x78", .items = kRgWaterMarkItems, .initialIndex = 0},
+    {.name = "RgDuiqiType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "水印位图循环打印对齐方式", .tooltip = "地址:0x78", .items = kRgDuiqiTypeItems, .initialIndex = 0},
+    {.name = "RgBiaoqianweizhi", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标签位置", .tooltip = "地址:0x32", .items = kRgBiaoqianweizhiItems, .initialIndex = 0},
+    {.name = "RgCaiyangjiaoyan", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "采样校验", .tooltip = "地址:0x32", .items = kRgCaiyangjiaoyanItems, .initialIndex = 0},
+    {.name = "RgBanzijie", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "半字节并口驱动安装", .tooltip = "地址:0x32", .items = kRgBanzijieItems, .initialIndex = 0},
+    {.name = "RgControlType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印机传感器控制方式", .tooltip = "地址:0x78", .items = kRgControlTypeItems, .initialIndex = 1},
+    {.name = "Rgdayinkongzhi", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "校验模式", .tooltip = "地址:0x45", .items = kRgdayinkongzhiItems, .initialIndex = 1},
+    {.name = "CbOpenEnterPaper", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "开机自动上纸", .tooltip = "地址:0x1E"},
+    {.name = "CbCheckPrintMap", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "校验时打印图形", .tooltip = "地址:0x31"},
+    {.name = "CbErrorPrint", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "出错后重打印", .tooltip = "地址:0x30"},
+    {.name = "CbRealTimeAllow", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "实时指令允许", .tooltip = "地址:0x1E", .initiallyChecked = true},
+    {.name = "TearOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "撕离位置调整:", .tooltip = "地址:0x18", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PeelOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "剥离位置调整:", .tooltip = "地址:0x19", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CutterOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "切纸位置调整:", .tooltip = "地址:0x1A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintYAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印纵向调整:", .tooltip = "地址:0x1B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintXAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印横向调整:", .tooltip = "地址:0x1C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintBufferLen", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印缓冲宽度:", .tooltip = "地址:0x04", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "HeatTime", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印浓度:", .tooltip = "地址:0x12", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintSpeed", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印速度:", .tooltip = "地址:0x0F", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagSeek", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "寻找标记距离:", .tooltip = "地址:0x02", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "LABEL_COMMAND_PREFIX", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "标签指令前导符:", .tooltip = "地址:0x46，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "LABEL_COMMAND_COMPART", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "标签指令分隔符:", .tooltip = "地址:0x47，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CONTROL_COMMAND_PREFIX", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "控制指令前导符:", .tooltip = "地址:0x48，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PRINTER_X_ADJUST", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "横向偏移调整:", .tooltip = "地址:0x51，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PRINTER_Y_ADJUST", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "纵向偏移调整:", .tooltip = "地址:0x52，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ElabelGap", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "标签间隙长度:", .tooltip = "地址:0x01", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    // 高级设置
+    {.name = "RgBaudeRate", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "每秒位数", .tooltip = "地址:0x21", .items = kRgBaudeRateItems, .initialIndex = 2},
+    {.name = "RgDataBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "数据位", .tooltip = "地址:0x20", .items = kRgDataBitItems, .initialIndex = 0},
+    {.name = "RgHandShake", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "握手方式", .tooltip = "地址:0x20", .items = kRgHandShakeItems, .initialIndex = 0},
+    {.name = "RgStopBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "停止位", .tooltip = "地址:0x20", .items = kRgStopBitItems, .initialIndex = 0},
+    {.name = "RgParity", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "校验位", .tooltip = "地址:0x20", .items = kRgParityItems, .initialIndex = 2},
+    {.name = "SensorType", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "传感器类型", .tooltip = "地址:0x33", .items = kSensorTypeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgAnchorMode", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "定位方式", .tooltip = "地址:0x33", .items = kRgAnchorModeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RadioACK", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "ACK信号", .tooltip = "地址:0x32", .items = kRadioACKItems, .initialIndex = 0},
+    {.name = "CbInstructionCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "指令语法检查", .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbLockPanel", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "锁定面板按键", .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbSerilCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "串行通讯检查", .tooltip = "地址:0x1E", .initiallyChecked = true, .inFrame = true},
+    {.name = "CbDoubleBufPrint", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "双缓冲区打印", .tooltip = "地址:0x1D", .inFrame = true},
+    {.name = "CbAutoReturn", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "自动返回信息", .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbDynicCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "动态校验标记", .tooltip = "地址:0x30", .initiallyChecked = true, .inFrame = true},
+    {.name = "ExitAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "存在阈值:", .tooltip = "地址:0x15", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RibbonAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "色带阈值:", .tooltip = "地址:0x16", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PaperOutAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "缺纸阈值:", .tooltip = "地址:0x14", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记阈值:", .tooltip = "地址:0x13", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MEDIA_SENSER_F_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "发光强度(F):", .tooltip = "地址:0x2B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "MEDIA_SENSER_T_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "发光强度(T):", .tooltip = "地址:0x2C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "MEDIA_SENSITIVE_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "传感器灵敏度:", .tooltip = "地址:0x2A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "NOC_MEDIA_FLAG_AD_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(F) 阈值:", .tooltip = "地址:0x37", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "NOC_MEDIA_FLAG_AD_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(T) 阈值:", .tooltip = "地址:0x36", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "CON_MEDIA_FLAG_AD_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "连续纸(F)阈值:", .tooltip = "地址:0x35", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "CON_MEDIA_FLAG_AD_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "连续纸(T)阈值:", .tooltip = "地址:0x34", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "LabelLen", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标签长度:", .tooltip = "地址:0x00", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "GAP_LENGTH_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(F) 间隙:", .tooltip = "地址:0x3A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "GAP_LENGTH_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(T) 间隙:", .tooltip = "地址:0x3B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "LABEL_LENGTH_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(F) 标签高度:", .tooltip = "地址:0x39", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "LABEL_LENGTH_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(T) 标签高度:", .tooltip = "地址:0x38", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "RBN_JUDGE_VAL", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "色带传感器判断阈值:", .tooltip = "地址:0x42", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "EXIST_JUDGE_VAL", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "存在传感器判断阈值:", .tooltip = "地址:0x41", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "TPHDISTANCERECORD", .kind = ControlKind::kCounterEdit, .tab = 1, .caption = "打印头磨损\n距离历史记录:", .tooltip = "地址：0x4A,0x4B", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "CUTNORECORD", .kind = ControlKind::kCounterEdit, .tab = 1, .caption = "切刀切纸\n次数历史记录:", .tooltip = "地址：0x4C,0x4D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "EditUserID", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = "客户身份验证ID:", .tooltip = "地址:0x50"},
+    {.name = "EXTEND_RAM_NAME", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = "扩展RAM名称:", .tooltip = "地址:0x4F，斑马指令"},
+    {.name = "EXTEND_FLASH_NAME", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = "扩展FLASH名称:", .tooltip = "地址:0x4E，斑马指令"},
+    {.name = "START_CAL_LENGTH", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "启动自动校验条件:", .tooltip = "地址:0x57", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_TMP_HOLD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "擦除头保持温度:", .tooltip = "地址:0x79", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_TMP_WORK", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "擦除头工作温度:", .tooltip = "地址:0x7A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_PWM_WIDTH", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "擦除头PWM周期:", .tooltip = "地址:0x7B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_PWM_HIGH_IDLE", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "保持温度PWM占空比:", .tooltip = "地址:0x7C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_PWM_HIGH_WORK", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "加热时PWM占空比:", .tooltip = "地址:0x7D", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Flag1", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag1", .tooltip = "地址:0x3E", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "FLAG2", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag2", .tooltip = "地址:0x3F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "FLAG3", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "识别标记3:", .tooltip = "地址:0x7E", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FLAG4", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "识别标记4:", .tooltip = "地址:0x7F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    // 机器特性设置:
+    {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "切刀类型", .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
+    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kRgExistSensorTypeItems, .initialIndex = 1},
+    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kRgRibbonSensortypeItems, .initialIndex = 1},
+    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kRgHeadSensorTypeItems, .initialIndex = 1},
+    {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否安装液晶", .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
+    {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "选通方式", .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
+    {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机驱动方式", .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
+    {.name = "RgAlign", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "对齐方式", .tooltip = "地址:0x30", .items = kRgAlignItems, .initialIndex = 0},
+    {.name = "RgNibblePart", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "半字节", .tooltip = "地址:0x33", .items = kRgNibblePartItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgHistoryControl", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "热历史控制", .tooltip = "地址:0x33", .items = kRgHistoryControlItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgOptionSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "操作设置", .tooltip = "地址:0x32", .items = kRgOptionSetItems, .initialIndex = 0},
+    {.name = "RgSensorSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "传感器设置", .tooltip = "地址:0x32", .items = kRgSensorSetItems, .initialIndex = 1},
+    {.name = "RgRibbonFind", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带探测方式 ", .tooltip = "地址:0x31", .items = kRgRibbonFindItems, .initialIndex = 0},
+    {.name = "communication", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "串口通信", .tooltip = "地址：0x33", .items = kcommunicationItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "PrintHistory", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否打印历史记录", .tooltip = "地址：0x33", .items = kPrintHistoryItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "HistoryRecordtype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "历史记录打印方式", .tooltip = "地址：0x33", .items = kHistoryRecordtypeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgMotoDirection", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机转动方向", .tooltip = "地址:0x45", .items = kRgMotoDirectionItems, .initialIndex = 0},
+    {.name = "RgTPHType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "打印头类型", .tooltip = "地址:0x2d", .items = kRgTPHTypeItems, .initialIndex = 0},
+    {.name = "RgOVERCOLDFLAG", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "打印低温报警", .tooltip = "地址:0x53", .items = kRgOVERCOLDFLAGItems, .initialIndex = 0},
+    {.name = "RgLCDType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "液晶类型", .tooltip = "地址:0x78", .items = kRgLCDTypeItems, .initialIndex = 0},
+    {.name = "RgCALLIBRATION_MODE", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "校验模式", .tooltip = "地址:0x55", .items = kRgCALLIBRATION_MODEItems, .initialIndex = 1},
+    {.name = "RgerasureFlag", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "擦除头标志", .tooltip = "地址:0x78", .items = kRgerasureFlagItems, .initialIndex = 0},
+    {.name = "RgretimeFlag", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "实时时钟标志", .tooltip = "地址:0x78", .items = kRgretimeFlagItems, .initialIndex = 0},
+    {.name = "TphWidth", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头宽度: ", .tooltip = "地址:0x03", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphResolution", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头分辨率:", .tooltip = "地址:0x0E", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "SystemBufferSize", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "系统缓冲:", .tooltip = "地址:0x22", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpBeging", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速起速:", .tooltip = "地址:0x23", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpEnd", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速终速:", .tooltip = "地址:0x24", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpStep", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速步数:", .tooltip = "地址:0x25", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintTicketNumber", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "张数记录(张):", .tooltip = "地址:0x0A,0x0B", .initiallyEnabled = false, .readOnly = true, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "PrintDistanceRecord", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "距离记录(米):", .tooltip = "地址:0x0C,0x0D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "TphStorbeTimeMax", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最大选通:", .tooltip = "地址:0x27", .initiallyEnabled = false, .readOnly = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphStorbeTimeMin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最小选通:", .tooltip = "地址:0x26", .initiallyEnabled = false, .readOnly = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "进纸速度:", .tooltip = "地址:0x10", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "BackFeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "退纸速度:", .tooltip = "地址:0x11", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ValidSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "速度上下限制:", .tooltip = "地址:0x28", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "USB_DEVICE_ID", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "USB设备信息:", .tooltip = "地址:0x40", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "CON_PAPER_BLANCK", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "标签高度(VKTB):", .tooltip = "地址:0x43", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CALLIBRATION_AD", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "新校验算法阈值:", .tooltip = "地址:0x56", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToTear", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Teer:", .tooltip = "地址:0x07", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToPeel", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Peer:", .tooltip = "地址:0x08", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToCutter", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Cut:", .tooltip = "地址:0x09", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TPH_Sensor_F", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(F):", .tooltip = "地址:0x06", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TPH_Sensor_T", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(T):", .tooltip = "地址:0x05", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edhengxiangdayin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "横向打印偏移量:", .tooltip = "地址:0x2e", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edzongxiangdayin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "纵向打印偏移量:", .tooltip = "地址:0x2f", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edzifuji", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "字符集设置:", .tooltip = "地址:0x3c", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edzifujijianpan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "字符集键盘设置:", .tooltip = "地址:0x3d", .initiallyEnabled = false, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToScan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<-->SCAN:", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+};
+
+constexpr std::string_view kTphTypeCodes[] = {"0000", "0001", "0002"};
+constexpr std::string_view kOnOffCodes[] = {"0000", "0001"};
+
+constexpr WordRow kWords[] = {
+    {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
+    {0x01, "01", "01", Encoding::kText, Direction::kReadWrite, "ElabelGap", {}, "标签间隙长度:"},
+    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, "寻找标记距离:"},
+    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, "打印头宽度: "},
+    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, "打印缓冲宽度:"},
+    {0x05, "05", "05", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_T", {}, "TPH<--->S(T):"},
+    {0x06, "06", "06", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_F", {}, "TPH<--->S(F):"},
+    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, "TPH<--->Teer:"},
+    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, "TPH<--->Peer:"},
+    {0x09, "09", "09", Encoding::kText, Direction::kReadWrite, "TphToCutter", {}, "TPH<--->Cut:"},
+    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
+    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
+    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
+    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
+    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, "打印头分辨率:"},
+    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, "打印速度:"},
+    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, "进纸速度:"},
+    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, "退纸速度:"},
+    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, "打印浓度:"},
+    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, "标记阈值:"},
+    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, "缺纸阈值:"},
+    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, "存在阈值:"},
+    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, "色带阈值:"},
+    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, "撕离位置调整:"},
+    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, "剥离位置调整:"},
+    {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整:"},
+    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, "打印纵向调整:"},
+    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, "打印横向调整:"},
+    {0x1D, "1D", "1D", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet1"},
+    {0x1E, "1E", "1E", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet2"},
+    {0x1F, "1F", "1F", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet3"},
+    {0x20, "20", "20", Encoding::kBits, Direction::kReadWrite, "", {}, "CommSet"},
+    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, "每秒位数"},
+    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, "系统缓冲:"},
+    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, "电机加速起速:"},
+    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, "电机加速终速:"},
+    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, "电机加速步数:"},
+    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, "最小选通:"},
+    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, "最大选通:"},
+    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, "速度上下限制:"},
+    {0x2A, "2A", "2A", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSITIVE_SET", {}, "传感器灵敏度:"},
+    {0x2B, "2B", "2B", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_F_SET", {}, "发光强度(F):"},
+    {0x2C, "2C", "2C", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_T_SET", {}, "发光强度(T):"},
+    {0x2D, "2D", "2D", Encoding::kExactCode, Direction::kReadWrite, "RgTPHType", kTphTypeCodes, "打印头类型"},
+    {0x2E, "2e", "2E", Encoding::kText, Direction::kReadWrite, "Edhengxiangdayin", {}, "横向打印偏移量:"},
+    {0x2F, "2f", "2F", Encoding::kText, Direction::kReadWrite, "Edzongxiangdayin", {}, "纵向打印偏移量:"},
+    {0x30, "30", "30", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet4"},
+    {0x31, "31", "31", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet5"},
+    {0x32, "32", "32", Encoding::kBits, Direction::kReadWrite, "", {}, "PrinterConfig"},
+    {0x33, "33", "33", Encoding::kBits, Direction::kReadWrite, "", {}, "SpecialFun"},
+    {0x34, "34", "34", Encoding::kText, Direction::kReadWrite, "CON_MEDIA_FLAG_AD_T", {}, "连续纸(T)阈值:"},
+    {0x35, "35", "35", Encoding::kText, Direction::kReadWrite, "CON_MEDIA_FLAG_AD_F", {}, "连续纸(F)阈值:"},
+    {0x36, "36", "36", Encoding::kText, Direction::kReadWrite, "NOC_MEDIA_FLAG_AD_T", {}, "标记纸(T) 阈值:"},
+    {0x37, "37", "37", Encoding::kText, Direction::kReadWrite, "NOC_MEDIA_FLAG_AD_F", {}, "标记纸(F) 阈值:"},
+    {0x38, "38", "38", Encoding::kText, Direction::kReadWrite, "LABEL_LENGTH_T", {}, "标记纸(T) 标签高度:"},
+    {0x39, "39", "39", Encoding::kText, Direction::kReadWrite, "LABEL_LENGTH_F", {}, "标记纸(F) 标签高度:"},
+    {0x3A, "3A", "3A", Encoding::kText, Direction::kReadWrite, "GAP_LENGTH_F", {}, "标记纸(F) 间隙:"},
+    {0x3B, "3B", "3B", Encoding::kText, Direction::kReadWrite, "GAP_LENGTH_T", {}, "标记纸(T) 间隙:"},
+    {0x3C, "3c", "3C", Encoding::kText, Direction::kReadWrite, "Edzifuji", {}, "字符集设置:"},
+    {0x3D, "3d", "3D", Encoding::kText, Direction::kReadWrite, "Edzifujijianpan", {}, "字符集键盘设置:"},
+    {0x3E, "3E", "3E", Encoding::kMarker, Direction::kReadWrite, "Flag1", {}, "Flag1"},
+    {0x3F, "3F", "3F", Encoding::kMarker, Direction::kReadWrite, "FLAG2", {}, "Flag2"},
+    {0x40, "40", "40", Encoding::kText, Direction::kReadWrite, "USB_DEVICE_ID", {}, "USB设备信息:"},
+    {0x41, "41", "41", Encoding::kText, Direction::kReadWrite, "EXIST_JUDGE_VAL", {}, "存在传感器判断阈值:"},
+    {0x42, "42", "42", Encoding::kText, Direction::kReadWrite, "RBN_JUDGE_VAL", {}, "色带传感器判断阈值:"},
+    {0x43, "43", "43", Encoding::kText, Direction::kReadWrite, "CON_PAPER_BLANCK", {}, "标签高度(VKTB):"},
+    {0x44, "44", "44", Encoding::kSwitch, Direction::kReadWrite, "RgUSBMode", kOnOffCodes, "USB通讯模式"},
+    {0x45, "45", "45", Encoding::kBits, Direction::kReadWrite, "", {}, "PrinterType"},
+    {0x46, "46", "46", Encoding::kText, Direction::kReadWrite, "LABEL_COMMAND_PREFIX", {}, "标签指令前导符:"},
+    {0x47, "47", "47", Encoding::kText, Direction::kReadWrite, "LABEL_COMMAND_COMPART", {}, "标签指令分隔符:"},
+    {0x48, "48", "48", Encoding::kText, Direction::kReadWrite, "CONTROL_COMMAND_PREFIX", {}, "控制指令前导符:"},
+    {0x4A, "4A", "4A", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "打印头磨损距离历史记录:"},
+    {0x4B, "4B", "4B", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "打印头磨损距离历史记录:"},
+    {0x4C, "4C", "4C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "切刀切纸次数历史记录:"},
+    {0x4D, "4D", "4D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "切刀切纸次数历史记录:"},
+    {0x4E, "4E", "4E", Encoding::kText, Direction::kReadWrite, "EXTEND_FLASH_NAME", {}, "扩展FLASH名称:"},
+    {0x4F, "4F", "4F", Encoding::kText, Direction::kReadWrite, "EXTEND_RAM_NAME", {}, "扩展RAM名称:"},
+    {0x50, "50", "50", Encoding::kText, Direction::kReadWrite, "EditUserID", {}, "客户身份验证ID:"},
+    {0x51, "51", "51", Encoding::kText, Direction::kReadWrite, "PRINTER_X_ADJUST", {}, "横向偏移调整:"},
+    {0x52, "52", "52", Encoding::kText, Direction::kReadWrite, "PRINTER_Y_ADJUST", {}, "纵向偏移调整:"},
+    {0x53, "53", "53", Encoding::kExactCode, Direction::kReadWrite, "RgOVERCOLDFLAG", kOnOffCodes, "打印低温报警"},
+    {0x54, "54", "54", Encoding::kSwitch, Direction::kReadWrite, "RgFeedPosition", kOnOffCodes, "按键走纸停止位置"},
+    {0x55, "55", "55", Encoding::kBits, Direction::kReadWrite, "", {}, "校验模式"},
+    {0x56, "56", "56", Encoding::kText, Direction::kReadWrite, "CALLIBRATION_AD", {}, "新校验算法阈值:"},
+    {0x57, "57", "57", Encoding::kText, Direction::kReadWrite, "START_CAL_LENGTH", {}, "启动自动校验条件:"},
+    {0x78, "78", "78", Encoding::kBits, Direction::kReadWrite, "", {}, "BARK_SYS_SET"},
+    {0x79, "79", "79", Encoding::kText, Direction::kReadWrite, "PTC_TMP_HOLD", {}, "擦除头保持温度:"},
+    {0x7A, "7a", "7a", Encoding::kText, Direction::kReadWrite, "PTC_TMP_WORK", {}, "擦除头工作温度:"},
+    {0x7B, "7b", "7b", Encoding::kText, Direction::kReadWrite, "PTC_PWM_WIDTH", {}, "擦除头PWM周期:"},
+    {0x7C, "7c", "7c", Encoding::kText, Direction::kReadWrite, "PTC_PWM_HIGH_IDLE", {}, "保持温度PWM占空比:"},
+    {0x7D, "7d", "7d", Encoding::kText, Direction::kReadWrite, "PTC_PWM_HIGH_WORK", {}, "加热时PWM占空比:"},
+    {0x7E, "7e", "7e", Encoding::kMarker, Direction::kReadWrite, "FLAG3", {}, "识别标记3:"},
+    {0x7F, "7f", "7f", Encoding::kMarker, Direction::kReadWrite, "FLAG4", {}, "识别标记4:"},
+};
+// Field tables: item index by field value, and field value by item index.
+constexpr int kFourWay[] = {0, 1, 2, 3};
+constexpr int kThreeWay[] = {0, 1, 2};
+constexpr int kThreeWayLeave[] = {0, 1, 2, kLeaveSelection};
+constexpr int kSystemUnitDecode[] = {0, 2, 1, 1};  // 00 mm, 01 inch, 10 and 11 dot
+constexpr int kSystemUnitBuild[] = {0, 2, 1};
+constexpr int kParityDecode[] = {2, 2, 0, 1};  // 00 and 01 none, 10 odd, 11 even
+constexpr int kParityBuild[] = {2, 3, 0};
+constexpr int kSensorSetDecode[] = {0, 1, 2, 0};
+
+constexpr BitRule kBitRules[] = {
+    {0x1D, 7, 1, "RgPrnMode", BitRuleKind::kIndex},
+    {0x1D, 6, 1, "RgPaperType", BitRuleKind::kIndex},
+    {0x1D, 4, 2, "RgOutPaperMode", BitRuleKind::kField, kFourWay, kFourWay},
+    {0x1D, 3, 1, "CbDoubleBufPrint", BitRuleKind::kInverted},
+    {0x1D, 1, 1, "RgTagMode", BitRuleKind::kIndex},
+    {0x1E, 7, 1, "CbSerilCheck", BitRuleKind::kTicked},
+    {0x1E, 6, 1, "CbInstructionCheck", BitRuleKind::kTicked},
+    {0x1E, 5, 1, "CbOpenEnterPaper", BitRuleKind::kTicked},
+    {0x1E, 4, 1, "CbLockPanel", BitRuleKind::kTicked},
+    {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
+    {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
+    {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
+    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
+    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
+    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
+    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
+    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
+    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
+    {0x1F, 1, 1, "RgLCDLanguage", BitRuleKind::kIndex},
+    {0x20, 7, 1, "RgHandShake", BitRuleKind::kIndex},
+    {0x20, 6, 1, "RgDataBit", BitRuleKind::kIndex},
+    {0x20, 4, 2, "RgParity", BitRuleKind::kField, kParityDecode, kParityBuild},
+    {0x20, 3, 1, "RgStopBit", BitRuleKind::kReadOnly},
+    {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
+    {0x30, 6, 1, "RgAlign", BitRuleKind::kIndex},
+    {0x30, 4, 1, "CbErrorPrint", BitRuleKind::kTicked},
+    {0x30, 3, 1, "CbDynicCheck", BitRuleKind::kInverted},
+    {0x30, 2, 1, "RgLCDRefurbish", BitRuleKind::kIndex},
+    {0x30, 1, 1, "RgAutoCheck", BitRuleKind::kIndex},
+    {0x30, 0, 1, "RgCutType", BitRuleKind::kIndex},
+    {0x31, 4, 1, "CbCheckPrintMap", BitRuleKind::kTicked},
+    {0x31, 3, 1, "RgRibbonFind", BitRuleKind::kIndex},
+    {0x31, 2, 1, "RgBuzzerMode", BitRuleKind::kIndex},
+    {0x31, 1, 1, "RgBuzzer", BitRuleKind::kIndex},
+    {0x31, 0, 1, "RgPaperOutManage", BitRuleKind::kIndex},
+    {0x32, 6, 2, "RgOptionSet", BitRuleKind::kField, kFourWay, kFourWay},
+    {0x32, 4, 2, "RgSensorSet", BitRuleKind::kField, kSensorSetDecode, kThreeWay},
+    {0x32, 3, 1, "RgBiaoqianweizhi", BitRuleKind::kIndexOne},
+    {0x32, 2, 1, "RadioACK", BitRuleKind::kIndexOne},
+    {0x32, 1, 1, "RgCaiyangjiaoyan", BitRuleKind::kIndexOne},
+    {0x32, 0, 1, "RgBanzijie", BitRuleKind::kIndexOne},
+    {0x33, 7, 1, "communication", BitRuleKind::kIndex},
+    {0x33, 6, 1, "RgCSMode", BitRuleKind::kIndex},
+    {0x33, 5, 1, "RgHistoryControl", BitRuleKind::kIndex},
+    {0x33, 4, 1, "PrintHistory", BitRuleKind::kIndex},
+    {0x33, 3, 1, "SensorType", BitRuleKind::kIndex},
+    {0x33, 2, 1, "HistoryRecordtype", BitRuleKind::kIndex},
+    {0x33, 1, 1, "RgAnchorMode", BitRuleKind::kIndex},
+    {0x33, 0, 1, "RgNibblePart", BitRuleKind::kIndex},
+    {0x45, 1, 1, "RgMotoDirection", BitRuleKind::kIndex},
+    {0x45, 0, 1, "Rgdayinkongzhi", BitRuleKind::kIndex},
+    {0x55, 0, 2, "RgCALLIBRATION_MODE", BitRuleKind::kField, kThreeWayLeave, kThreeWay},
+    {0x78, 0, 2, "RgLCDType", BitRuleKind::kField, kThreeWayLeave, kThreeWay},
+    {0x78, 2, 1, "RgerasureFlag", BitRuleKind::kIndexOne},
+    {0x78, 3, 1, "RgretimeFlag", BitRuleKind::kIndexOne},
+    {0x78, 4, 1, "RgWaterMark", BitRuleKind::kIndexOne},
+    {0x78, 5, 2, "RgDuiqiType", BitRuleKind::kField, kThreeWayLeave, kThreeWay},
+    {0x78, 7, 1, "RgTimeStyle", BitRuleKind::kIndexOne},
+    {0x78, 8, 1, "RgDateStyle", BitRuleKind::kIndexOne},
+    {0x78, 9, 1, "RgControlType", BitRuleKind::kIndexOne},
+};
+
+constexpr IniSaveRow kSaveOrder[] = {
+    {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},
+    {"GAP_LENGTH", "GAPLENGTH", IniValueKind::kControlText, "ElabelGap"},
+    {"COORDINATE_X", "COORDINATEX", IniValueKind::kControlText, "Edhengxiangdayin"},
+    {"COORDINATE_Y", "COORDINATEY", IniValueKind::kControlText, "Edzongxiangdayin"},
+    {"SYMBOL_SET", "SYMBOLSET", IniValueKind::kControlText, "Edzifuji"},
+    {"KDU_NO", "KDUNO", IniValueKind::kControlText, "Edzifujijianpan"},
+    {"Flag SeekL Distance", "FlagSeek", IniValueKind::kControlText, "FlagSeek"},
+    {"Tph Width", "TphWidth", IniValueKind::kControlText, "TphWidth"},
+    {"CON PAPER BLANCK", "CON_PAPER_BLANCK", IniValueKind::kControlText, "CON_PAPER_BLANCK"},
+    {"CALLIBRATION AD", "CALLIBRATION_AD", IniValueKind::kControlText, "CALLIBRATION_AD"},
+    {"START CAL LENGTH", "START_CAL_LENGTH", IniValueKind::kControlText, "START_CAL_LENGTH"},
+    {"PTC TMP HOLD", "PTC_TMP_HOLD", IniValueKind::kControlText, "PTC_TMP_HOLD"},
+    {"PTC TMP WORK", "PTC_TMP_WORK", IniValueKind::kControlText, "PTC_TMP_WORK"},
+    {"PTC PWM WIDTH", "PTC_PWM_WIDTH", IniValueKind::kControlText, "PTC_PWM_WIDTH"},
+    {"PTC PWM HIGH IDLE", "PTC_PWM_HIGH_IDLE", IniValueKind::kControlText, "PTC_PWM_HIGH_IDLE"},
+    {"PTC PWM HIGH WORK", "PTC_PWM_HIGH_WORK", IniValueKind::kControlText, "PTC_PWM_HIGH_WORK"},
+    {"Print Buffer Len", "PrintBufferLen", IniValueKind::kControlText, "PrintBufferLen"},
+    {"TPH To Sensor(T) Distance", "TPH_Sensor_T", IniValueKind::kControlText, "TPH_Sensor_T"},
+    {"TPH To Sensor(F) Distance", "TPH_Sensor_F", IniValueKind::kControlText, "TPH_Sensor_F"},
+    {"Tph To Tear", "TphToTear", IniValueKind::kControlText, "TphToTear"},
+    {"Tph To Peel", "TphToPeel", IniValueKind::kControlText, "TphToPeel"},
+    {"Tph To Cutter", "TphToCutter", IniValueKind::kControlText, "TphToCutter"},
+    {"User Id", "UserId", IniValueKind::kControlText, "EditUserID"},
+    {"USB DEVICE ID", "USB_DEVICE_ID", IniValueKind::kControlText, "USB_DEVICE_ID"},
+    {"EXIST JUDGE VAL", "EXIST_JUDGE_VAL", IniValueKind::kControlText, "EXIST_JUDGE_VAL"},
+    {"RBN JUDGE VAL", "RBN_JUDGE_VAL", IniValueKind::kControlText, "RBN_JUDGE_VAL"},
+    {"Tph Resolution", "TphResolution", IniValueKind::kControlText, "TphResolution"},
+    {"Heat Time", "HeatTime", IniValueKind::kControlText, "HeatTime"},
+    {"Print Speed", "PrintSpeed", IniValueKind::kControlText, "PrintSpeed"},
+    {"Feed Speed", "FeedSpeed", IniValueKind::kControlText, "FeedSpeed"},
+    {"Back Feed Speed", "BackFeedSpeed", IniValueKind::kControlText, "BackFeedSpeed"},
+    {"Flag AD", "FlagAD", IniValueKind::kControlText, "FlagAD"},
+    {"Paper Out AD", "PaperOutAD", IniValueKind::kControlText, "PaperOutAD"},
+    {"Exit AD", "ExitAD", IniValueKind::kControlText, "ExitAD"},
+    {"Ribbon AD", "RibbonAD", IniValueKind::kControlText, "RibbonAD"},
+    {"Tear Off Adjust", "TearOffAdjust", IniValueKind::kControlText, "TearOffAdjust"},
+    {"MEDIA_SENSITIVE_SET", "MEDIA_SENSITIVE_SET", IniValueKind::kControlText, "MEDIA_SENSITIVE_SET", -1, true},
+    {"MEDIA_SENSER_F_SET", "MEDIA_SENSER_F_SET", IniValueKind::kControlText, "MEDIA_SENSER_F_SET", -1, true},
+    {"MEDIA_SENSER_T_SET", "MEDIA_SENSER_T_SET", IniValueKind::kControlText, "MEDIA_SENSER_T_SET", -1, true},
+    {"CON_MEDIA_FLAG_AD_T", "CON_MEDIA_FLAG_AD_T", IniValueKind::kControlText, "CON_MEDIA_FLAG_AD_T", -1, true},
+    {"CON_MEDIA_FLAG_AD_F", "CON_MEDIA_FLAG_AD_F", IniValueKind::kControlText, "CON_MEDIA_FLAG_AD_F", -1, true},
+    {"NOC_MEDIA_FLAG_AD_T", "NOC_MEDIA_FLAG_AD_T", IniValueKind::kControlText, "NOC_MEDIA_FLAG_AD_T", -1, true},
+    {"NOC_MEDIA_FLAG_AD_F", "NOC_MEDIA_FLAG_AD_F", IniValueKind::kControlText, "NOC_MEDIA_FLAG_AD_F", -1, true},
+    {"LABEL_LENGTH_T", "LABEL_LENGTH_T", IniValueKind::kControlText, "LABEL_LENGTH_T", -1, true},
+    {"LABEL_LENGTH_F", "LABEL_LENGTH_F", IniValueKind::kControlText, "LABEL_LENGTH_F", -1, true},
+    {"GAP_LENGTH_F", "GAP_LENGTH_F", IniValueKind::kControlText, "GAP_LENGTH_F", -1, true},
+    {"GAP_LENGTH_T", "GAP_LENGTH_T", IniValueKind::kControlText, "GAP_LENGTH_T", -1, true},
+    {"USB DEVICE ID", "USB_DEVICE_ID", IniValueKind::kControlText, "USB_DEVICE_ID", -1, true},
+    {"TPH Distance RECORD", "TPHDistanceRecord", IniValueKind::kControlText, "TPHDISTANCERECORD", -1, true},
+    {"Cut Record", "CutRecord", IniValueKind::kControlText, "CUTNORECORD", -1, true},
+    {"Print Ticket Number", "PrintTicketNumber", IniValueKind::kControlText, "PrintTicketNumber"},
+    {"Print Distance Record", "PrintDistanceRecord", IniValueKind::kControlText, "PrintDistanceRecord"},
+    {"Peel Off Adjust", "PeelOffAdjust", IniValueKind::kControlText, "PeelOffAdjust"},
+    {"Cutter Off Adjust", "CutterOffAdjust", IniValueKind::kControlText, "CutterOffAdjust"},
+    {"Print Y Adjust", "PrintYAdjust", IniValueKind::kControlText, "PrintYAdjust"},
+    {"Print X Adjust", "PrintXAdjust", IniValueKind::kControlText, "PrintXAdjust"},
+    {"Motor SpeedUp Beging", "MotorSpeedUpBeging", IniValueKind::kControlText, "MotorSpeedUpBeging"},
+    {"Motor SpeedUp End", "MotorSpeedUpEnd", IniValueKind::kControlText, "MotorSpeedUpEnd"},
+    {"Motor SpeedUp Step", "MotorSpeedUpStep", IniValueKind::kControlText, "MotorSpeedUpStep"},
+    {"TphStorbe Time Min", "TphStorbeTimeMin", IniValueKind::kControlText, "TphStorbeTimeMin"},
+    {"TphStorbe Time Max", "TphStorbeTimeMax", IniValueKind::kControlText, "TphStorbeTimeMax"},
+    {"Valid Speed", "ValidSpeed", IniValueKind::kControlText, "ValidSpeed"},
+    {"System Buffer Size", "SystemBufferSize", IniValueKind::kControlText, "SystemBufferSize"},
+    {"TPH Type", "TPHType", IniValueKind::kCode, {}, 0x2D},
+    {"USB IN CLS MODE", "USB_IN_CLS_MODE", IniValueKind::kCode, {}, 0x44},
+    {"OVERCOLD FLAG", "OVERCOLDFLAG", IniValueKind::kCode, {}, 0x53},
+    {"KEYFEEDSTOP", "KEYFEEDSTOP", IniValueKind::kCode, {}, 0x54},
+    {"CALLIBRATION MODE", "CALLIBRATIONMODE", IniValueKind::kBuiltWord, {}, 0x55},
+    {"Printer Type", "PrinterType", IniValueKind::kBuiltWord, {}, 0x45},
+    {"Label command prefix", "Labelcommandprefix", IniValueKind::kControlText, "LABEL_COMMAND_PREFIX"},
+    {"Label comma", "Labelcomma", IniValueKind::kControlText, "LABEL_COMMAND_COMPART"},
+    {"Control command prefix", "Controlcommandprefix", IniValueKind::kControlText, "CONTROL_COMMAND_PREFIX"},
+    {"FLASH NAME", "FLASHNAME", IniValueKind::kControlText, "EXTEND_FLASH_NAME"},
+    {"RAM NAME", "RAMNAME", IniValueKind::kControlText, "EXTEND_RAM_NAME"},
+    {"PrintX adjust", "PrintXadjust", IniValueKind::kControlText, "PRINTER_X_ADJUST"},
+    {"PrintY adjust", "PrintYadjust", IniValueKind::kControlText, "PRINTER_Y_ADJUST"},
+    {"System Set 1", "SystemSet1", IniValueKind::kBuiltWord, {}, 0x1D},
+    {"System Set 2", "SystemSet2", IniValueKind::kBuiltWord, {}, 0x1E},
+    {"System Set 3", "SystemSet3", IniValueKind::kBuiltWord, {}, 0x1F},
+    {"System Set 4", "SystemSet4", IniValueKind::kBuiltWord, {}, 0x30},
+    {"System Set 5", "SystemSet5", IniValueKind::kBuiltWord, {}, 0x31},
+    {"Printer Config", "PrinterConfig", IniValueKind::kBuiltWord, {}, 0x32},
+    {"BARK SYS SET", "BARK_SYS_SET", IniValueKind::kBuiltWord, {}, 0x78},
+    {"Special Fun", "SpecialFun", IniValueKind::kBuiltWord, {}, 0x33},
+    {"Comm Set", "CommSet", IniValueKind::kBuiltWord, {}, 0x20},
+    {"Bund Set", "BundSet", IniValueKind::kBaud, {}, 0x21},
+};
+
+constexpr IniLoadRow kLoadOrder[] = {
+    {IniLoadKind::kControlText, "Label Len", "LabelLen", "0400", "LabelLen"},
+    {IniLoadKind::kControlText, "GAP_LENGTH", "GAPLENGTH", "0000", "ElabelGap"},
+    {IniLoadKind::kControlText, "COORDINATE_X", "COORDINATEX", "0000", "Edhengxiangdayin"},
+    {IniLoadKind::kControlText, "COORDINATE_Y", "COORDINATEY", "0000", "Edzongxiangdayin"},
+    {IniLoadKind::kControlText, "SYMBOL_SET", "SYMBOLSET", "0008", "Edzifuji"},
+    {IniLoadKind::kControlText, "KDU_NO", "KDUNO", "0001", "Edzifujijianpan"},
+    {IniLoadKind::kControlText, "User Id", "UserId", "0000", "EditUserID"},
+    {IniLoadKind::kControlText, "Flag SeekL Distance", "FlagSeek", "0960", "FlagSeek"},
+    {IniLoadKind::kControlText, "Tph Width", "TphWidth", "0340", "TphWidth"},
+    {IniLoadKind::kControlText, "CON PAPER BLANCK", "CON_PAPER_BLANCK", "0000", "CON_PAPER_BLANCK"},
+    {IniLoadKind::kControlText, "CALLIBRATION AD", "CALLIBRATION_AD", "0028", "CALLIBRATION_AD"},
+    {IniLoadKind::kControlText, "START CAL LENGTH", "START_CAL_LENGTH", "0010", "START_CAL_LENGTH"},
+    {IniLoadKind::kControlText, "PTC TMP HOLD", "PTC_TMP_HOLD", "0041", "PTC_TMP_HOLD"},
+    {IniLoadKind::kControlText, "PTC TMP WORK", "PTC_TMP_WORK", "0064", "PTC_TMP_WORK"},
+    {IniLoadKind::kControlText, "PTC PWM WIDTH", "PTC_PWM_WIDTH", "0258", "PTC_PWM_WIDTH"},
+    {IniLoadKind::kControlText, "PTC PWM HIGH IDLE", "PTC_PWM_HIGH_IDLE", "00C8", "PTC_PWM_HIGH_IDLE"},
+    {IniLoadKind::kControlText, "PTC PWM HIGH WORK", "PTC_PWM_HIGH_WORK", "00FA", "PTC_PWM_HIGH_WORK"},
+    {IniLoadKind::kControlText, "USB DEVICE ID", "USB_DEVICE_ID", "1200", "USB_DEVICE_ID"},
+    {IniLoadKind::kControlText, "EXIST JUDGE VAL", "EXIST_JUDGE_VAL", "0032", "EXIST_JUDGE_VAL"},
+    {IniLoadKind::kControlText, "RBN JUDGE VAL", "RBN_JUDGE_VAL", "0014", "RBN_JUDGE_VAL"},
+    {IniLoadKind::kControlText, "Print Buffer Len", "PrintBufferLen", "0050", "PrintBufferLen"},
+    {IniLoadKind::kControlText, "TPH To Sensor(T) Distance", "TPH_Sensor_T", "00E4", "TPH_Sensor_T"},
+    {IniLoadKind::kControlText, "TPH To Sensor(F) Distance", "TPH_Sensor_F", "0000", "TPH_Sensor_F"},
+    {.kind = IniLoadKind::kFallback, .section = "TPH To Sensor(T) Distance", .key = "TPH_Sensor_F", .defaultValue = "00E4", .control = "TPH_Sensor_F", .fallbackTrigger = "0000"},
+    {IniLoadKind::kControlText, "Tph To Tear", "TphToTear", "00CC", "TphToTear"},
+    {IniLoadKind::kControlText, "Tph To Peel", "TphToPeel", "00CC", "TphToPeel"},
+    {IniLoadKind::kControlText, "Tph To Cutter", "TphToCutter", "00CC", "TphToCutter"},
+    {IniLoadKind::kControlText, "Print Ticket Number", "PrintTicketNumber", "0000", "PrintTicketNumber"},
+    {IniLoadKind::kControlText, "Print Distance Record", "PrintDistanceRecord", "0000", "PrintDistanceRecord"},
+    {IniLoadKind::kControlText, "Tph Resolution", "TphResolution", "50", "TphResolution"},
+    {IniLoadKind::kControlText, "Print Speed", "PrintSpeed", "0048", "PrintSpeed"},
+    {IniLoadKind::kControlText, "Feed Speed", "FeedSpeed", "0048", "FeedSpeed"},
+    {IniLoadKind::kControlText, "Back Feed Speed", "BackFeedSpeed", "0048", "BackFeedSpeed"},
+    {IniLoadKind::kControlText, "Heat Time", "HeatTime", "0100", "HeatTime"},
+    {IniLoadKind::kControlText, "Flag AD", "FlagAD", "007F", "FlagAD"},
+    {IniLoadKind::kControlText, "Paper Out AD", "PaperOutAD", "007F", "PaperOutAD"},
+    {IniLoadKind::kControlText, "Exit AD", "ExitAD", "007F", "ExitAD"},
+    {IniLoadKind::kControlText, "Ribbon AD", "RibbonAD", "007F", "RibbonAD"},
+    {IniLoadKind::kControlText, "Tear Off Adjust", "TearOffAdjust", "0100", "TearOffAdjust"},
+    {IniLoadKind::kControlText, "Peel Off Adjust", "PeelOffAdjust", "0100", "PeelOffAdjust"},
+    {IniLoadKind::kControlText, "Cutter Off Adjust", "CutterOffAdjust", "0100", "CutterOffAdjust"},
+    {IniLoadKind::kControlText, "Print Y Adjust", "PrintYAdjust", "0000", "PrintYAdjust"},
+    {IniLoadKind::kControlText, "Print X Adjust", "PrintXAdjust", "0000", "PrintXAdjust"},
+    {IniLoadKind::kControlText, "Label command prefix", "Labelcommandprefix", "005E", "LABEL_COMMAND_PREFIX"},
+    {IniLoadKind::kControlText, "Label comma", "Labelcomma", "002C", "LABEL_COMMAND_COMPART"},
+    {IniLoadKind::kControlText, "Control command prefix", "Controlcommandprefix", "007E", "CONTROL_COMMAND_PREFIX"},
+    {IniLoadKind::kControlText, "FLASH NAME", "FLASHNAME", "0045", "EXTEND_FLASH_NAME"},
+    {IniLoadKind::kControlText, "RAM NAME", "RAMNAME", "0052", "EXTEND_RAM_NAME"},
+    {IniLoadKind::kControlText, "PrintX adjust", "PrintXadjust", "0000", "PRINTER_X_ADJUST"},
+    {IniLoadKind::kControlText, "PrintY adjust", "PrintYadjust", "0000", "PRINTER_Y_ADJUST"},
+    {.kind = IniLoadKind::kWord, .section = "System Set 1", .key = "SystemSet1", .defaultValue = "0070", .address = 0x1D},
+    {.kind = IniLoadKind::kWord, .section = "System Set 2", .key = "SystemSet2", .defaultValue = "008C", .address = 0x1E},
+    {.kind = IniLoadKind::kWord, .section = "System Set 3", .key = "SystemSet3", .defaultValue = "0018", .address = 0x1F},
+    {.kind = IniLoadKind::kWord, .section = "Comm Set", .key = "CommSet", .defaultValue = "0000", .address = 0x20},
+    {.kind = IniLoadKind::kBaud, .section = "Bund Set", .key = "BundSet", .defaultValue = "0000", .address = 0x21, .deviceSection = "USB DEVICE ID", .deviceKey = "USB_DEVICE_ID"},
+    {IniLoadKind::kControlText, "System Buffer Size", "SystemBufferSize", "0020", "SystemBufferSize"},
+    {IniLoadKind::kControlText, "Motor SpeedUp Beging", "MotorSpeedUpBeging", "0044", "MotorSpeedUpBeging"},
+    {IniLoadKind::kControlText, "Motor SpeedUp End", "MotorSpeedUpEnd", "0048", "MotorSpeedUpEnd"},
+    {IniLoadKind::kControlText, "Motor SpeedUp Step", "MotorSpeedUpStep", "0040", "MotorSpeedUpStep"},
+    {IniLoadKind::kControlText, "TphStorbe Time Min", "TphStorbeTimeMin", "012C", "TphStorbeTimeMin"},
+    {IniLoadKind::kControlText, "TphStorbe Time Max", "TphStorbeTimeMax", "01F4", "TphStorbeTimeMax"},
+    {IniLoadKind::kControlText, "Valid Speed", "ValidSpeed", "4C47", "ValidSpeed"},
+    {.kind = IniLoadKind::kCode, .section = "TPH Type", .key = "TPHType", .defaultValue = "0000", .address = 0x2D},
+    {.kind = IniLoadKind::kCode, .section = "USB IN CLS MODE", .key = "USB_IN_CLS_MODE", .defaultValue = "0000", .address = 0x44},
+    {.kind = IniLoadKind::kCode, .section = "OVERCOLD FLAG", .key = "OVERCOLDFLAG", .defaultValue = "0000", .address = 0x53},
+    {.kind = IniLoadKind::kCode, .section = "KEYFEEDSTOP", .key = "KEYFEEDSTOP", .defaultValue = "0000", .address = 0x54},
+    {.kind = IniLoadKind::kWord, .section = "CALLIBRATION MODE", .key = "CALLIBRATIONMODE", .defaultValue = "0000", .address = 0x55},
+    {.kind = IniLoadKind::kWord, .section = "Printer Type", .key = "PrinterType", .defaultValue = "0002", .address = 0x45},
+    {.kind = IniLoadKind::kWord, .section = "System Set 4", .key = "SystemSet4", .defaultValue = "0008", .address = 0x30},
+    {.kind = IniLoadKind::kWord, .section = "System Set 5", .key = "SystemSet5", .defaultValue = "0089", .address = 0x31},
+    {.kind = IniLoadKind::kWord, .section = "Printer Config", .key = "PrinterConfig", .defaultValue = "0000", .address = 0x32},
+    {.kind = IniLoadKind::kWord, .section = "BARK SYS SET", .key = "BARK_SYS_SET", .defaultValue = "0000", .address = 0x78},
+    {.kind = IniLoadKind::kWord, .section = "Special Fun", .key = "SpecialFun", .defaultValue = "0060", .address = 0x33},
+    {.kind = IniLoadKind::kExtendedSwitch, .section = "MEDIA_SENSITIVE_SET", .key = "MEDIA_SENSITIVE_SET", .defaultValue = "", .control = "MEDIA_SENSITIVE_SET"},
+    {.kind = IniLoadKind::kControlText, .section = "MEDIA_SENSER_F_SET", .key = "MEDIA_SENSER_F_SET", .defaultValue = "0000", .control = "MEDIA_SENSER_F_SET", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "MEDIA_SENSER_T_SET", .key = "MEDIA_SENSER_T_SET", .defaultValue = "0000", .control = "MEDIA_SENSER_T_SET", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "CON_MEDIA_FLAG_AD_T", .key = "CON_MEDIA_FLAG_AD_T", .defaultValue = "0100", .control = "CON_MEDIA_FLAG_AD_T", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "CON_MEDIA_FLAG_AD_F", .key = "CON_MEDIA_FLAG_AD_F", .defaultValue = "0100", .control = "CON_MEDIA_FLAG_AD_F", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "NOC_MEDIA_FLAG_AD_T", .key = "NOC_MEDIA_FLAG_AD_T", .defaultValue = "0100", .control = "NOC_MEDIA_FLAG_AD_T", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "NOC_MEDIA_FLAG_AD_F", .key = "NOC_MEDIA_FLAG_AD_F", .defaultValue = "0100", .control = "NOC_MEDIA_FLAG_AD_F", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "LABEL_LENGTH_T", .key = "LABEL_LENGTH_T", .defaultValue = "0100", .control = "LABEL_LENGTH_T", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "LABEL_LENGTH_F", .key = "LABEL_LENGTH_F", .defaultValue = "0100", .control = "LABEL_LENGTH_F", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "GAP_LENGTH_F", .key = "GAP_LENGTH_F", .defaultValue = "0100", .control = "GAP_LENGTH_F", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "GAP_LENGTH_T", .key = "GAP_LENGTH_T", .defaultValue = "0100", .control = "GAP_LENGTH_T", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "USB DEVICE ID", .key = "USB_DEVICE_ID", .defaultValue = "0001", .control = "USB_DEVICE_ID", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "TPH Distance RECORD", .key = "TPHDistanceRecord", .defaultValue = "0000", .control = "TPHDISTANCERECORD", .extendedBlock = true, .defaultWithoutBlock = ""},
+    {.kind = IniLoadKind::kControlText, .section = "Cut Record", .key = "CutRecord", .defaultValue = "0000", .control = "CUTNORECORD", .extendedBlock = true, .defaultWithoutBlock = "0000"},
+};
+// clang-format on
+
+constexpr PreservedRow kPreserved[] = {
+    {0x1D, "SystemSet1", 0xFF05},    {0x1E, "SystemSet2", 0xFF00}, {0x1F, "SystemSet3", 0xFF01},
+    {0x20, "CommSet", 0xFF0F},       {0x30, "SystemSet4", 0xFF20}, {0x31, "SystemSet5", 0xFFE0},
+    {0x32, "PrinterConfig", 0xFF00}, {0x33, "SpecialFun", 0xFF00}, {0x45, "PrinterType", 0xFF00},
+};
+
+constexpr CounterRow kCounters[] = {
+    {"PrintTicketNumber", CounterKind::kLabel, 0x0A, 0x0B, 0x0B, "张数记录(张):", "0x0A,0x0B"},
+    // The divisor comes from the resolution word, read right after the counter.
+    {"PrintDistanceRecord", CounterKind::kDistance, 0x0C, 0x0D, 0x0E, "距离记录(米):", "0x0C,0x0D"},
+    {"TPHDISTANCERECORD", CounterKind::kRecord, 0x4A, 0x4B, 0x4B,
+     "打印头磨损距离历史记录:", "0x4A,0x4B"},
+    {"CUTNORECORD", CounterKind::kRecord, 0x4C, 0x4D, 0x4D, "切刀切纸次数历史记录:", "0x4C,0x4D"},
+};
+
+// A 203 dpi head ("0050") makes 8000 dots a metre; the others are taken as
+// 300 dpi, 11800 dots a metre.
+constexpr DistanceDivisor kDistanceDivisor{"TphResolution", "0050", 8000, 11800};
+
+constexpr BaudRow kBaudRates[] = {
+    {"2400", "0005", "0005"},  {"4800", "0006", "0006"},   {"9600", "0007", "0007"},
+    {"19200", "0008", "0008"}, {"38400", "0009", "0009"},  {"56000", "000C", "000C"},
+    {"57600", "000A", "000A"}, {"115200", "000B", "000B"},
+};
+// The printer answers 0000 for its factory rate, 9600; codes 1 to 4 are rates
+// this tool does not offer, so nothing is selected.
+constexpr BaudAlias kBaudPrinterAliases[] = {
+    {"0000", "9600"}, {"0001", ""}, {"0002", ""}, {"0003", ""}, {"0004", ""},
+};
+constexpr BaudAlias kBaudFileAliases[] = {
+    {"0", "9600"}, {"1", ""}, {"2", ""}, {"3", ""}, {"4", ""},
+};
+
+// Printers whose USB device word begins 02, 05 or 07 have the 56000 rate.
+constexpr std::string_view k56000Prefixes[] = {"02", "05", "07"};
+
+constexpr int kReadOrder[] = {
+    0x00, 0x01, 0x2E, 0x2F, 0x3C, 0x3D, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
+    0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x18, 0x19, 0x1A, 0x1B, 0x1C,
+    0x1D, 0x1E, 0x1F, 0x20, 0x40, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2A, 0x2B, 0x2C,
+    0x2D, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3E, 0x3F, 0x40,
+    0x41, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56,
+    0x57, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F, 0x42, 0x4A, 0x4B, 0x4C, 0x4D,
+};
+
+constexpr int kUpdateOrder[] = {
+    0x00, 0x01, 0x2E, 0x2F, 0x3C, 0x3D, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+    0x0B, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x18, 0x19, 0x1A, 0x1B, 0x1C,
+    0x1D, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x50, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2A, 0x2B,
+    0x2C, 0x2D, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3E,
+    0x3F, 0x40, 0x41, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x4E, 0x4F, 0x51, 0x52, 0x53, 0x54,
+    0x55, 0x56, 0x57, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F, 0x42,
+};
+
+RegisterMap MakeFullMap() {
+  RegisterMap map;
+  map.tabs = kTabs;
+  map.controls = kControls;
+  map.words = kWords;
+  map.bitRules = kBitRules;
+  map.preserved = kPreserved;
+  map.counters = kCounters;
+  map.distanceDivisor = kDistanceDivisor;
+  map.baud = BaudTable{"RgBaudeRate", kBaudRates, kBaudPrinterAliases, kBaudFileAliases};
+  map.optionalBaudItem = OptionalBaudItem{"56000", 5, "USB_DEVICE_ID", 0x40, k56000Prefixes, "C"};
+  map.readOrder = kReadOrder;
+  map.updateOrder = kUpdateOrder;
+  map.markerFill = "55AA";
+  // The printer takes the new words only after the update-end command and
+  // with its command check switched back off; it then needs a moment before
+  // it feeds and backs the media.
+  map.updateFrame = UpdateFrame{1, true, 0, 3000};
+  map.saveOrder = kSaveOrder;
+  map.loadOrder = kLoadOrder;
+  return map;
+}
+
+}  // namespace
+
+const RegisterMap& FullRegisterMap() {
+  static const RegisterMap map = MakeFullMap();
+  return map;
+}
+
+RegisterEngine FullEngine(Settings& settings) {
+  return RegisterEngine(FullRegisterMap(), settings, FullConfigWords(), BaudList56000());
+}
+
+std::array<std::uint16_t, kWordCount> FullMapDefaultWords() {
+  // What loading a file without a single entry gives, with the extended block
+  // present: every word takes its entry's default.
+  const RegisterMap& map = FullRegisterMap();
+  std::array<std::uint16_t, kWordCount> words{};
+  auto wordOfControl = [&](std::string_view control) -> const WordRow* {
+    for (const WordRow& row : map.words) {
+      if (row.control == control) return &row;
+    }
+    return nullptr;
+  };
+  for (const IniLoadRow& row : map.loadOrder) {
+    const std::uint16_t value = protocol::ParseRegisterWord(row.defaultValue);
+    switch (row.kind) {
+      case IniLoadKind::kControlText:
+      case IniLoadKind::kExtendedSwitch:
+        if (const WordRow* word = wordOfControl(row.control)) words[word->address] = value;
+        break;
+      case IniLoadKind::kWord:
+      case IniLoadKind::kCode:
+        words[row.address] = value;
+        break;
+      case IniLoadKind::kFallback:
+        if (const WordRow* word = wordOfControl(row.control);
+            word != nullptr && words[word->address] == 0) {
+          words[word->address] = value;
+        }
+        break;
+      case IniLoadKind::kBaud:
+        break;  // "0000": the factory rate
+    }
+  }
+  // The resolution's default "50" is two characters: the word is 0x0050.
+  return words;
+}
+
+}  // namespace kestra::config

@@ -1,0 +1,56 @@
+#include "config/value_text.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace kestra::config {
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool IsHexText(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsHexDigit(c)) return false;
+  }
+  return true;
+}
+
+std::optional<std::uint16_t> ParseHexWord(std::string_view text) {
+  if (!IsHexText(text)) return std::nullopt;
+  // Only the last four digits reach the low 16 bits.
+  std::uint32_t value = 0;
+  for (char c : text) {
+    const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    value = ((value << 4) | static_cast<std::uint32_t>(digit)) & 0xFFFFu;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::optional<std::uint64_t> ParseDecimal64(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (kMax - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+std::string Hex4(std::uint16_t value) {
+  char text[5];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string CounterText(std::uint64_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
+  return text;
+}
+
+}  // namespace kestra::config

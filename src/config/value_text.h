@@ -1,0 +1,30 @@
+// The number forms configuration values take as text: hex words of up to four
+// digits (any case) and decimal counters. Every parser says "not a number"
+// instead of guessing, so a bad reply or file value can be reported and left
+// alone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestra::config {
+
+bool IsHexDigit(char c);
+bool IsHexText(std::string_view text);  // non-empty, hex digits only
+
+// The whole text as a hex number, low 16 bits kept; nothing when it is empty
+// or holds anything but hex digits.
+std::optional<std::uint16_t> ParseHexWord(std::string_view text);
+
+// Decimal digits only, fitting 64 bits.
+std::optional<std::uint64_t> ParseDecimal64(std::string_view text);
+
+// Four upper-case hex digits.
+std::string Hex4(std::uint16_t value);
+
+// Decimal, padded with zeros on the left to at least four digits (7 -> 0007).
+std::string CounterText(std::uint64_t value);
+
+}  // namespace kestra::config

@@ -1,0 +1,176 @@
+// Reading and writing single configuration words: the bytes on the wire, the
+// time limit in force, the early end of the wait once a whole reply is in, and
+// the command-check switch, on a scripted line and a clock that only moves
+// when the exchange waits.
+#include "protocol/register_access.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/link_state.h"
+#include "support/stepping_clock.h"
+
+namespace kestra::protocol {
+namespace {
+
+// A line on which the printer's answer arrives in pieces at given times
+// (milliseconds after the write); each read takes what has arrived by now.
+struct ScriptedLine {
+  test::SteppingClock clock{0};
+  std::vector<std::pair<std::uint32_t, std::string>> arrivals;
+  std::vector<std::string> written;
+  std::vector<std::uint32_t> limits;
+  int flushes = 0;
+  int reads = 0;
+  bool writeSucceeds = true;
+  std::uint32_t writtenAt = 0;
+
+  ExchangeChannel Channel() {
+    ExchangeChannel channel;
+    channel.io.write = [this](const char* data, std::int32_t count) {
+      written.emplace_back(data, static_cast<std::size_t>(count));
+      limits.push_back(link::LinkState().WriteTimeoutMs);
+      writtenAt = clock.Now();
+      return writeSucceeds;
+    };
+    channel.io.read = [this] {
+      ++reads;
+      link::ReadResult result;
+      while (!arrivals.empty() && writtenAt + arrivals.front().first <= clock.Now()) {
+        result.text += arrivals.front().second;
+        arrivals.erase(arrivals.begin());
+      }
+      result.count = static_cast<std::int32_t>(result.text.size());
+      return result;
+    };
+    channel.io.portKind = [] { return link::kPortSerial; };
+    channel.io.clock = &clock;
+    channel.flushReceived = [this] { ++flushes; };
+    return channel;
+  }
+};
+
+class RegisterAccess : public testing::Test {
+ protected:
+  void SetUp() override { link::ResetLinkState(); }
+  void TearDown() override { link::ResetLinkState(); }
+  ScriptedLine line;
+};
+
+TEST_F(RegisterAccess, ReadSendsTheAddressAsGivenWithTheReadLimitAfterADrain) {
+  line.arrivals = {{1, "0960\r\n"}};
+  EXPECT_EQ(ReadRegister(line.Channel(), "0A"), "0960");
+  ASSERT_EQ(line.written.size(), 1u);
+  EXPECT_EQ(line.written[0], std::string("\x02\x4B\x65\x30\x41"));
+  EXPECT_EQ(line.limits[0], 50000u);
+  EXPECT_EQ(line.flushes, 1);
+
+  line.arrivals = {{1, "00e4\r\n"}};
+  ReadRegister(line.Channel(), "2e");
+  EXPECT_EQ(line.written[1], "\x02Ke2e");
+}
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::pair<std::uint32_t, std::string>> arrivals;
+  std::string result;
+  std::uint32_t waitedMs;
+};
+
+class RegisterRead : public testing::TestWithParam<ReadCase> {
+ protected:
+  void SetUp() override { link::ResetLinkState(); }
+};
+
+TEST_P(RegisterRead, TakesTheFirstFourCharactersAndStopsWaitingAtAWholeReply) {
+  ScriptedLine line;
+  line.arrivals = GetParam().arrivals;
+  EXPECT_EQ(ReadRegister(line.Channel(), "0E"), GetParam().result);
+  EXPECT_EQ(line.clock.Now() - line.writtenAt, GetParam().waitedMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RegisterRead,
+    testing::Values(ReadCase{"WholeAtOnce", {{0, "0960\r\n"}}, "0960", 5},
+                    ReadCase{"InPieces", {{12, "09"}, {31, "60\r"}, {44, "\n"}}, "0960", 45},
+                    ReadCase{"LateButInTime", {{249, "0050\r\n"}}, "0050", 250},
+                    ReadCase{"WithoutLineEndWaitsItOut", {{3, "0960"}}, "0960", 250},
+                    ReadCase{"TwoCharactersAreReturnedWhole", {{3, "09"}}, "09", 250},
+                    ReadCase{"MoreThanAWordKeepsTheFirstFour", {{0, "0960\r\nZZ"}}, "0960", 5},
+                    ReadCase{"TooLateIsNothing", {{251, "0960\r\n"}}, "False", 250},
+                    ReadCase{"Nothing", {}, "False", 250},
+                    ReadCase{"LineEndInTheWrongPlaceIsNotWhole", {{0, "96\r\n"}}, "96\r\n", 250}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegisterAccess, AReadWhoseCommandDidNotGoOutIsFalseAndReadsNothing) {
+  line.writeSucceeds = false;
+  line.arrivals = {{0, "0960\r\n"}};
+  EXPECT_EQ(ReadRegister(line.Channel(), "00"), "False");
+  EXPECT_EQ(line.reads, 0);
+}
+
+struct WriteCase {
+  std::string address;
+  std::string value;
+  std::string bytes;
+};
+
+class RegisterWrite : public testing::TestWithParam<WriteCase> {
+ protected:
+  void SetUp() override { link::ResetLinkState(); }
+};
+
+TEST_P(RegisterWrite, SendsExactlyFourValueCharactersAndReadsNothing) {
+  ScriptedLine line;
+  line.arrivals = {{0, "junk"}};
+  EXPECT_TRUE(WriteRegister(line.Channel(), GetParam().address, GetParam().value));
+  ASSERT_EQ(line.written.size(), 1u);
+  EXPECT_EQ(line.written[0], GetParam().bytes);
+  EXPECT_EQ(line.limits[0], 5000u);
+  EXPECT_EQ(line.flushes, 1);
+  EXPECT_EQ(line.reads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RegisterWrite,
+    testing::Values(WriteCase{"2E", "00E4", "\x02KE2E00E4"},
+                    WriteCase{"7a", "0064", "\x02KE7a0064"}, WriteCase{"0E", "50", "\x02KE0E0050"},
+                    WriteCase{"00", "400", "\x02KE000400"}, WriteCase{"4E", "E", "\x02KE4E000E"},
+                    WriteCase{"50", "", "\x02KE500000"}, WriteCase{"50", "ABCDEF", "\x02KE50ABCD"},
+                    WriteCase{"00e4", "00e4", "\x02KE0000e4"}));
+
+TEST_F(RegisterAccess, AFailedWriteIsReported) {
+  line.writeSucceeds = false;
+  EXPECT_FALSE(WriteRegister(line.Channel(), "21", "0007"));
+}
+
+TEST_F(RegisterAccess, CommandCheckOffSendsOnlyTheSwitch) {
+  link::LinkState().WriteTimeoutMs = 5000;
+  EXPECT_TRUE(CloseCommedCheck(line.Channel(), 0));
+  EXPECT_EQ(line.flushes, 1);
+  ASSERT_EQ(line.written.size(), 1u);
+  EXPECT_EQ(line.written[0], std::string("\x02\x4A\x58\x30\x30"));
+  EXPECT_EQ(line.limits[0], 5000u);  // the limit the last exchange left
+}
+
+TEST_F(RegisterAccess, CommandCheckOnSendsThePrefixFirstAndIgnoresFailures) {
+  line.writeSucceeds = false;
+  EXPECT_TRUE(CloseCommedCheck(line.Channel(), 1));
+  EXPECT_EQ(line.flushes, 1);
+  EXPECT_EQ(line.written, (std::vector<std::string>{"\x02j34000\r\n", "\x02JX01"}));
+}
+
+TEST(RegisterReply, IsCompleteWithFourCharactersAndCrLf) {
+  EXPECT_TRUE(IsCompleteRegisterReply("0960\r\n"));
+  EXPECT_TRUE(IsCompleteRegisterReply("0960\r\nmore"));
+  EXPECT_FALSE(IsCompleteRegisterReply("0960\r"));
+  EXPECT_FALSE(IsCompleteRegisterReply("0960"));
+  EXPECT_FALSE(IsCompleteRegisterReply("\r\n"));
+  EXPECT_FALSE(IsCompleteRegisterReply(""));
+}
+
+}  // namespace
+}  // namespace kestra::protocol
