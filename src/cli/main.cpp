@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_config.h"
 #include "cli/cli_download.h"
 #include "link/link_state.h"
 #include "platform/real_backends.h"
@@ -22,7 +23,11 @@
 namespace kestra::cli {
 namespace {
 
-constexpr std::array<Command, 1> kCommands = {
+constexpr std::array<Command, 2> kCommands = {
+    Command{"config", "read OUT.ini | write IN.ini",
+            "read the printer's configuration words into an INI file, or write a file's "
+            "settings to the printer",
+            &RunConfig},
     Command{"download", "FILE",
             "send FILE to the printer unchanged (fonts, firmware after the upgrade command)",
             &RunDownload},
@@ -35,7 +40,7 @@ void PrintUsage(std::FILE* to) {
       "Commands:\n",
       to);
   for (const Command& command : kCommands) {
-    std::fprintf(to, "  %-9s %-6s %s\n", command.name, command.synopsis, command.summary);
+    std::fprintf(to, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
   }
   std::fputs(
       "\n"
@@ -59,6 +64,13 @@ void PrintUsage(std::FILE* to) {
       "                     the printer must answer it within a second)\n"
       "  -h, --help         show this help\n"
       "\n"
+      "Config: 'read' reads every configuration word, then saves the settings into\n"
+      "OUT.ini as the configuration dialog does (sections it does not write stay);\n"
+      "a failed read leaves the file as it was. 'write' loads IN.ini as the dialog\n"
+      "does, then updates the printer; settings the printer cannot take (an empty or\n"
+      "non-hex word, a label count that is not a number) stop it before anything is\n"
+      "sent.\n"
+      "\n"
       "Download: the file goes byte for byte, one byte per write on a serial link\n"
       "(each allowed 50 s) and in blocks on parallel and USB links. A completed USB\n"
       "download closes the link: the printer restarts and must be reconnected. On a\n"
@@ -68,7 +80,8 @@ void PrintUsage(std::FILE* to) {
       "  0  success\n"
       "  1  the link did not open, the printer did not answer or a write failed\n"
       "  2  the command line is wrong (unknown option or command, bad value)\n"
-      "  3  the file cannot be read, is empty, or got shorter while it was sent\n",
+      "  3  a file cannot be read or written, is empty, got shorter while it was\n"
+      "     sent, or holds settings the printer cannot take\n",
       to);
 }
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "codec/hex_digits.h"
+
 namespace kestra::config {
 
 bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  return codec::HexDigitValue(c) >= 0;
 }
 
 bool IsHexText(std::string_view text) {
@@ -22,8 +24,7 @@ std::optional<std::uint16_t> ParseHexWord(std::string_view text) {
   // Only the last four digits reach the low 16 bits.
   std::uint32_t value = 0;
   for (char c : text) {
-    const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-    value = ((value << 4) | static_cast<std::uint32_t>(digit)) & 0xFFFFu;
+    value = ((value << 4) | static_cast<std::uint32_t>(codec::HexDigitValue(c))) & 0xFFFFu;
   }
   return static_cast<std::uint16_t>(value);
 }

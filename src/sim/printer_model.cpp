@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "codec/hex_digits.h"
+#include "config/value_text.h"
 #include "protocol/commands.h"
 #include "protocol/register_word.h"
 
@@ -27,12 +28,6 @@ int HexPair(char high, char low) {
   const int h = codec::HexDigitValue(high);
   const int l = codec::HexDigitValue(low);
   return (h < 0 || l < 0) ? -1 : h * 16 + l;
-}
-
-std::string Hex4(std::uint16_t value) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
-  return text;
 }
 
 bool AllDigits(std::string_view text) {
@@ -279,7 +274,7 @@ void PrinterModel::Execute(CommandKind kind, std::string& reply) {
     case CommandKind::kRegisterRead: {
       const int address = HexPair(pending_[3], pending_[4]);
       if (address >= 0 && address < kConfigWordCount) {
-        reply += Hex4(words_[static_cast<std::size_t>(address)]) + "\r\n";
+        reply += config::Hex4(words_[static_cast<std::size_t>(address)]) + "\r\n";
       }
       break;
     }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,9 @@ class CliRunTest : public ::testing::Test {
 TEST_F(CliRunTest, HelpListsTheCommandsOptionsPortNamesAndExitStatuses) {
   const CliRun run = RunCli({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* word :
-       {"download", "--port", "--baud", "--data-bits", "--stop-bits", "--parity", "--flow",
-        "--no-link-test", "COMn", "LPT1", "QZUSB-n", "KESTRA_USBLP_DIR", "Exit status", "38400"}) {
+  for (const char* word : {"download", "--port", "--baud", "--data-bits", "--stop-bits", "--parity",
+                           "--flow", "--no-link-test", "COMn", "LPT1", "QZUSB-n",
+                           "KESTRA_USBLP_DIR", "Exit status", "38400", "config", "read OUT.ini"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
   EXPECT_TRUE(run.err.empty());
@@ -224,6 +225,70 @@ TEST_F(CliRunTest, APrinterClassDownloadArrivesWholeAndAsksForAReconnect) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(arrived.get() == bytes) << "the printer received other bytes";
   EXPECT_NE(run.err.find("reconnect the printer"), std::string::npos) << run.err;
+}
+
+// config read and write: the dialog's read-and-save and load-and-update, the
+// file as the dialog writes it, and nothing left behind when the read fails.
+class CliConfigTest : public CliRunTest {
+ protected:
+  std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(CliConfigTest, ReadSavesThePrintersWordsAndWriteGivesThemToAnotherPrinter) {
+  sim::VirtualPrinter source;
+  ASSERT_TRUE(source.Running()) << source.Error();
+  source.SetWord(0x00, 0x0123);  // LabelLen, a text word
+  source.SetWord(0x1D, 0xAB0F);  // bits no control owns go back unchanged
+  const std::string file = (folder_.path() / "printer.ini").string();
+  std::ofstream(file, std::ios::binary) << "[Mine]\r\nkeep=1\r\n";
+
+  const CliRun read = RunCli({"--port", source.DevicePath(), "config", "read", file});
+  ASSERT_EQ(read.status, 0) << read.err;
+  const std::string saved = ReadText(file);
+  EXPECT_TRUE(saved.starts_with("[Mine]\r\nkeep=1\r\n")) << "the save removed a section";
+  EXPECT_NE(saved.find("[Label Len]\r\nLabelLen=0123\r\n"), std::string::npos) << saved;
+  EXPECT_FALSE(std::filesystem::exists(file + ".kestra-tmp"));
+
+  sim::VirtualPrinter target;
+  ASSERT_TRUE(target.Running()) << target.Error();
+  const CliRun write = RunCli({"--port", target.DevicePath(), "config", "write", file});
+  ASSERT_EQ(write.status, 0) << write.err;
+  EXPECT_EQ(target.Word(0x00), 0x0123);
+  EXPECT_EQ(target.Word(0x1D), source.Word(0x1D));
+  EXPECT_NE(write.err.find("reset the printer"), std::string::npos) << write.err;
+}
+
+TEST_F(CliConfigTest, AFailedReadLeavesNoFileAndMistakesExitBeforeThePort) {
+  sim::VirtualPrinter silent;
+  ASSERT_TRUE(silent.Running()) << silent.Error();
+  silent.SetSilent(true);
+  const std::string file = (folder_.path() / "never.ini").string();
+  const CliRun read =
+      RunCli({"--port", silent.DevicePath(), "--no-link-test", "config", "read", file});
+  EXPECT_EQ(read.status, 1) << read.err;
+  EXPECT_NE(read.err.find("failed at word 0x"), std::string::npos) << read.err;
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--port", "COM1", "config"}, 2, "'read OUT.ini' or 'write IN.ini'"},
+      {{"--port", "COM1", "config", "erase", file}, 2, "'read OUT.ini' or 'write IN.ini'"},
+      {{"config", "read", file}, 2, "needs --port"},
+      {{"--port", "/dev/null/none", "config", "write", file}, 3, "never.ini"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args);
+    SCOPED_TRACE(run.err);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.says), std::string::npos);
+  }
 }
 
 }  // namespace

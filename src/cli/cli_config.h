@@ -1,0 +1,22 @@
+// kestra-cli config: the configuration dialog's read-and-save and
+// load-and-update from a shell, on the same register engine, sequences and
+// file code, so the printer sees the same bytes and the file holds the same
+// entries as with the dialog.
+//
+//   config read OUT.ini    reads every word, then saves them into OUT.ini
+//                          (other sections of an existing file stay)
+//   config write IN.ini    loads IN.ini, then updates the printer (the
+//                          command-check frame, every word, the end command
+//                          and the 3 s the printer needs to take them)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+
+namespace kestra::cli {
+
+int RunConfig(const GlobalOptions& options, const std::vector<std::string>& args);
+
+}  // namespace kestra::cli
