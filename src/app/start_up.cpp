@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/about_box.h"
+#include "ui/config/main_form_config.h"
 #include "ui/portset/main_form_port.h"
 #include "ui/terminal/main_form.h"
 
@@ -12,6 +13,9 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
     about.exec();
   };
   mainForm.Dialogs.portSettings = [&mainForm] { portset::ShowPortSettings(mainForm); };
+  mainForm.Dialogs.deviceConfiguration = [&mainForm] {
+    ui::config::ShowDeviceConfiguration(mainForm);
+  };
 }
 
 }  // namespace kestra::app

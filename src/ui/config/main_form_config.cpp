@@ -1,0 +1,13 @@
+#include "ui/config/main_form_config.h"
+
+#include "ui/config/form_eeprom.h"
+#include "ui/terminal/main_form.h"
+
+namespace kestra::ui::config {
+
+void ShowDeviceConfiguration(terminal::TMainForm& mainForm) {
+  TFormEeprom dialog(mainForm.DialogExchangeChannel(), &mainForm);
+  dialog.exec();
+}
+
+}  // namespace kestra::ui::config
