@@ -10,10 +10,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -27,7 +27,7 @@
 #include "link/port_open.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
-#include "ui/portset/help_catcher.h"
+#include "ui/support/help_catcher.h"
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::portset {
@@ -520,7 +520,7 @@ TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
 }
 
 TEST_F(SetPortTest, F1OpensTheHelpFile) {
-  HelpCatcher catcher;
+  ui::testing::HelpCatcher catcher;
   TSetPort& dialog = Show();
   QTest::keyClick(dialog.CbPortName->lineEdit(), Qt::Key_F1);
   ASSERT_EQ(catcher.opened.size(), 1);

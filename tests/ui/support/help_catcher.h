@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QUrl>
 
-namespace kestra::portset {
+namespace kestra::ui::testing {
 
 class HelpCatcher : public QObject {
   Q_OBJECT
@@ -22,4 +22,4 @@ class HelpCatcher : public QObject {
   void open(const QUrl& url) { opened.push_back(url); }
 };
 
-}  // namespace kestra::portset
+}  // namespace kestra::ui::testing
