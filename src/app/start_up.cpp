@@ -16,6 +16,9 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
   mainForm.Dialogs.deviceConfiguration = [&mainForm] {
     ui::config::ShowDeviceConfiguration(mainForm);
   };
+  mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
+    ui::config::ShowLegacyDeviceConfiguration(mainForm);
+  };
 }
 
 }  // namespace kestra::app

@@ -1,5 +1,6 @@
 #include "ui/config/main_form_config.h"
 
+#include "ui/config/eep_rom_type3.h"
 #include "ui/config/form_eeprom.h"
 #include "ui/terminal/main_form.h"
 
@@ -7,6 +8,11 @@ namespace kestra::ui::config {
 
 void ShowDeviceConfiguration(terminal::TMainForm& mainForm) {
   TFormEeprom dialog(mainForm.DialogExchangeChannel(), &mainForm);
+  dialog.exec();
+}
+
+void ShowLegacyDeviceConfiguration(terminal::TMainForm& mainForm) {
+  TEepRomType3 dialog(mainForm.DialogExchangeChannel(), &mainForm);
   dialog.exec();
 }
 

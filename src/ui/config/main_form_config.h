@@ -12,4 +12,7 @@ namespace kestra::ui::config {
 // The main window's hook for "设备配置" (Ctrl+E) and Tb_SetEEp.
 void ShowDeviceConfiguration(terminal::TMainForm& mainForm);
 
+// The same for printers that answer the version query with "VKTA".
+void ShowLegacyDeviceConfiguration(terminal::TMainForm& mainForm);
+
 }  // namespace kestra::ui::config
