@@ -53,9 +53,10 @@ QString Q(const char* text) {
   return QString::fromUtf8(text);
 }
 
-// A printer reply may end in CR LF and may hold any byte; shown readable.
+// A printer reply may end in CR LF and may hold any byte; shown readable, and
+// like every reply a box shows, only up to its first NUL byte.
 QString ShownValue(const std::string& value) {
-  std::string trimmed = value;
+  std::string trimmed = value.substr(0, value.find('\0'));
   while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) {
     trimmed.pop_back();
   }

@@ -237,6 +237,8 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         edit->setFixedWidth(EditWidth(row, metrics));
         if (row.keyFilter != kestra::config::KeyFilter::kNone) {
           edit->installEventFilter(new EditKeyFilter(row.keyFilter, edit));
+          // Text committed by an input method arrives without key presses.
+          edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         }
         label->setBuddy(edit);
         bound.control = edit;
@@ -309,11 +311,14 @@ void RegisterControls::ShowRecord(const Settings& record) {
       QStringList items;
       for (const std::string& item : state->items) items << QString::fromStdString(item);
       group->SetItems(items);
-      group->SetIndex(state->index);
+      if (group->Index() != state->index) group->SetIndex(state->index);
     } else {
       static_cast<QCheckBox*>(bound.control)->setChecked(state->checked);
     }
-    bound.control->setEnabled(state->enabled);
+    // Only a change: re-enabling restyles the widget, and this runs per word.
+    if (bound.control->testAttribute(Qt::WA_Disabled) == state->enabled) {
+      bound.control->setEnabled(state->enabled);
+    }
   }
 }
 
