@@ -39,23 +39,24 @@ constexpr int kClientHeight = 587;
 constexpr std::array<int, 3> kStatusPanelWidths = {150, 160, 50};
 // The width the tab pages give their contents (the client width less the
 // margins of the frame, the page control and a scroll bar held in reserve).
-constexpr int kTabContentWidth = 680;
+constexpr int kTabContentWidth = 688;
 
-// The common tab has by far the most option groups; the machine tab the most
-// edits.
+// The common and machine tabs hold the most option groups, the advanced tab
+// the most edits and the widest option group (eight baud rates).
 constexpr TabArrangement kArrangement[] = {
-    {.blockColumns = 4, .editColumns = 3},
-    {.blockColumns = 4, .editColumns = 3},
     {.blockColumns = 4, .editColumns = 4},
+    {.blockColumns = 3, .editColumns = 3},
+    {.blockColumns = 5, .editColumns = 4},
 };
 
 QString Q(const char* text) {
   return QString::fromUtf8(text);
 }
 
-// A printer reply may end in CR LF and may hold any byte; shown readable.
+// A printer reply may end in CR LF and may hold any byte; shown readable, and
+// like every reply a box shows, only up to its first NUL byte.
 QString ShownValue(const std::string& value) {
-  std::string trimmed = value;
+  std::string trimmed = value.substr(0, value.find('\0'));
   while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) {
     trimmed.pop_back();
   }
@@ -98,7 +99,7 @@ TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
                                                  kTabContentWidth);
 
   auto* buttonRow = new QHBoxLayout;
-  buttonRow->setContentsMargins(12, 6, 12, 8);
+  buttonRow->setContentsMargins(12, 4, 12, 4);
   buttonRow->setSpacing(24);
   const auto addButton = [&](const char* name, const char* caption, void (TFormEeprom::*handler)(),
                              bool enabled) {

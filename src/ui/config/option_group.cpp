@@ -13,7 +13,7 @@ OptionGroup::OptionGroup(const QString& caption, int itemsPerRow, QWidget* paren
       buttons_(new QButtonGroup(this)),
       grid_(new QGridLayout(this)),
       itemsPerRow_(std::max(1, itemsPerRow)) {
-  grid_->setContentsMargins(6, 2, 6, 2);
+  grid_->setContentsMargins(4, 0, 4, 2);
   grid_->setHorizontalSpacing(8);
   grid_->setVerticalSpacing(0);
 }

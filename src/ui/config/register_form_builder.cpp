@@ -28,10 +28,18 @@ using kestra::config::ControlState;
 using kestra::config::RegisterMap;
 using kestra::config::Settings;
 
-constexpr int kBlockSpacing = 6;
+constexpr int kBlockSpacing = 4;
 constexpr int kRadioSpacing = 8;
-// The frame and inner margins of an option group, left and right together.
-constexpr int kGroupChrome = 20;
+// The frame and inner margins of a block, left and right together.
+constexpr int kBlockChrome = 16;
+
+// Option groups drawn the classic way, the caption sitting in the frame's top
+// line, which leaves room for all the groups of a tab without scrolling.
+constexpr const char* kGroupStyle =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 8px;"
+    " padding-top: 4px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
+    " padding: 0 2px; }";
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -56,35 +64,41 @@ QStringList ItemTexts(std::span<const std::string_view> items) {
   return texts;
 }
 
-// As many radio buttons side by side as fit into a block column.
+// As many buttons side by side as fit into a block column.
+template <typename Button>
 int ItemsPerRow(const QStringList& items, const QFont& font, int columnWidth) {
   int widest = 0;
   for (const QString& item : items) {
-    QRadioButton probe(item);
+    Button probe(item);
     probe.setFont(font);
     widest = std::max(widest, probe.sizeHint().width());
   }
   if (widest == 0) return 1;
-  const int inner = columnWidth - kGroupChrome;
+  const int inner = columnWidth - kBlockChrome;
   return std::max(1, (inner + kRadioSpacing) / (widest + kRadioSpacing));
 }
 
 // The width an edit needs for what it may hold, plus room for the frame.
+// A word shows four hex digits; a counter up to ten decimal ones; a free
+// edit holds a name of about that length and scrolls when longer.
 int EditWidth(const ControlRow& row, const QFontMetrics& metrics) {
-  const int frame = 12;
-  if (row.kind == ControlKind::kFreeEdit) return metrics.horizontalAdvance(QString(12, 'W'));
-  const int chars = row.maxLength > 0 ? row.maxLength : 4;
-  return metrics.horizontalAdvance(QString(chars + 1, 'D')) + frame;
+  const int frame = 16;
+  if (row.kind == ControlKind::kWordEdit)
+    return metrics.horizontalAdvance(QStringLiteral("DDDD")) + frame;
+  return metrics.horizontalAdvance(QString(10, QLatin1Char('0'))) + frame;
 }
 
 // Places blocks into the column that is shortest so far.
 class BlockColumns {
  public:
-  BlockColumns(QHBoxLayout& row, int count) {
+  BlockColumns(QWidget& parent, QHBoxLayout& row, int count, int width) {
     for (int i = 0; i < count; ++i) {
-      auto* column = new QVBoxLayout;
+      auto* holder = new QWidget(&parent);
+      holder->setFixedWidth(width);
+      auto* column = new QVBoxLayout(holder);
+      column->setContentsMargins(0, 0, 0, 0);
       column->setSpacing(kBlockSpacing);
-      row.addLayout(column, 1);
+      row.addWidget(holder);
       columns_.push_back(column);
       heights_.push_back(0);
     }
@@ -131,18 +145,20 @@ RegisterControls::RegisterControls(const RegisterMap& map, QTabWidget& tabs,
 void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& content,
                                 const TabArrangement& arrangement, int contentWidth) {
   auto* layout = new QVBoxLayout(&content);
-  layout->setContentsMargins(6, 6, 6, 6);
-  layout->setSpacing(8);
+  content.setStyleSheet(QString::fromLatin1(kGroupStyle));
+  layout->setContentsMargins(6, 4, 6, 4);
+  layout->setSpacing(6);
   auto* blockRow = new QHBoxLayout;
   blockRow->setSpacing(kBlockSpacing);
   layout->addLayout(blockRow);
   const int columns = std::max(1, arrangement.blockColumns);
   const int columnWidth = (contentWidth - 12 - (columns - 1) * kBlockSpacing) / columns;
-  BlockColumns blocks(*blockRow, columns);
+  BlockColumns blocks(content, *blockRow, columns, columnWidth);
+  blockRow->addStretch(1);
 
   auto* editGrid = new QGridLayout;
   editGrid->setHorizontalSpacing(6);
-  editGrid->setVerticalSpacing(4);
+  editGrid->setVerticalSpacing(3);
   layout->addLayout(editGrid);
   layout->addStretch(1);
   const int editColumns = std::max(1, arrangement.editColumns);
@@ -154,6 +170,15 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
   QGridLayout* framedChecks = nullptr;
   int looseCount = 0;
   int framedCount = 0;
+  QStringList looseCaptions;
+  QStringList framedCaptions;
+  for (const ControlRow& row : map.controls) {
+    if (row.tab == tab && row.kind == ControlKind::kCheckBox && !row.hidden) {
+      (row.inFrame ? framedCaptions : looseCaptions) << FromUtf8(row.caption);
+    }
+  }
+  const int loosePerRow = ItemsPerRow<QCheckBox>(looseCaptions, content.font(), columnWidth);
+  const int framedPerRow = ItemsPerRow<QCheckBox>(framedCaptions, content.font(), columnWidth);
   const auto checkGrid = [&](bool inFrame) -> QGridLayout* {
     QGridLayout*& grid = inFrame ? framedChecks : looseChecks;
     if (grid == nullptr) {
@@ -177,7 +202,8 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
       case ControlKind::kOptionGroup: {
         const QStringList items = ItemTexts(row.items);
         auto* group = new OptionGroup(FromUtf8(row.caption),
-                                      ItemsPerRow(items, content.font(), columnWidth), &content);
+                                      ItemsPerRow<QRadioButton>(items, content.font(), columnWidth),
+                                      &content);
         group->SetItems(items);
         group->SetIndex(row.initialIndex);
         group->setToolTip(tooltip);
@@ -192,7 +218,8 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         bound.control = box;
         if (!row.hidden) {
           int& count = row.inFrame ? framedCount : looseCount;
-          checkGrid(row.inFrame)->addWidget(box, count / 2, count % 2);
+          const int perRow = row.inFrame ? framedPerRow : loosePerRow;
+          checkGrid(row.inFrame)->addWidget(box, count / perRow, count % perRow);
           ++count;
         }
         break;
@@ -210,6 +237,8 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         edit->setFixedWidth(EditWidth(row, metrics));
         if (row.keyFilter != kestra::config::KeyFilter::kNone) {
           edit->installEventFilter(new EditKeyFilter(row.keyFilter, edit));
+          // Text committed by an input method arrives without key presses.
+          edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         }
         label->setBuddy(edit);
         bound.control = edit;
@@ -282,11 +311,14 @@ void RegisterControls::ShowRecord(const Settings& record) {
       QStringList items;
       for (const std::string& item : state->items) items << QString::fromStdString(item);
       group->SetItems(items);
-      group->SetIndex(state->index);
+      if (group->Index() != state->index) group->SetIndex(state->index);
     } else {
       static_cast<QCheckBox*>(bound.control)->setChecked(state->checked);
     }
-    bound.control->setEnabled(state->enabled);
+    // Only a change: re-enabling restyles the widget, and this runs per word.
+    if (bound.control->testAttribute(Qt::WA_Disabled) == state->enabled) {
+      bound.control->setEnabled(state->enabled);
+    }
   }
 }
 

@@ -244,6 +244,7 @@ TEST_F(EepromTest, RepliesThatAreNotNumbersAreListedInOneBox) {
   printer.replyOverrides["1D"] = "zz\r\n";
   printer.replyOverrides["0A"] = "1x00\r\n";
   printer.replyOverrides["0B"] = "0000\r\n";
+  printer.replyOverrides["1E"] = std::string("a\0bc\r\n", 6);
   Show();
   dialog->btnReadPrintClick();
   ASSERT_EQ(prompter.Calls().size(), 2u);
@@ -252,7 +253,8 @@ TEST_F(EepromTest, RepliesThatAreNotNumbersAreListedInOneBox) {
   EXPECT_EQ(report.caption, Q("设备配置"));
   EXPECT_THAT(report.text.toStdString(), HasSubstr("SystemSet1 (0x1D): \"zz\""));
   EXPECT_THAT(report.text.toStdString(), HasSubstr("张数记录(张): (0x0A): \"1x00\""));
-  EXPECT_EQ(report.text.count(QLatin1Char('\n')), 2);
+  EXPECT_THAT(report.text.toStdString(), HasSubstr("(0x1E): \"a\"")) << "up to the NUL";
+  EXPECT_EQ(report.text.count(QLatin1Char('\n')), 3);
   EXPECT_EQ(Buttons(), "1111");
 }
 
