@@ -32,7 +32,7 @@ using kestra::config::UpdateResult;
 using kestra::config::ValueProblem;
 
 constexpr int kClientWidth = 720;
-constexpr int kClientHeight = 560;
+constexpr int kClientHeight = 450;
 constexpr std::array<int, 3> kStatusPanelWidths = {150, 165, 350};
 constexpr int kTabContentWidth = 680;
 

@@ -245,6 +245,24 @@ TEST_F(LegacyDialogTest, AReadFillsTheTabsAndOffersTheUpdateAndTheSave) {
   EXPECT_EQ(Group("RgBaudeRate")->Index(), 2);
 }
 
+TEST_F(LegacyDialogTest, ARunDropsClicksKeysAndSecondRunsUntilItEnds) {
+  Show();
+  int reads = 0;
+  printer.onCommand = [&](const std::string& command) {
+    if (std::string_view(command).substr(0, 3) != kReadKind || ++reads != 10) return;
+    QTest::mouseClick(dialog->readFileButton, Qt::LeftButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog->btnReadPrintClick();
+    dialog->btnSetPrintClick();
+    dialog->btnWrintFileClick();
+  };
+  dialog->btnReadPrintClick();
+  EXPECT_EQ(reads, 43);
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("打印机配置信息读取完毕!")));
+  EXPECT_TRUE(printer.AddressesOf(kWriteKind).empty());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(LegacyDialogTest, AReadFailingAtWord33StopsThere) {
   printer.silentFor = "33";
   printer.words[0x00] = 0x0123;
