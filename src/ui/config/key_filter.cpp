@@ -2,10 +2,25 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <utility>
 
 namespace kestra::ui::config {
 
 using kestra::config::KeyFilter;
+
+namespace {
+
+void SystemBeep() {
+  QApplication::beep();
+}
+
+Beeper activeBeeper = &SystemBeep;
+
+}  // namespace
+
+Beeper SetBeeper(Beeper beeper) {
+  return std::exchange(activeBeeper, beeper != nullptr ? beeper : &SystemBeep);
+}
 
 bool KeyPasses(KeyFilter filter, QChar typed) {
   constexpr char16_t kBackspace = 0x08;
@@ -36,7 +51,7 @@ bool EditKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   // Enter, Esc and Tab belong to the dialog, not to the edit's text.
   if (typed.unicode() < 0x20 && typed.unicode() != 0x08) return false;
   if (KeyPasses(filter_, typed)) return false;
-  QApplication::beep();
+  activeBeeper();
   return true;
 }
 

@@ -18,6 +18,11 @@ namespace kestra::ui::config {
 // Whether a typed character passes the filter (backspace always does).
 bool KeyPasses(kestra::config::KeyFilter filter, QChar typed);
 
+// What sounds for a dropped key: QApplication::beep unless a test put another
+// in its place. Returns the one in force before.
+using Beeper = void (*)();
+Beeper SetBeeper(Beeper beeper);
+
 // Installed on an edit: drops and beeps what KeyPasses refuses.
 class EditKeyFilter : public QObject {
   Q_OBJECT

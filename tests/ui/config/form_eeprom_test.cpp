@@ -18,6 +18,7 @@
 #include "protocol/commands.h"
 #include "ui/config/eeprom_fixture.h"
 #include "ui/config/eeprom_texts.h"
+#include "ui/config/key_filter.h"
 #include "ui/support/help_catcher.h"
 
 namespace kestra::ui::config::testing {
@@ -136,13 +137,21 @@ TEST_F(EepromTest, SomeTooltipsAndLabelsAreWrittenTheirOwnWay) {
   EXPECT_EQ(form.SettingLabel("TphToScan")->text(), Q("TPH<-->SCAN:"));
 }
 
+int beeps = 0;
+void CountBeep() {
+  ++beeps;
+}
+
 TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
+  beeps = 0;
+  const Beeper systemBeep = SetBeeper(&CountBeep);
   TFormEeprom& form = Show();
   form.PageControl1->setCurrentIndex(1);
   QLineEdit* word = Edit("LabelLen");
   word->setFocus();
   QTest::keyClicks(word, "g0z0e/4:");
   EXPECT_EQ(word->text(), Q("00e4"));
+  EXPECT_EQ(beeps, 4) << "one beep per dropped key";
   QTest::keyClick(word, Qt::Key_Backspace);
   EXPECT_EQ(word->text(), Q("00e"));
   QTest::keyClicks(word, "F9");
@@ -156,6 +165,8 @@ TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
   QLineEdit* free = Edit("EditUserID");
   QTest::keyClicks(free, "Kestra-01 xyz");
   EXPECT_EQ(free->text(), Q("Kestra-01 xyz"));
+  EXPECT_EQ(beeps, 6);
+  SetBeeper(systemBeep);
 }
 
 TEST_F(EepromTest, F1OpensTheHelpFileFromAnyTab) {
