@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/about_box.h"
+#include "ui/config/main_form_config.h"
 #include "ui/devicetest/main_form_device_test.h"
 #include "ui/download/down_dialog.h"
 #include "ui/portset/main_form_port.h"
@@ -17,6 +18,12 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
     about.exec();
   };
   mainForm.Dialogs.portSettings = [&mainForm] { portset::ShowPortSettings(mainForm); };
+  mainForm.Dialogs.deviceConfiguration = [&mainForm] {
+    ui::config::ShowDeviceConfiguration(mainForm);
+  };
+  mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
+    ui::config::ShowLegacyDeviceConfiguration(mainForm);
+  };
   mainForm.Dialogs.fileDownload = [&mainForm] { download::ShowFileDownload(&mainForm); };
   mainForm.Dialogs.deviceTest = [&mainForm] { devicetest::ShowDeviceTest(mainForm); };
 }

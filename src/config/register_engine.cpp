@@ -161,7 +161,7 @@ void RegisterEngine::ShowCountersAfter(int address) {
     std::string shown;
     switch (counter.kind) {
       case CounterKind::kLabel:
-        shown = CounterText(value);
+        shown = CounterText(value, counter.shownDigits);
         break;
       case CounterKind::kDistance: {
         std::uint32_t divisor = 1;
@@ -170,12 +170,13 @@ void RegisterEngine::ShowCountersAfter(int address) {
           divisor = settings_[rule.resolutionControl].text == rule.matchText ? rule.matchDivisor
                                                                              : rule.otherDivisor;
         }
-        shown = CounterText(value / divisor);
+        shown = CounterText(value / divisor, counter.shownDigits);
         break;
       }
       case CounterKind::kRecord:
         // A record never written since the factory reads as erased flash.
-        shown = (*low == 0xFFFF && *high == 0xFFFF) ? "0000" : CounterText(value);
+        shown =
+            (*low == 0xFFFF && *high == 0xFFFF) ? "0000" : CounterText(value, counter.shownDigits);
         break;
     }
     settings_[counter.control].text = shown;

@@ -155,6 +155,9 @@ struct CounterRow {
   int showAfterAddress;
   std::string_view caption;
   std::string_view addressText;  // "0x0A,0x0B"
+  // Zeros on the left up to this many digits (the full dialog shows 7 as
+  // 0007; the legacy one shows the bare number).
+  int shownDigits = 4;
 };
 
 // The distance counter's divisor: dots per metre of the fitted head.

@@ -48,9 +48,10 @@ std::string Hex4(std::uint16_t value) {
   return text;
 }
 
-std::string CounterText(std::uint64_t value) {
+std::string CounterText(std::uint64_t value, int minDigits) {
   std::string text = std::to_string(value);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
+  const auto digits = static_cast<std::size_t>(minDigits > 0 ? minDigits : 1);
+  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
   return text;
 }
 

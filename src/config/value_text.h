@@ -24,7 +24,8 @@ std::optional<std::uint64_t> ParseDecimal64(std::string_view text);
 // Four upper-case hex digits.
 std::string Hex4(std::uint16_t value);
 
-// Decimal, padded with zeros on the left to at least four digits (7 -> 0007).
-std::string CounterText(std::uint64_t value);
+// Decimal, padded with zeros on the left to at least minDigits digits
+// (7 -> 0007 with four).
+std::string CounterText(std::uint64_t value, int minDigits = 4);
 
 }  // namespace kestra::config

@@ -8,6 +8,7 @@
 
 #include "config/config_sequences.h"
 #include "config/full_register_map.h"
+#include "config/legacy_register_map.h"
 #include "config/value_text.h"
 #include "engine_fixture.h"
 #include "link/clock.h"
@@ -113,6 +114,51 @@ TEST_F(ConfigOnPrinter, ReadsEveryWordAndWritesBackWhatWasBuilt) {
   EXPECT_EQ(received.rfind(protocol::CommandCheckPrefixCmd() + protocol::CommandCheckCmd(1), 0),
             0u);
   EXPECT_TRUE(received.ends_with(protocol::ConfigUpdateEndCmd() + protocol::CommandCheckCmd(0)));
+}
+
+TEST_F(ConfigOnPrinter, AnOlderPrinterTakesTheLegacyWordsBetweenTwoChecksOn) {
+  printer.SetVersionText("VKTA 2.10");
+  printer.SetWord(0x0A, 0x0001);
+  printer.SetWord(0x0B, 0x0001);
+  printer.SetWord(0x0C, 0x1F40);
+  printer.SetWord(0x0E, 0x0050);
+  printer.SetWord(0x20, 0x0018);
+  printer.SetWord(0x21, 0x0003);
+  printer.SetWord(0x33, 0x12FF);
+  test::LegacyDialog legacy;
+
+  const ReadOutcome read = ReadAllWords(Channel(), legacy.engine);
+  ASSERT_TRUE(read.complete) << read.failedAddress;
+  EXPECT_EQ(read.wordsRead, 43);
+  EXPECT_EQ(legacy["PrintTicketNumber"].text, "65537");
+  EXPECT_EQ(legacy["PrintDistanceRecord"].text, "1");
+  EXPECT_EQ(legacy["RgStopBit"].index, 1);
+  EXPECT_EQ(legacy["RgParity"].index, 2);
+  EXPECT_EQ(legacy["RgBaudeRate"].index, -1);
+
+  legacy["LabelLen"].text = "400";
+  legacy["RgStopBit"].index = 0;
+  legacy["RgCSMode"].index = 0;
+  legacy["PrintTicketNumber"].text = "4294967297";
+  printer.ClearReceived();
+  const UpdateOutcome update = UpdateAllWords(Channel(), legacy.engine);
+  ASSERT_EQ(update.result, UpdateResult::kDone);
+  EXPECT_EQ(update.wordsWritten, 40);  // no rate selected: 0x21 skipped
+  const std::string checkOn = protocol::CommandCheckPrefixCmd() + protocol::CommandCheckCmd(1);
+  // No settle wait ends this update: let the line deliver the last words.
+  ASSERT_TRUE(printer.WaitForReceived(2 * checkOn.size() + 40 * 9, std::chrono::seconds(5)));
+  EXPECT_EQ(printer.Word(0x00), 0x0400);
+  EXPECT_EQ(printer.Word(0x0A), 0x0001);
+  EXPECT_EQ(printer.Word(0x0B), 0x0000);
+  EXPECT_EQ(printer.Word(0x0C), 0x1F40);  // never written
+  EXPECT_EQ(printer.Word(0x20), 0x0008);  // stop bit kept, parity 01 -> 00
+  EXPECT_EQ(printer.Word(0x21), 0x0003);
+  EXPECT_EQ(printer.Word(0x33), 0x12BF);
+
+  const std::string received = printer.Received();
+  EXPECT_EQ(received.rfind(checkOn, 0), 0u);
+  EXPECT_TRUE(received.ends_with(checkOn));
+  EXPECT_EQ(received.find(protocol::ConfigUpdateEndCmd()), std::string::npos);
 }
 
 TEST_F(ConfigOnPrinter, ASilentPrinterFailsTheFirstRead) {

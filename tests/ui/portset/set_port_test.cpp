@@ -521,7 +521,7 @@ TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
 }
 
 TEST_F(SetPortTest, F1OpensTheHelpFile) {
-  HelpCatcher catcher;
+  ui::testing::HelpCatcher catcher;
   TSetPort& dialog = Show();
   QTest::keyClick(dialog.portNameList->lineEdit(), Qt::Key_F1);
   ASSERT_EQ(catcher.opened.size(), 1);

@@ -1,0 +1,427 @@
+// The legacy dialog's map. The control rows follow the window's tabs, each tab
+// listing its option groups, then its check boxes, then its edits; the texts
+// are the window's own, blanks included.
+#include "config/legacy_register_map.h"
+
+#include "protocol/register_word.h"
+
+namespace kestra::config {
+
+namespace {
+
+constexpr TabRow kTabs[] = {
+    {"TabSheet1", "常用设置"},
+    {"TabSheet2", "高级设置"},
+    {"TabSheet3", "机器特性设置"},
+};
+
+// clang-format off
+constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
+constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
+constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
+constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
+constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
+constexpr std::string_view kSensorKindItems[] = {"反射", "透射"};
+constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
+constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
+constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
+constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
+constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
+constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
+constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
+constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
+constexpr std::string_view kRgLCDRefurbishItems[] = {"不回退", "回退"};
+constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
+constexpr std::string_view kOnOffItems[] = {"开启", "关闭"};
+constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "二键二灯", "三键三灯"};
+constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
+constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
+
+constexpr ControlRow kControls[] = {
+    // 常用设置
+    {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印方式", .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
+    {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "出纸方式", .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "纸张类型", .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
+    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
+    {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "是否安装存在传感器", .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
+    {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标记使用模式", .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
+    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
+    {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "系统单位", .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "切刀回退标志", .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
+    {.name = "CbOpenEnterPaper", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "开机自动上纸", .tooltip = "地址:0x1E"},
+    {.name = "CbCheckPrintMap", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "校验时打印图形", .tooltip = "地址:0x31"},
+    {.name = "CbErrorPrint", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "出错后重打印", .tooltip = "地址:0x30"},
+    {.name = "CbRealTimeAllow", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "实时指令允许", .tooltip = "地址:0x1E", .initiallyChecked = true},
+    {.name = "TearOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "撕离位置调整:", .tooltip = "地址:0x18", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PeelOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "剥离位置调整:", .tooltip = "地址:0x19", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CutterOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "切纸位置调整: ", .tooltip = "地址:0x1A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintYAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印纵向调整:", .tooltip = "地址:0x1B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintXAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印横向调整:", .tooltip = "地址:0x1C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintBufferLen", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印缓冲宽度:", .tooltip = "地址:0x04", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "HeatTime", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印浓度:", .tooltip = "地址:0x12", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintSpeed", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印速度:", .tooltip = "地址:0x0F", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagSeek", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "寻找标记距离:", .tooltip = "地址:0x02", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    // 高级设置
+    {.name = "RgBaudeRate", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "每秒位数", .tooltip = "地址:0x21", .items = kRgBaudeRateItems, .initialIndex = 2, .columns = 2},
+    {.name = "RgStopBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "停止位", .tooltip = "地址:0x20", .items = kRgStopBitItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgDataBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "数据位", .tooltip = "地址:0x20", .items = kRgDataBitItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgParity", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "校验位", .tooltip = "地址:0x20", .items = kRgParityItems, .initialIndex = 2, .columns = 2},
+    {.name = "RgHandShake", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "握手方式", .tooltip = "地址:0x20", .items = kRgHandShakeItems, .initialIndex = 0, .columns = 2},
+    {.name = "CbInstructionCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "指令语法检查", .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbLockPanel", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "锁定面板按键", .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbSerilCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "串行通讯检查", .tooltip = "地址:0x1E", .initiallyChecked = true, .inFrame = true},
+    {.name = "CbDoubleBufPrint", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "双缓冲区打印", .tooltip = "地址:0x1D", .inFrame = true},
+    {.name = "CbAutoReturn", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "自动返回信息", .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbDynicCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "动态校验标记", .tooltip = "地址:0x30", .initiallyChecked = true, .inFrame = true},
+    {.name = "LabelLen", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标签长度:", .tooltip = "地址:0x00", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记阈值:", .tooltip = "地址:0x13", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RibbonAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "色带阈值:", .tooltip = "地址:0x16", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PaperOutAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "缺纸阈值:", .tooltip = "地址:0x14", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ExitAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "存在阈值:", .tooltip = "地址:0x15", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    // Two file-only marks: saved with the settings, never read back and
+    // never sent to the printer.
+    {.name = "Flag1", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag1", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kNone},
+    {.name = "FLAG2", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag2", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kNone},
+    // 机器特性设置
+    {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "切刀类型", .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
+    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgSensorSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "传感器设置", .tooltip = "地址:0x32", .items = kRgSensorSetItems, .initialIndex = 1, .columns = 2},
+    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "选通方式", .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
+    {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机驱动方式", .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
+    {.name = "RgAlign", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "对齐方式", .tooltip = "地址:0x30", .items = kRgAlignItems, .initialIndex = 0},
+    {.name = "RgOptionSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "操作设置", .tooltip = "地址:0x32", .items = kRgOptionSetItems, .initialIndex = 0, .columns = 2},
+    {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否安装液晶", .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
+    {.name = "RgRibbonFind", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "字体平滑放大", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
+    {.name = "TphWidth", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头宽度: ", .tooltip = "地址:0x03", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphResolution", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头分辨率:", .tooltip = "地址:0x0E", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpBeging", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速起速:", .tooltip = "地址:0x23", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpEnd", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速终速:", .tooltip = "地址:0x24", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpStep", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速步数:", .tooltip = "地址:0x25", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintTicketNumber", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "张数记录(张):", .tooltip = "地址:0x0A,0x0B", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "PrintDistanceRecord", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "距离记录(米):", .tooltip = "地址:0x0C,0x0D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "TphStorbeTimeMax", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最大选通:", .tooltip = "地址:0x27", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphStorbeTimeMin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最小选通:", .tooltip = "地址:0x26", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TPH_Sensor_F", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(F):", .tooltip = "地址:0x06", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TPH_Sensor_T", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(T):", .tooltip = "地址:0x05", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToTear", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Teer:", .tooltip = "地址:0x07", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToPeel", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Peer:", .tooltip = "地址:0x08", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToCutter", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Cut:", .tooltip = "地址:0x09", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "SystemBufferSize", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "系统缓冲:", .tooltip = "地址:0x22", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "进纸速度:", .tooltip = "地址:0x10", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "BackFeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "退纸速度:", .tooltip = "地址:0x11", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ValidSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "速度上下限制:", .tooltip = "地址:0x28", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToScan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<-->SCAN:", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+};
+
+constexpr WordRow kWords[] = {
+    {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
+    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, "寻找标记距离:"},
+    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, "打印头宽度: "},
+    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, "打印缓冲宽度:"},
+    {0x05, "05", "05", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_T", {}, "TPH<--->S(T):"},
+    {0x06, "06", "06", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_F", {}, "TPH<--->S(F):"},
+    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, "TPH<--->Teer:"},
+    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, "TPH<--->Peer:"},
+    {0x09, "09", "09", Encoding::kText, Direction::kReadWrite, "TphToCutter", {}, "TPH<--->Cut:"},
+    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
+    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
+    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
+    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
+    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, "打印头分辨率:"},
+    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, "打印速度:"},
+    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, "进纸速度:"},
+    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, "退纸速度:"},
+    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, "打印浓度:"},
+    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, "标记阈值:"},
+    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, "缺纸阈值:"},
+    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, "存在阈值:"},
+    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, "色带阈值:"},
+    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, "撕离位置调整:"},
+    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, "剥离位置调整:"},
+    {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整: "},
+    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, "打印纵向调整:"},
+    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, "打印横向调整:"},
+    {0x1D, "1D", "1D", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet1"},
+    {0x1E, "1E", "1E", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet2"},
+    {0x1F, "1F", "1F", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet3"},
+    {0x20, "20", "20", Encoding::kBits, Direction::kReadWrite, "", {}, "CommSet"},
+    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, "每秒位数"},
+    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, "系统缓冲:"},
+    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, "电机加速起速:"},
+    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, "电机加速终速:"},
+    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, "电机加速步数:"},
+    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, "最小选通:"},
+    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, "最大选通:"},
+    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, "速度上下限制:"},
+    {0x30, "30", "30", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet4"},
+    {0x31, "31", "31", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet5"},
+    {0x32, "32", "32", Encoding::kBits, Direction::kReadWrite, "", {}, "PrinterConfig"},
+    {0x33, "33", "33", Encoding::kBits, Direction::kReadWrite, "", {}, "SpecialFun"},
+};
+
+// Field tables: the item index for field value 0..3, and the field value for
+// item 0, 1, 2, ...
+constexpr int kFourWay[] = {0, 1, 2, 3};
+// Two bits 01 mean inch and 10 (also 11) dot.
+constexpr int kSystemUnitDecode[] = {0, 2, 1, 1};
+constexpr int kSystemUnitBuild[] = {0, 2, 1};
+// 00 and 01 both mean no parity, 10 odd, 11 even.
+constexpr int kParityDecode[] = {2, 2, 0, 1};
+constexpr int kParityBuild[] = {2, 3, 0};
+// The fourth code, 11, is not a setting of these printers: it shows as item 0.
+constexpr int kThreeWayDecode[] = {0, 1, 2, 0};
+constexpr int kThreeWayBuild[] = {0, 1, 2};
+
+constexpr BitRule kBitRules[] = {
+    // 0x1D SystemSet1
+    {0x1D, 7, 1, "RgPrnMode", BitRuleKind::kIndex},
+    {0x1D, 6, 1, "RgPaperType", BitRuleKind::kIndex},
+    {0x1D, 4, 2, "RgOutPaperMode", BitRuleKind::kField, kFourWay, kFourWay},
+    {0x1D, 3, 1, "CbDoubleBufPrint", BitRuleKind::kInverted},
+    {0x1D, 1, 1, "RgTagMode", BitRuleKind::kIndex},
+    // 0x1E SystemSet2
+    {0x1E, 7, 1, "CbSerilCheck", BitRuleKind::kTicked},
+    {0x1E, 6, 1, "CbInstructionCheck", BitRuleKind::kTicked},
+    {0x1E, 5, 1, "CbOpenEnterPaper", BitRuleKind::kTicked},
+    {0x1E, 4, 1, "CbLockPanel", BitRuleKind::kTicked},
+    {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
+    {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
+    {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
+    // 0x1F SystemSet3
+    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
+    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
+    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
+    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
+    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
+    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
+    // 0x20 CommSet: the stop bits are shown but the printer keeps its own,
+    // which a changed setting here must not disturb.
+    {0x20, 7, 1, "RgHandShake", BitRuleKind::kIndex},
+    {0x20, 6, 1, "RgDataBit", BitRuleKind::kIndex},
+    {0x20, 4, 2, "RgParity", BitRuleKind::kField, kParityDecode, kParityBuild},
+    {0x20, 3, 1, "RgStopBit", BitRuleKind::kReadOnly},
+    // 0x30 SystemSet4
+    {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
+    {0x30, 6, 1, "RgAlign", BitRuleKind::kIndex},
+    {0x30, 4, 1, "CbErrorPrint", BitRuleKind::kTicked},
+    {0x30, 3, 1, "CbDynicCheck", BitRuleKind::kInverted},
+    {0x30, 2, 1, "RgLCDRefurbish", BitRuleKind::kIndex},
+    {0x30, 0, 1, "RgCutType", BitRuleKind::kIndex},
+    // 0x31 SystemSet5
+    {0x31, 4, 1, "CbCheckPrintMap", BitRuleKind::kTicked},
+    {0x31, 3, 1, "RgRibbonFind", BitRuleKind::kIndex},
+    {0x31, 1, 1, "RgBuzzer", BitRuleKind::kIndex},
+    // 0x32 PrinterConfig
+    {0x32, 6, 2, "RgOptionSet", BitRuleKind::kField, kThreeWayDecode, kThreeWayBuild},
+    {0x32, 4, 2, "RgSensorSet", BitRuleKind::kField, kThreeWayDecode, kThreeWayBuild},
+    // 0x33 SpecialFun
+    {0x33, 6, 1, "RgCSMode", BitRuleKind::kIndex},
+};
+
+// The bits these printers use for settings this dialog does not show.
+constexpr PreservedRow kPreserved[] = {
+    {0x1D, "SystemSet1", 0xFF05},    {0x1E, "SystemSet2", 0xFF00}, {0x1F, "SystemSet3", 0xFF03},
+    {0x20, "CommSet", 0xFF0F},       {0x30, "SystemSet4", 0xFF22}, {0x31, "SystemSet5", 0xFFE5},
+    {0x32, "PrinterConfig", 0xFF0F}, {0x33, "SpecialFun", 0xFFBF},
+};
+
+constexpr CounterRow kCounters[] = {
+    {"PrintTicketNumber", CounterKind::kLabel, 0x0A, 0x0B, 0x0B, "张数记录(张):", "0x0A,0x0B", 1},
+    // The divisor comes from the resolution word, read right after the counter.
+    {"PrintDistanceRecord", CounterKind::kDistance, 0x0C, 0x0D, 0x0E, "距离记录(米):", "0x0C,0x0D", 1},
+};
+
+// A 203 dpi head ("0050") makes 8000 dots a metre; the others are taken as
+// 300 dpi, 11800 dots a metre.
+constexpr DistanceDivisor kDistanceDivisor{"TphResolution", "0050", 8000, 11800};
+
+// The file keeps a rate as one character: the last digit of its printer code.
+constexpr BaudRow kBaudRates[] = {
+    {"2400", "0005", "5"},  {"4800", "0006", "6"},  {"9600", "0007", "7"},
+    {"19200", "0008", "8"}, {"38400", "0009", "9"}, {"57600", "000A", "A"},
+    {"115200", "000B", "B"},
+};
+// The printer answers 0000 for its factory rate, 9600; codes 1 to 4 are rates
+// this tool does not offer, so nothing is selected.
+constexpr BaudAlias kBaudPrinterAliases[] = {
+    {"0000", "9600"}, {"0001", ""}, {"0002", ""}, {"0003", ""}, {"0004", ""},
+};
+// A file with "0" (also a file without the entry, whose default is "0000")
+// has always meant 19200 to these printers' files, unlike the printer's own 0.
+constexpr BaudAlias kBaudFileAliases[] = {
+    {"0", "19200"}, {"1", ""}, {"2", ""}, {"3", ""}, {"4", ""},
+};
+
+constexpr int kReadOrder[] = {
+    0x00, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F,
+    0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x30, 0x31, 0x32, 0x33,
+};
+
+// The distance counter (0x0C, 0x0D) is the printer's own record: never written.
+constexpr int kUpdateOrder[] = {
+    0x00, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0E, 0x0F,
+    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D,
+    0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x30, 0x31,
+    0x32, 0x33,
+};
+
+constexpr IniSaveRow kSaveOrder[] = {
+    {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},
+    {"Flag SeekL Distance", "FlagSeek", IniValueKind::kControlText, "FlagSeek"},
+    {"Tph Width", "TphWidth", IniValueKind::kControlText, "TphWidth"},
+    {"Print Buffer Len", "PrintBufferLen", IniValueKind::kControlText, "PrintBufferLen"},
+    {"TPH To Sensor(T) Distance", "TPH_Sensor_T", IniValueKind::kControlText, "TPH_Sensor_T"},
+    {"TPH To Sensor(F) Distance", "TPH_Sensor_F", IniValueKind::kControlText, "TPH_Sensor_F"},
+    {"Tph To Tear", "TphToTear", IniValueKind::kControlText, "TphToTear"},
+    {"Tph To Peel", "TphToPeel", IniValueKind::kControlText, "TphToPeel"},
+    {"Tph To Cutter", "TphToCutter", IniValueKind::kControlText, "TphToCutter"},
+    {"Tph Resolution", "TphResolution", IniValueKind::kControlText, "TphResolution"},
+    {"Heat Time", "HeatTime", IniValueKind::kControlText, "HeatTime"},
+    {"Print Speed", "PrintSpeed", IniValueKind::kControlText, "PrintSpeed"},
+    {"Feed Speed", "FeedSpeed", IniValueKind::kControlText, "FeedSpeed"},
+    {"Back Feed Speed", "BackFeedSpeed", IniValueKind::kControlText, "BackFeedSpeed"},
+    {"Flag AD", "FlagAD", IniValueKind::kControlText, "FlagAD"},
+    {"Paper Out AD", "PaperOutAD", IniValueKind::kControlText, "PaperOutAD"},
+    {"Exit AD", "ExitAD", IniValueKind::kControlText, "ExitAD"},
+    {"Ribbon AD", "RibbonAD", IniValueKind::kControlText, "RibbonAD"},
+    {"Tear Off Adjust", "TearOffAdjust", IniValueKind::kControlText, "TearOffAdjust"},
+    {"FLAG1", "FLAG1", IniValueKind::kControlText, "Flag1"},
+    {"FLAG2", "FLAG2", IniValueKind::kControlText, "FLAG2"},
+    {"Peel Off Adjust", "PeelOffAdjust", IniValueKind::kControlText, "PeelOffAdjust"},
+    {"Cutter Off Adjust", "CutterOffAdjust", IniValueKind::kControlText, "CutterOffAdjust"},
+    {"Print Y Adjust", "PrintYAdjust", IniValueKind::kControlText, "PrintYAdjust"},
+    {"Print X Adjust", "PrintXAdjust", IniValueKind::kControlText, "PrintXAdjust"},
+    {"Motor SpeedUp Beging", "MotorSpeedUpBeging", IniValueKind::kControlText, "MotorSpeedUpBeging"},
+    {"Motor SpeedUp End", "MotorSpeedUpEnd", IniValueKind::kControlText, "MotorSpeedUpEnd"},
+    {"Motor SpeedUp Step", "MotorSpeedUpStep", IniValueKind::kControlText, "MotorSpeedUpStep"},
+    {"TphStorbe Time Min", "TphStorbeTimeMin", IniValueKind::kControlText, "TphStorbeTimeMin"},
+    {"TphStorbe Time Max", "TphStorbeTimeMax", IniValueKind::kControlText, "TphStorbeTimeMax"},
+    {"Valid Speed", "ValidSpeed", IniValueKind::kControlText, "ValidSpeed"},
+    {"System Buffer Size", "SystemBufferSize", IniValueKind::kControlText, "SystemBufferSize"},
+    {"Print Ticket Number", "PrintTicketNumber", IniValueKind::kControlText, "PrintTicketNumber"},
+    {"Print Distance Record", "PrintDistanceRecord", IniValueKind::kControlText, "PrintDistanceRecord"},
+    {.section = "System Set 1", .key = "SystemSet1", .kind = IniValueKind::kBuiltWord, .address = 0x1D},
+    {.section = "System Set 2", .key = "SystemSet2", .kind = IniValueKind::kBuiltWord, .address = 0x1E},
+    {.section = "System Set 3", .key = "SystemSet3", .kind = IniValueKind::kBuiltWord, .address = 0x1F},
+    {.section = "System Set 4", .key = "SystemSet4", .kind = IniValueKind::kBuiltWord, .address = 0x30},
+    {.section = "System Set 5", .key = "SystemSet5", .kind = IniValueKind::kBuiltWord, .address = 0x31},
+    {.section = "Printer Config", .key = "PrinterConfig", .kind = IniValueKind::kBuiltWord, .address = 0x32},
+    {.section = "Special Fun", .key = "SpecialFun", .kind = IniValueKind::kBuiltWord, .address = 0x33},
+    {.section = "Comm Set", .key = "CommSet", .kind = IniValueKind::kBuiltWord, .address = 0x20},
+    {.section = "Bund Set", .key = "BundSet", .kind = IniValueKind::kBaud, .address = 0x21},
+};
+
+// FLAG1 and FLAG2 are not read back: a file only carries them along.
+constexpr IniLoadRow kLoadOrder[] = {
+    {IniLoadKind::kControlText, "Label Len", "LabelLen", "400", "LabelLen"},
+    {IniLoadKind::kControlText, "Flag SeekL Distance", "FlagSeek", "0960", "FlagSeek"},
+    {IniLoadKind::kControlText, "Tph Width", "TphWidth", "0340", "TphWidth"},
+    {IniLoadKind::kControlText, "Print Buffer Len", "PrintBufferLen", "0050", "PrintBufferLen"},
+    {IniLoadKind::kControlText, "TPH To Sensor(T) Distance", "TPH_Sensor_T", "00E4", "TPH_Sensor_T"},
+    {IniLoadKind::kControlText, "TPH To Sensor(F) Distance", "TPH_Sensor_F", "0000", "TPH_Sensor_F"},
+    {.kind = IniLoadKind::kFallback, .section = "TPH To Sensor(T) Distance", .key = "TPH_Sensor_F", .defaultValue = "00E4", .control = "TPH_Sensor_F", .fallbackTrigger = "0000"},
+    {IniLoadKind::kControlText, "Tph To Tear", "TphToTear", "00CC", "TphToTear"},
+    {IniLoadKind::kControlText, "Tph To Peel", "TphToPeel", "00CC", "TphToPeel"},
+    {IniLoadKind::kControlText, "Tph To Cutter", "TphToCutter", "00CC", "TphToCutter"},
+    {IniLoadKind::kControlText, "Print Ticket Number", "PrintTicketNumber", "0000", "PrintTicketNumber"},
+    {IniLoadKind::kControlText, "Print Distance Record", "PrintDistanceRecord", "0000", "PrintDistanceRecord"},
+    {IniLoadKind::kControlText, "Tph Resolution", "TphResolution", "50", "TphResolution"},
+    {IniLoadKind::kControlText, "Print Speed", "PrintSpeed", "0048", "PrintSpeed"},
+    {IniLoadKind::kControlText, "Feed Speed", "FeedSpeed", "0048", "FeedSpeed"},
+    {IniLoadKind::kControlText, "Back Feed Speed", "BackFeedSpeed", "0048", "BackFeedSpeed"},
+    {IniLoadKind::kControlText, "Heat Time", "HeatTime", "0100", "HeatTime"},
+    {IniLoadKind::kControlText, "Flag AD", "FlagAD", "007F", "FlagAD"},
+    {IniLoadKind::kControlText, "Paper Out AD", "PaperOutAD", "007F", "PaperOutAD"},
+    {IniLoadKind::kControlText, "Exit AD", "ExitAD", "007F", "ExitAD"},
+    {IniLoadKind::kControlText, "Ribbon AD", "RibbonAD", "007F", "RibbonAD"},
+    {IniLoadKind::kControlText, "Tear Off Adjust", "TearOffAdjust", "0100", "TearOffAdjust"},
+    {IniLoadKind::kControlText, "Peel Off Adjust", "PeelOffAdjust", "0100", "PeelOffAdjust"},
+    {IniLoadKind::kControlText, "Cutter Off Adjust", "CutterOffAdjust", "0100", "CutterOffAdjust"},
+    {IniLoadKind::kControlText, "Print Y Adjust", "PrintYAdjust", "0000", "PrintYAdjust"},
+    {IniLoadKind::kControlText, "Print X Adjust", "PrintXAdjust", "0000", "PrintXAdjust"},
+    {.kind = IniLoadKind::kWord, .section = "System Set 1", .key = "SystemSet1", .defaultValue = "0070", .address = 0x1D},
+    {.kind = IniLoadKind::kWord, .section = "System Set 2", .key = "SystemSet2", .defaultValue = "008C", .address = 0x1E},
+    {.kind = IniLoadKind::kWord, .section = "System Set 3", .key = "SystemSet3", .defaultValue = "0018", .address = 0x1F},
+    {.kind = IniLoadKind::kWord, .section = "Comm Set", .key = "CommSet", .defaultValue = "0000", .address = 0x20},
+    {.kind = IniLoadKind::kBaud, .section = "Bund Set", .key = "BundSet", .defaultValue = "0000", .address = 0x21},
+    {IniLoadKind::kControlText, "System Buffer Size", "SystemBufferSize", "0020", "SystemBufferSize"},
+    {IniLoadKind::kControlText, "Motor SpeedUp Beging", "MotorSpeedUpBeging", "0044", "MotorSpeedUpBeging"},
+    {IniLoadKind::kControlText, "Motor SpeedUp End", "MotorSpeedUpEnd", "0048", "MotorSpeedUpEnd"},
+    {IniLoadKind::kControlText, "Motor SpeedUp Step", "MotorSpeedUpStep", "0040", "MotorSpeedUpStep"},
+    {IniLoadKind::kControlText, "TphStorbe Time Min", "TphStorbeTimeMin", "012C", "TphStorbeTimeMin"},
+    {IniLoadKind::kControlText, "TphStorbe Time Max", "TphStorbeTimeMax", "01F4", "TphStorbeTimeMax"},
+    {IniLoadKind::kControlText, "Valid Speed", "ValidSpeed", "4C47", "ValidSpeed"},
+    {.kind = IniLoadKind::kWord, .section = "System Set 4", .key = "SystemSet4", .defaultValue = "0008", .address = 0x30},
+    {.kind = IniLoadKind::kWord, .section = "System Set 5", .key = "SystemSet5", .defaultValue = "0089", .address = 0x31},
+    {.kind = IniLoadKind::kWord, .section = "Printer Config", .key = "PrinterConfig", .defaultValue = "0000", .address = 0x32},
+    {.kind = IniLoadKind::kWord, .section = "Special Fun", .key = "SpecialFun", .defaultValue = "0060", .address = 0x33},
+};
+// clang-format on
+
+RegisterMap MakeLegacyMap() {
+  RegisterMap map;
+  map.tabs = kTabs;
+  map.controls = kControls;
+  map.words = kWords;
+  map.bitRules = kBitRules;
+  map.preserved = kPreserved;
+  map.counters = kCounters;
+  map.distanceDivisor = kDistanceDivisor;
+  map.baud = BaudTable{"RgBaudeRate", kBaudRates, kBaudPrinterAliases, kBaudFileAliases};
+  map.readOrder = kReadOrder;
+  map.updateOrder = kUpdateOrder;
+  // These printers take each word as it comes: no update-end command, and the
+  // command check stays on after the words (the printer is reset to apply
+  // them anyway).
+  map.updateFrame = UpdateFrame{1, false, 1, 0};
+  map.saveOrder = kSaveOrder;
+  map.loadOrder = kLoadOrder;
+  return map;
+}
+
+}  // namespace
+
+const RegisterMap& LegacyRegisterMap() {
+  static const RegisterMap map = MakeLegacyMap();
+  return map;
+}
+
+PreservedWords& LegacyConfigWords() {
+  static PreservedWords words;
+  return words;
+}
+
+RegisterEngine LegacyEngine(Settings& settings) {
+  // The legacy map has no optional baud item; the engine still wants a flag.
+  static bool noOptionalItem = false;
+  return RegisterEngine(LegacyRegisterMap(), settings, LegacyConfigWords(), noOptionalItem);
+}
+
+std::array<std::uint16_t, kWordCount> LegacyMapDefaultWords() {
+  const RegisterMap& map = LegacyRegisterMap();
+  std::array<std::uint16_t, kWordCount> words{};
+  for (const IniLoadRow& row : map.loadOrder) {
+    const std::uint16_t value = protocol::ParseRegisterWord(row.defaultValue);
+    if (row.kind == IniLoadKind::kWord) {
+      words[row.address] = value;
+      continue;
+    }
+    if (row.kind != IniLoadKind::kControlText && row.kind != IniLoadKind::kFallback) continue;
+    for (const WordRow& word : map.words) {
+      if (word.control != row.control) continue;
+      // The fallback replaces only a word that would otherwise be zero.
+      if (row.kind == IniLoadKind::kControlText || words[word.address] == 0) {
+        words[word.address] = value;
+      }
+    }
+  }
+  // "400" and "50" are the words 0x0400 and 0x0050; 0x21's "0000" is the
+  // factory rate.
+  return words;
+}
+
+}  // namespace kestra::config

@@ -1,0 +1,30 @@
+// The register map of the legacy configuration dialog (TEepRomType3), used for
+// printers whose version reply names the older "VKTA" command language: 43
+// words from 0x00 to 0x33 on three tabs, its own bit-rule tables, keep-masks,
+// seven-rate baud table, read and update orders and INI entries, run by the
+// same register engine as the full map.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "config/register_engine.h"
+#include "config/register_map.h"
+
+namespace kestra::config {
+
+const RegisterMap& LegacyRegisterMap();
+
+// The legacy dialog's bit-field words as last read or loaded. Like the full
+// dialog's they live for the whole process, but they are a record of their
+// own: the two dialogs own different bits of the same words.
+PreservedWords& LegacyConfigWords();
+
+// An engine over the legacy map and LegacyConfigWords.
+RegisterEngine LegacyEngine(Settings& settings);
+
+// The words of a printer fresh from the factory, as the legacy file defaults
+// give them (the virtual printer can start from these).
+std::array<std::uint16_t, kWordCount> LegacyMapDefaultWords();
+
+}  // namespace kestra::config

@@ -1,0 +1,43 @@
+// The configuration dialog's own words, in one place so that the handlers
+// read as logic and the tests can name the texts they expect.
+#pragma once
+
+namespace kestra::ui::config::texts {
+
+inline constexpr const char* kCaption = "设备配置";
+
+inline constexpr const char* kReadPrinter = "读打印机";
+inline constexpr const char* kUpdatePrinter = "更新配置";
+inline constexpr const char* kReadFile = "读文件";
+inline constexpr const char* kWriteFile = "写文件";
+
+inline constexpr const char* kPortNameIdle = "端口名称:";
+// Followed by the serial port's or the link's name.
+inline constexpr const char* kPortNameShown = "端口名称 ： ";
+
+inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+inline constexpr const char* kReadFailed = "读打印机信息失败!";
+inline constexpr const char* kReadDone = "打印机配置信息读取完毕!";
+inline constexpr const char* kUpdateFailed = "更新打印机配置失败!";
+inline constexpr const char* kUpdateDone = "更新完毕,请在打印机进退纸动作后复位打印机使配置生效!";
+
+inline constexpr const char* kIniFilter = "Ini Files(*.ini)|*.ini|All Files(*.*)|*.*";
+
+// Progress in the second status panel: "读取 37/94", "写入 12/87".
+inline constexpr const char* kReadProgress = "读取 %1/%2";
+inline constexpr const char* kWriteProgress = "写入 %1/%2";
+
+// Values that were not numbers where a number was needed; one line each
+// follows: the setting, where it came from and what was there.
+inline constexpr const char* kUnreadableHeading = "以下数值不是有效的数字,对应设置保持原值:";
+// A refused update; one line each follows: the setting and its address.
+inline constexpr const char* kRefusedHeading = "以下设置的值无法写入打印机,未发送任何数据:";
+inline constexpr const char* kProblemLine = "%1 (%2): \"%3\"";
+inline constexpr const char* kEmptyValue = "空";
+
+// A configuration file that could not be read or written; the file and the
+// reason follow.
+inline constexpr const char* kLoadFailed = "读配置文件失败:";
+inline constexpr const char* kSaveFailed = "写配置文件失败,文件可能不完整:";
+
+}  // namespace kestra::ui::config::texts

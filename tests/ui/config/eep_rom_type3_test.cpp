@@ -1,0 +1,429 @@
+// The legacy configuration dialog driven as a technician drives it, against a
+// scripted register printer holding the legacy file defaults: the window built
+// from the legacy map, the buttons by link kind, the key filters, every
+// message, the read and the update with their stops on failure and the
+// command check switched on before and after, and both file dialogs.
+#include "ui/config/eep_rom_type3.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/legacy_register_map.h"
+#include "link/link_state.h"
+#include "protocol/commands.h"
+#include "ui/config/option_group.h"
+#include "ui/config/register_printer_script.h"
+#include "ui/support/help_catcher.h"
+#include "ui/support/scripted_prompter.h"
+
+namespace kestra::ui::config::testing {
+namespace {
+
+using kestra::config::ControlKind;
+using kestra::config::LegacyRegisterMap;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class LegacyDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMemory();
+    link::LinkState().PortKind = link::kPortSerial;
+    link::LinkState().PortOpen = true;
+    link::LinkState().SerialPortName = "/dev/ttyS0";
+    printer.words = kestra::config::LegacyMapDefaultWords();
+    ASSERT_TRUE(folder.isValid());
+  }
+  void TearDown() override {
+    dialog.reset();
+    ResetMemory();
+  }
+  static void ResetMemory() {
+    link::ResetLinkState();
+    kestra::config::LegacyConfigWords() = {};
+  }
+
+  TEepRomType3& Show() {
+    dialog = std::make_unique<TEepRomType3>(printer.Channel());
+    dialog->show();
+    return *dialog;
+  }
+  QLineEdit* Edit(const char* name) const {
+    return qobject_cast<QLineEdit*>(dialog->SettingControl(name));
+  }
+  OptionGroup* Group(const char* name) const {
+    return qobject_cast<OptionGroup*>(dialog->SettingControl(name));
+  }
+  QCheckBox* Check(const char* name) const {
+    return qobject_cast<QCheckBox*>(dialog->SettingControl(name));
+  }
+  // The enabled states of btnReadPrint, btnSetPrint, btnReadFile, btnWrintFile.
+  std::string Buttons() const {
+    std::string states;
+    for (const QPushButton* button : {dialog->readPrinterButton, dialog->updateButton,
+                                      dialog->readFileButton, dialog->writeFileButton}) {
+      states += button->isEnabled() ? '1' : '0';
+    }
+    return states;
+  }
+  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+  std::string FileText(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+  }
+
+  ui::testing::ScriptedPrompter prompter;
+  RegisterPrinterScript printer;
+  QTemporaryDir folder;
+  std::unique_ptr<TEepRomType3> dialog;
+};
+
+TEST_F(LegacyDialogTest, TheWindowHasItsCaptionTabsFourButtonsAndThreePanels) {
+  TEepRomType3& form = Show();
+  EXPECT_EQ(form.windowTitle(), Q("设备配置"));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+  ASSERT_EQ(form.PageControl1->count(), 3);
+  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+  const char* captions[] = {"常用设置", "高级设置", "机器特性设置"};
+  for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(form.PageControl1->tabText(tab), Q(captions[tab]));
+  EXPECT_EQ(form.findChildren<QPushButton*>().size(), 4);
+  EXPECT_EQ(form.findChild<QPushButton*>("btnReadPrint")->text(), Q("读打印机"));
+  EXPECT_EQ(form.findChild<QPushButton*>("btnSetPrint")->text(), Q("更新配置"));
+  EXPECT_EQ(form.findChild<QPushButton*>("btnReadFile")->text(), Q("读文件"));
+  EXPECT_EQ(form.findChild<QPushButton*>("btnWrintFile")->text(), Q("写文件"));
+  EXPECT_EQ(Buttons(), "1010");
+  EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： /dev/ttyS0"));
+  EXPECT_EQ(form.StatusPanelText(1), QString());
+  EXPECT_EQ(form.StatusPanelText(2), QString());
+}
+
+TEST_F(LegacyDialogTest, BeforeItIsShownThePortPanelHasNoName) {
+  dialog = std::make_unique<TEepRomType3>(printer.Channel());
+  EXPECT_EQ(dialog->StatusPanelText(0), Q("端口名称:"));
+}
+
+class LegacyDialogOnLink : public LegacyDialogTest,
+                           public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(LegacyDialogOnLink, ReadingThePrinterIsOfferedOnSerialLinksOnly) {
+  link::LinkState().PortKind = GetParam();
+  link::LinkState().LinkName = "USB001";
+  TEepRomType3& form = Show();
+  EXPECT_EQ(Buttons(), "0010");
+  EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： USB001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LegacyDialogOnLink,
+                         ::testing::Values(link::kPortParallel, link::kPortUsbApi,
+                                           link::kPortUsbPrinter));
+
+TEST_F(LegacyDialogTest, EveryControlComesFromTheLegacyMap) {
+  TEepRomType3& form = Show();
+  for (const kestra::config::ControlRow& row : LegacyRegisterMap().controls) {
+    const std::string name(row.name);
+    SCOPED_TRACE(name);
+    QWidget* control = form.SettingControl(name.c_str());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(form.findChild<QWidget*>(Q(row.name)), control);
+    EXPECT_EQ(control->isEnabled(), row.initiallyEnabled);
+    EXPECT_TRUE(form.PageControl1->widget(row.tab)->isAncestorOf(control));
+    if (row.kind == ControlKind::kOptionGroup) {
+      auto* group = qobject_cast<OptionGroup*>(control);
+      ASSERT_NE(group, nullptr);
+      EXPECT_EQ(group->title(), Q(row.caption));
+      EXPECT_EQ(group->toolTip(), Q(row.tooltip));
+      EXPECT_EQ(group->Index(), row.initialIndex);
+    } else if (row.kind == ControlKind::kCheckBox) {
+      auto* box = qobject_cast<QCheckBox*>(control);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), Q(row.caption));
+      EXPECT_EQ(box->isChecked(), row.initiallyChecked);
+    } else {
+      auto* edit = qobject_cast<QLineEdit*>(control);
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->maxLength(), row.maxLength);
+      QLabel* label = form.SettingLabel(name.c_str());
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->text(), Q(row.caption));
+      EXPECT_EQ(label->toolTip(), Q(row.tooltip));
+      EXPECT_EQ(label->isHidden(), row.hidden);
+    }
+  }
+  EXPECT_EQ(Group("RgPrnMode")->toolTip(), Q("地址:0x1D "));
+  EXPECT_EQ(form.SettingLabel("PrintDistanceRecord")->toolTip(), Q("地址:0x0C,0x0D"));
+  EXPECT_EQ(Group("RgBaudeRate")->Items().size(), 7);
+}
+
+TEST_F(LegacyDialogTest, WordEditsTakeHexCountersDecimalAndTheMarksAnything) {
+  TEepRomType3& form = Show();
+  form.PageControl1->setCurrentIndex(1);
+  QLineEdit* word = Edit("LabelLen");
+  QTest::keyClicks(word, "g0z0e/4:");
+  EXPECT_EQ(word->text(), Q("00e4"));
+
+  form.PageControl1->setCurrentIndex(2);
+  QLineEdit* counter = Edit("PrintTicketNumber");
+  counter->setEnabled(true);
+  QTest::keyClicks(counter, "12a3b4");
+  EXPECT_EQ(counter->text(), Q("1234"));
+
+  QLineEdit* mark = Edit("Flag1");
+  mark->setEnabled(true);
+  QTest::keyClicks(mark, "x-Y z");
+  EXPECT_EQ(mark->text(), Q("x-Y ")) << "four characters at most";
+}
+
+TEST_F(LegacyDialogTest, F1OpensNoHelp) {
+  ui::testing::HelpCatcher catcher;
+  Show();
+  QTest::keyClick(Edit("TearOffAdjust"), Qt::Key_F1);
+  EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST_F(LegacyDialogTest, WithoutAnOpenPortNeitherReadRuns) {
+  Show();
+  link::LinkState().PortOpen = false;
+  dialog->btnReadPrintClick();
+  dialog->btnReadFileClick();
+  EXPECT_THAT(prompter.Texts(),
+              ElementsAre(Q("端口没有打开,请先打开端口!"), Q("端口没有打开,请先打开端口!")));
+  EXPECT_EQ(prompter.Calls().at(0).caption, Q("设备配置"));
+  EXPECT_TRUE(printer.commands.empty());
+}
+
+TEST_F(LegacyDialogTest, AReadFillsTheTabsAndOffersTheUpdateAndTheSave) {
+  printer.words[0x0A] = 0x0001;
+  printer.words[0x0B] = 0x0001;
+  printer.words[0x0C] = 0x1F40;
+  printer.words[0x0E] = 0x0050;
+  printer.words[0x21] = 0x0000;
+  Show();
+  std::vector<QString> panelAtRead;
+  printer.onCommand = [&](const std::string& command) {
+    if (std::string_view(command).substr(0, 3) == kReadKind) {
+      panelAtRead.push_back(dialog->StatusPanelText(1));
+    }
+  };
+  dialog->btnReadPrintClick();
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("打印机配置信息读取完毕!")));
+  EXPECT_EQ(Buttons(), "1111");
+  EXPECT_EQ(printer.AddressesOf(kReadKind).size(), 43u);
+  ASSERT_EQ(panelAtRead.size(), 43u);
+  EXPECT_EQ(panelAtRead[20], Q("读取 20/43"));
+  EXPECT_EQ(dialog->StatusPanelText(1), QString());
+  EXPECT_EQ(Edit("LabelLen")->text(), Q("0400"));
+  EXPECT_EQ(Edit("PrintTicketNumber")->text(), Q("65537"));
+  EXPECT_EQ(Edit("PrintDistanceRecord")->text(), Q("1"));
+  EXPECT_EQ(Group("RgBaudeRate")->Index(), 2);
+}
+
+TEST_F(LegacyDialogTest, ARunDropsClicksKeysAndSecondRunsUntilItEnds) {
+  Show();
+  int reads = 0;
+  printer.onCommand = [&](const std::string& command) {
+    if (std::string_view(command).substr(0, 3) != kReadKind || ++reads != 10) return;
+    QTest::mouseClick(dialog->readFileButton, Qt::LeftButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog->btnReadPrintClick();
+    dialog->btnSetPrintClick();
+    dialog->btnWrintFileClick();
+  };
+  dialog->btnReadPrintClick();
+  EXPECT_EQ(reads, 43);
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("打印机配置信息读取完毕!")));
+  EXPECT_TRUE(printer.AddressesOf(kWriteKind).empty());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(LegacyDialogTest, AReadFailingAtWord33StopsThere) {
+  printer.silentFor = "33";
+  printer.words[0x00] = 0x0123;
+  Show();
+  dialog->btnReadPrintClick();
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("读打印机信息失败!")));
+  EXPECT_EQ(printer.AddressesOf(kReadKind).back(), "33");
+  EXPECT_EQ(Buttons(), "1010");
+  EXPECT_EQ(Edit("LabelLen")->text(), Q("0123")) << "what was read stays";
+}
+
+class LegacyDialogAfterRead : public LegacyDialogTest {
+ protected:
+  void SetUp() override {
+    LegacyDialogTest::SetUp();
+    Show();
+    dialog->btnReadPrintClick();
+    ASSERT_EQ(Buttons(), "1111");
+    prompter.ClearCalls();
+    printer.commands.clear();
+  }
+};
+
+TEST_F(LegacyDialogAfterRead, AnUpdateSwitchesTheCommandCheckOnBeforeAndAfterTheWords) {
+  Edit("LabelLen")->setText(Q("0a10"));
+  Check("CbSerilCheck")->setChecked(false);
+  dialog->btnSetPrintClick();
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("更新完毕,请复位打印机使配置生效!")));
+  EXPECT_EQ(prompter.Calls().at(0).caption, Q("设备配置"));
+  ASSERT_GE(printer.commands.size(), 45u);
+  EXPECT_EQ(printer.commands[0], protocol::CommandCheckPrefixCmd());
+  EXPECT_EQ(printer.commands[1], protocol::CommandCheckCmd(1));
+  EXPECT_EQ(printer.commands[printer.commands.size() - 2], protocol::CommandCheckPrefixCmd());
+  EXPECT_EQ(printer.commands.back(), protocol::CommandCheckCmd(1));
+  EXPECT_EQ(printer.AddressesOf(kWriteKind).size(), 41u);
+  EXPECT_EQ(printer.words[0x00], 0x0A10);
+  EXPECT_EQ(printer.words[0x1E] & 0x80, 0);
+  EXPECT_EQ(Buttons(), "1111");
+}
+
+TEST_F(LegacyDialogAfterRead, AnUpdateFailingAt21SendsNothingMore) {
+  printer.refuseWriteOf = "21";
+  dialog->btnSetPrintClick();
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("更新打印机配置失败!")));
+  EXPECT_EQ(printer.commands.back().substr(0, 5), "\x02KE21");
+  EXPECT_EQ(Buttons(), "1111");
+}
+
+TEST_F(LegacyDialogAfterRead, ARefusedUpdateListsTheSettingAndSendsNothing) {
+  Edit("HeatTime")->clear();
+  dialog->btnSetPrintClick();
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].caption, Q("设备配置"));
+  EXPECT_THAT(prompter.Calls()[0].text.toStdString(), HasSubstr("打印浓度:"));
+  EXPECT_THAT(prompter.Calls()[0].text.toStdString(), HasSubstr("0x12"));
+  EXPECT_TRUE(printer.commands.empty());
+  EXPECT_EQ(Buttons(), "1111");
+}
+
+TEST_F(LegacyDialogAfterRead, SavingUsesTheChineseFilterAndCompletesTheName) {
+  Edit("Flag1")->setText(Q("AB"));
+  Group("RgBaudeRate")->SetIndex(6);
+  prompter.ChooseFile(Path("conf"), 0);
+  dialog->btnWrintFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].kind, ui::testing::PromptKind::SaveFile);
+  EXPECT_EQ(prompter.Calls()[0].request.filter, Q("Ini文件(*.ini)|*.ini|所有文件(*.*)|*.*"));
+  const std::string saved = FileText(Path("conf.ini"));
+  EXPECT_THAT(saved, HasSubstr("[FLAG1]\r\nFLAG1=AB\r\n"));
+  EXPECT_THAT(saved, HasSubstr("[Bund Set]\r\nBundSet=B\r\n"));
+
+  prompter.ChooseFile(Path("conf.INI"), 1);
+  dialog->btnWrintFileClick();
+  EXPECT_TRUE(QFile::exists(Path("conf.INI")));
+}
+
+TEST_F(LegacyDialogTest, LoadingUsesTheEnglishFilterAndOffersTheUpdate) {
+  QFile file(Path("in.ini"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Bund Set]\r\nBundSet=0007\r\n[FLAG2]\r\nFLAG2=55AA\r\n");
+  file.close();
+  Show();
+  prompter.ChooseFile(Path("in.ini"));
+  dialog->btnReadFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 1u) << "no message after a load";
+  EXPECT_EQ(prompter.Calls()[0].kind, ui::testing::PromptKind::OpenFile);
+  EXPECT_EQ(prompter.Calls()[0].request.filter, Q("Ini Files(*.ini)|*.ini|All Files(*.*)|*.*"));
+  EXPECT_EQ(Buttons(), "1111");
+  EXPECT_EQ(Group("RgBaudeRate")->Index(), 2);
+  EXPECT_EQ(Edit("LabelLen")->text(), Q("400"));
+  EXPECT_EQ(Edit("TPH_Sensor_F")->text(), Q("00E4"));
+  EXPECT_EQ(Edit("FLAG2")->text(), QString()) << "marks are never read back";
+}
+
+TEST_F(LegacyDialogTest, ShowFailWordsEachKindAndEnablesItsButton) {
+  link::LinkState().PortKind = link::kPortParallel;
+  Show();
+  ASSERT_EQ(Buttons(), "0010");
+  dialog->ShowFail(1);
+  dialog->ShowFail(2);
+  dialog->ShowFail(3);
+  EXPECT_THAT(prompter.Texts(), ElementsAre(Q("读打印机信息失败!"), Q("更新打印机配置失败!")));
+  EXPECT_EQ(Buttons(), "1110");
+}
+
+TEST_F(LegacyDialogTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
+  Show();
+  EXPECT_TRUE(dialog->CloseCommedCheck(1));
+  EXPECT_TRUE(dialog->CloseCommedCheck(0));
+  EXPECT_THAT(printer.commands,
+              ElementsAre(protocol::CommandCheckPrefixCmd(), protocol::CommandCheckCmd(1),
+                          protocol::CommandCheckCmd(0)));
+}
+
+TEST_F(LegacyDialogTest, EveryTabShowsItsControlsWholeWithoutScrolling) {
+  TEepRomType3& form = Show();
+  for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
+    form.PageControl1->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    QWidget& page = *form.PageControl1->widget(tab);
+    SCOPED_TRACE(page.objectName().toStdString());
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the tab needs scrolling";
+    const QRect visible(scroll->viewport()->mapTo(&form, QPoint(0, 0)), scroll->viewport()->size());
+    std::vector<QRect> placed;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+      const bool showsText =
+          qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+          (qobject_cast<QAbstractButton*>(widget) && !widget->inherits("QScrollBar"));
+      if (!widget->isVisible() || !showsText) continue;
+      SCOPED_TRACE(widget->objectName().toStdString());
+      const QSize wanted =
+          qobject_cast<QLineEdit*>(widget) ? widget->minimumSizeHint() : widget->sizeHint();
+      EXPECT_GE(widget->width(), wanted.width());
+      EXPECT_GE(widget->height(), wanted.height());
+      const QRect onForm(widget->mapTo(&form, QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(visible.contains(onForm)) << "outside the tab";
+      for (const QRect& other : placed) EXPECT_FALSE(onForm.intersects(other)) << "overlaps";
+      placed.push_back(onForm);
+    }
+  }
+}
+
+// Renders the three tabs for scripts/screenshots (KESTRA_SCREENSHOT_DIR) or a
+// temporary folder; the test checks only that the pictures could be made.
+TEST_F(LegacyDialogTest, Screenshots) {
+  QTemporaryDir scratch;
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  TEepRomType3& form = Show();
+  dialog->btnReadPrintClick();
+  const char* names[] = {"legacy_config_common", "legacy_config_advanced", "legacy_config_machine"};
+  for (int tab = 0; tab < 3; ++tab) {
+    form.PageControl1->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(names[tab]) + ".png";
+    EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kestra::ui::config::testing
