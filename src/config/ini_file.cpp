@@ -105,10 +105,13 @@ std::optional<IniFile> IniFile::Load(const std::string& path, std::string* error
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
+  // Only the first section of the name counts, as for writing.
   bool inSection = false;
+  bool seen = false;
   for (const std::string& line : lines_) {
     if (const auto name = SectionName(line)) {
-      inSection = SameName(*name, section);
+      if (seen) break;
+      inSection = seen = SameName(*name, section);
       continue;
     }
     if (!inSection) continue;
