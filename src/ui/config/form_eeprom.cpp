@@ -199,6 +199,19 @@ void TFormEeprom::ShowProgress(const char* format, int done, int total) {
   // The channel's next wait paints it; nothing else needs to run here.
 }
 
+template <typename Run>
+auto TFormEeprom::Exclusively(Run&& run) {
+  // The channel drops input during each exchange; between two exchanges no
+  // click or key may get through either, and no handler may start anew.
+  struct Running {
+    bool& busy;
+    explicit Running(bool& flag) : busy(flag) { busy = true; }
+    ~Running() { busy = false; }
+  } running(busy_);
+  UserInputBlock block;
+  return run();
+}
+
 void TFormEeprom::ShowFail(int kind) {
   if (kind == 1) {
     Message(texts::kReadFailed);
@@ -225,16 +238,12 @@ void TFormEeprom::btnReadPrintClick() {
   }
   readPrinterButton->setEnabled(false);
   controls_->CopyToRecord(settings_);
-  kestra::config::ReadOutcome outcome;
-  {
-    busy_ = true;
-    UserInputBlock block;
-    outcome = kestra::config::ReadAllWords(channel_, engine_, [this](int done, int total) {
+  const kestra::config::ReadOutcome outcome = Exclusively([this] {
+    return kestra::config::ReadAllWords(channel_, engine_, [this](int done, int total) {
       controls_->ShowRecord(settings_);
       ShowProgress(texts::kReadProgress, done, total);
     });
-    busy_ = false;
-  }
+  });
   controls_->ShowRecord(settings_);
   statusPanels_[1]->clear();
   if (!outcome.complete) {
@@ -254,15 +263,11 @@ void TFormEeprom::btnSetPrintClick() {
   // The sequence checks every word before anything goes out (a refusal does
   // not even switch the printer's command check).
   updateButton->setEnabled(false);
-  kestra::config::UpdateOutcome outcome;
-  {
-    busy_ = true;
-    UserInputBlock block;
-    outcome = kestra::config::UpdateAllWords(channel_, engine_, [this](int done, int total) {
+  const kestra::config::UpdateOutcome outcome = Exclusively([this] {
+    return kestra::config::UpdateAllWords(channel_, engine_, [this](int done, int total) {
       ShowProgress(texts::kWriteProgress, done, total);
     });
-    busy_ = false;
-  }
+  });
   // Empty markers were filled before they were sent.
   controls_->ShowRecord(settings_);
   statusPanels_[1]->clear();

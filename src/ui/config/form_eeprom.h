@@ -79,6 +79,9 @@ class TFormEeprom : public QDialog {
   void ReportProblems(const char* heading,
                       const std::vector<kestra::config::ValueProblem>& problems);
   void ShowProgress(const char* format, int done, int total);
+  // Runs a read or an update with the window's input dropped throughout.
+  template <typename Run>
+  auto Exclusively(Run&& run);
 
   protocol::ExchangeChannel channel_;
   kestra::config::Settings settings_;

@@ -343,7 +343,7 @@ TEST_F(EepromTest, AFileWithoutTheExtendedBlockKeepsItsWordsOutOfTheUpdate) {
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[LabelLen]\r\nLabelLen=0400\r\n");
+    file.write("[Label Len]\r\nLabelLen=0321\r\n");
   }
   Show();
   prompter.ChooseFile(path);
@@ -352,7 +352,7 @@ TEST_F(EepromTest, AFileWithoutTheExtendedBlockKeepsItsWordsOutOfTheUpdate) {
   EXPECT_EQ(prompter.Calls()[0].kind, ui::testing::PromptKind::OpenFile);
   EXPECT_EQ(prompter.Calls()[0].request.filter, Q("Ini Files(*.ini)|*.ini|All Files(*.*)|*.*"));
   EXPECT_EQ(Buttons(), "1111");
-  EXPECT_EQ(Edit("LabelLen")->text(), Q("0400"));
+  EXPECT_EQ(Edit("LabelLen")->text(), Q("0321"));
   EXPECT_FALSE(Edit("MEDIA_SENSITIVE_SET")->isEnabled());
   EXPECT_FALSE(Group("communication")->isEnabled());
 
@@ -443,6 +443,43 @@ TEST_F(EepromTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
   EXPECT_THAT(printer.commands,
               ElementsAre(protocol::CommandCheckPrefixCmd(), protocol::CommandCheckCmd(1),
                           protocol::CommandCheckCmd(0)));
+}
+
+}  // namespace
+}  // namespace kestra::ui::config::testing
+
+namespace kestra::ui::config::testing {
+namespace {
+
+TEST_F(EepromAfterRead, WithNoBaudRateSelectedTheUpdateGoesOnWithoutIt) {
+  Group("RgBaudeRate")->SetIndex(-1);
+  dialog->btnSetPrintClick();
+  EXPECT_THAT(prompter.Texts(),
+              ElementsAre(Q("更新完毕,请在打印机进退纸动作后复位打印机使配置生效!")));
+  const std::vector<std::string> writes = printer.AddressesOf(kWriteKind);
+  EXPECT_EQ(writes.size(), 86u);
+  const auto at20 = std::find(writes.begin(), writes.end(), "20");
+  ASSERT_NE(at20, writes.end());
+  EXPECT_EQ(*(at20 + 1), "22");
+}
+
+TEST_F(EepromTest, OnAParallelLinkAFileCanBeLoadedAndWrittenToThePrinter) {
+  const QString path = Path("parallel.ini");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Label Len]\r\nLabelLen=0321\r\n");
+  }
+  link::LinkState().PortKind = link::kPortParallel;
+  Show();
+  prompter.ChooseFile(path);
+  dialog->btnReadFileClick();
+  EXPECT_EQ(Buttons(), "0111");
+  dialog->btnSetPrintClick();
+  EXPECT_THAT(prompter.Texts(),
+              ElementsAre(Q("更新完毕,请在打印机进退纸动作后复位打印机使配置生效!")));
+  EXPECT_TRUE(printer.Sent(protocol::RegisterWriteCmd("00", "0321")));
+  EXPECT_TRUE(printer.AddressesOf(kReadKind).empty());
 }
 
 }  // namespace
