@@ -22,6 +22,7 @@ struct GlobalOptions {
   std::string port;  // empty when --port was not given
   SerialLineOptions line;
   bool linkTest = true;  // the serial link test after the open
+  bool legacy = false;   // config: the legacy dialog's words and file ("VKTA" printers)
 };
 
 struct Command {

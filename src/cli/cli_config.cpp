@@ -9,6 +9,7 @@
 #include "config/config_file.h"
 #include "config/config_sequences.h"
 #include "config/full_register_map.h"
+#include "config/legacy_register_map.h"
 #include "link/link_io.h"
 #include "link/workers.h"
 
@@ -63,6 +64,18 @@ void ReportProblems(const char* what, const std::vector<config::ValueProblem>& p
   }
 }
 
+// The full dialog's map and engine, or the legacy dialog's for --legacy: the
+// same engine, sequences and file code run either.
+struct Variant {
+  const config::RegisterMap& map;
+  config::RegisterEngine (*engine)(config::Settings&);
+};
+
+Variant VariantFor(const GlobalOptions& options) {
+  if (options.legacy) return {config::LegacyRegisterMap(), &config::LegacyEngine};
+  return {config::FullRegisterMap(), &config::FullEngine};
+}
+
 // Opens PORT as the global options say; the status is kExitSuccess or why not.
 int OpenFromOptions(const GlobalOptions& options, std::optional<PortName>& port) {
   if (options.port.empty()) {
@@ -95,8 +108,9 @@ int ReadAndSave(const GlobalOptions& options, const std::string& path) {
   std::optional<PortName> port;
   if (const int status = OpenFromOptions(options, port); status != kExitSuccess) return status;
 
-  config::Settings settings = config::RegisterEngine::InitialSettings(config::FullRegisterMap());
-  config::RegisterEngine engine = config::FullEngine(settings);
+  const Variant variant = VariantFor(options);
+  config::Settings settings = config::RegisterEngine::InitialSettings(variant.map);
+  config::RegisterEngine engine = variant.engine(settings);
   config::ReadOutcome read;
   {
     WordProgressLine line("reading");
@@ -137,8 +151,9 @@ int ReadAndSave(const GlobalOptions& options, const std::string& path) {
 }
 
 int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
-  config::Settings settings = config::RegisterEngine::InitialSettings(config::FullRegisterMap());
-  config::RegisterEngine engine = config::FullEngine(settings);
+  const Variant variant = VariantFor(options);
+  config::Settings settings = config::RegisterEngine::InitialSettings(variant.map);
+  config::RegisterEngine engine = variant.engine(settings);
   const config::LoadOutcome loaded = config::LoadConfigFile(path, engine);
   if (!loaded.loaded) {
     PrintError(loaded.error);
@@ -158,7 +173,9 @@ int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
     case config::UpdateResult::kDone:
       PrintError("wrote " + std::to_string(update.wordsWritten) + " words from " + path + " to " +
                  DescribePort(*port) +
-                 "; reset the printer after it has fed and backed the media to use them");
+                 (options.legacy
+                      ? "; reset the printer to use them"
+                      : "; reset the printer after it has fed and backed the media to use them"));
       return kExitSuccess;
     case config::UpdateResult::kRefused:
       ReportProblems("cannot send", update.refused);

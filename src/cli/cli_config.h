@@ -8,6 +8,9 @@
 //   config write IN.ini    loads IN.ini, then updates the printer (the
 //                          command-check frame, every word, the end command
 //                          and the 3 s the printer needs to take them)
+//
+// --legacy runs the legacy dialog's map instead (the 43 words of printers
+// whose version begins "VKTA", its own file entries and update frame).
 #pragma once
 
 #include <string>

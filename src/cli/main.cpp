@@ -62,6 +62,8 @@ void PrintUsage(std::FILE* to) {
       "                     (default hardware)\n"
       "  --no-link-test     serial: skip the link test after opening the port (by default\n"
       "                     the printer must answer it within a second)\n"
+      "  --legacy           config: the 43 words and the file of the legacy dialog,\n"
+      "                     for printers whose version begins \"VKTA\"\n"
       "  -h, --help         show this help\n"
       "\n"
       "Config: 'read' reads every configuration word, then saves the settings into\n"
@@ -126,6 +128,10 @@ int Main(int argc, char* argv[]) {
     if (arg == "-h" || arg == "--help") {
       PrintUsage(stdout);
       return kExitSuccess;
+    }
+    if (arg == "--legacy") {
+      options.legacy = true;
+      continue;
     }
     if (arg == "--no-link-test") {
       options.linkTest = false;

@@ -18,6 +18,7 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/virtual_printer.h"
@@ -259,6 +260,35 @@ TEST_F(CliConfigTest, ReadSavesThePrintersWordsAndWriteGivesThemToAnotherPrinter
   EXPECT_EQ(target.Word(0x00), 0x0123);
   EXPECT_EQ(target.Word(0x1D), source.Word(0x1D));
   EXPECT_NE(write.err.find("reset the printer"), std::string::npos) << write.err;
+}
+
+TEST_F(CliConfigTest, LegacyTakesTheOlderPrintersWordsAndFile) {
+  sim::VirtualPrinter source;
+  ASSERT_TRUE(source.Running()) << source.Error();
+  source.SetWord(0x00, 0x0321);
+  source.SetWord(0x40, 0x0200);  // a word of the full map only
+  const std::string file = (folder_.path() / "older.ini").string();
+  const CliRun read = RunCli({"--port", source.DevicePath(), "--legacy", "config", "read", file});
+  ASSERT_EQ(read.status, 0) << read.err;
+  const std::string saved = ReadText(file);
+  EXPECT_NE(saved.find("[Label Len]\r\nLabelLen=0321\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[FLAG1]"), std::string::npos) << "the legacy file carries FLAG1";
+  EXPECT_EQ(saved.find("USB_DEVICE_ID"), std::string::npos) << "a full-map entry in a legacy file";
+
+  sim::VirtualPrinter target;
+  ASSERT_TRUE(target.Running()) << target.Error();
+  const std::uint16_t untouched = target.Word(0x40);
+  const CliRun write = RunCli({"--port", target.DevicePath(), "config", "write", "--legacy", file});
+  ASSERT_EQ(write.status, 0) << write.err;
+  // The legacy update ends with the command check switched on again and no
+  // settling wait: the printer may still be reading when the program ends.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!target.Received().ends_with("\x02JX01") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(target.Received().ends_with("\x02JX01"));
+  EXPECT_EQ(target.Word(0x00), 0x0321);
+  EXPECT_EQ(target.Word(0x40), untouched);
 }
 
 TEST_F(CliConfigTest, AFailedReadLeavesNoFileAndMistakesExitBeforeThePort) {
