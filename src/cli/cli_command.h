@@ -37,4 +37,14 @@ struct Command {
 // Every message starts with the program's name, as shell tools do.
 void PrintError(const std::string& message);
 
+// The port and serial line settings the options name.
+struct ResolvedPort {
+  PortName port;
+  link::SerialListPositions positions;
+};
+
+// Reads --port and the line settings for command; a mistake is printed and
+// its status (kExitUsage) returned, otherwise kExitSuccess.
+int ResolvePort(const GlobalOptions& options, const char* command, ResolvedPort& resolved);
+
 }  // namespace kestra::cli

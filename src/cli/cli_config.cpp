@@ -78,24 +78,12 @@ Variant VariantFor(const GlobalOptions& options) {
 
 // Opens PORT as the global options say; the status is kExitSuccess or why not.
 int OpenFromOptions(const GlobalOptions& options, std::optional<PortName>& port) {
-  if (options.port.empty()) {
-    PrintError("config needs --port PORT (see --help)");
-    return kExitUsage;
+  ResolvedPort resolved;
+  if (const int status = ResolvePort(options, "config", resolved); status != kExitSuccess) {
+    return status;
   }
-  port = ParsePortName(options.port);
-  if (!port) {
-    PrintError("'" + options.port +
-               "' is not a port name: use COMn, a /dev/ path, LPT1, LPT2, QZUSB-n or a "
-               "printer-class number");
-    return kExitUsage;
-  }
-  std::string lineError;
-  const std::optional<link::SerialListPositions> positions = LinePositions(options.line, lineError);
-  if (!positions) {
-    PrintError(lineError);
-    return kExitUsage;
-  }
-  const PortOpenResult opened = OpenPort(*port, *positions, options.linkTest);
+  port = resolved.port;
+  const PortOpenResult opened = OpenPort(resolved.port, resolved.positions, options.linkTest);
   if (opened.status != kExitSuccess) PrintError(opened.message);
   return opened.status;
 }

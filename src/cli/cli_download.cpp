@@ -45,29 +45,17 @@ int RunDownload(const GlobalOptions& options, const std::vector<std::string>& ar
     return kExitUsage;
   }
   const std::string& path = args.front();
-  if (options.port.empty()) {
-    PrintError("download needs --port PORT (see --help)");
-    return kExitUsage;
+  ResolvedPort resolved;
+  if (const int status = ResolvePort(options, "download", resolved); status != kExitSuccess) {
+    return status;
   }
-  const std::optional<PortName> port = ParsePortName(options.port);
-  if (!port) {
-    PrintError("'" + options.port +
-               "' is not a port name: use COMn, a /dev/ path, LPT1, LPT2, QZUSB-n or a "
-               "printer-class number");
-    return kExitUsage;
-  }
-  std::string lineError;
-  const std::optional<link::SerialListPositions> positions = LinePositions(options.line, lineError);
-  if (!positions) {
-    PrintError(lineError);
-    return kExitUsage;
-  }
+  // A wrong file name touches no printer.
   if (const std::string problem = CheckFile(path); !problem.empty()) {
     PrintError(problem);
     return kExitFileError;
   }
 
-  const PortOpenResult opened = OpenPort(*port, *positions, options.linkTest);
+  const PortOpenResult opened = OpenPort(resolved.port, resolved.positions, options.linkTest);
   if (opened.status != kExitSuccess) {
     PrintError(opened.message);
     return opened.status;
@@ -83,7 +71,7 @@ int RunDownload(const GlobalOptions& options, const std::vector<std::string>& ar
   const std::string summary = progress.Finish();
   ClosePort();
 
-  const std::string where = DescribePort(*port);
+  const std::string where = DescribePort(resolved.port);
   switch (result.outcome) {
     case DownloadOutcome::kDoneLinkOpen:
       PrintError("downloaded " + path + " to " + where + ": " + summary);
