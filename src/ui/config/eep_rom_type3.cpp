@@ -1,18 +1,12 @@
 #include "ui/config/eep_rom_type3.h"
 
-#include <QFile>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStatusBar>
-#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <utility>
 
-#include "codec/gbk_text.h"
 #include "config/config_file.h"
 #include "config/config_sequences.h"
 #include "config/legacy_register_map.h"
@@ -20,6 +14,7 @@
 #include "protocol/register_access.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/prompter.h"
+#include "ui/config/config_window_parts.h"
 #include "ui/config/legacy_texts.h"
 #include "ui/config/register_form_builder.h"
 
@@ -47,19 +42,6 @@ QString Q(const char* text) {
   return QString::fromUtf8(text);
 }
 
-// A printer reply may end in CR LF and may hold any byte; shown readable.
-QString ShownValue(const std::string& value) {
-  std::string trimmed = value;
-  while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) {
-    trimmed.pop_back();
-  }
-  return QString::fromStdString(codec::DecodeGbkForDisplay(trimmed));
-}
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
 TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent)
@@ -68,66 +50,25 @@ TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent)
       settings_(RegisterEngine::InitialSettings(LegacyRegisterMap())),
       engine_(kestra::config::LegacyEngine(settings_)) {
   setObjectName(QStringLiteral("EepRomType3"));
-  setWindowTitle(Q(texts::kCaption));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(12);
-  setFont(font);
+  SetUpConfigWindow(*this, Q(texts::kCaption), kClientWidth, kClientHeight);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* frameLayout = new QVBoxLayout(Panel1);
-  frameLayout->setContentsMargins(6, 6, 6, 2);
-  PageControl1 = new QTabWidget(Panel1);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  frameLayout->addWidget(PageControl1);
-  layout->addWidget(Panel1, 1);
+  const PageFrame frame = AddPageFrame(*this, *layout);
+  Panel1 = frame.panel;
+  PageControl1 = frame.pages;
   controls_ = std::make_unique<RegisterControls>(LegacyRegisterMap(), *PageControl1, kArrangement,
                                                  kTabContentWidth);
 
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->setContentsMargins(12, 6, 12, 8);
-  buttonRow->setSpacing(24);
-  const auto addButton = [&](const char* name, const char* caption, void (TEepRomType3::*handler)(),
-                             bool enabled) {
-    auto* button = new QPushButton(Q(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(90);
-    button->setAutoDefault(false);
-    button->setEnabled(enabled);
-    connect(button, &QPushButton::clicked, this, handler);
-    buttonRow->addWidget(button);
-    return button;
-  };
-  buttonRow->addStretch(1);
-  readPrinterButton =
-      addButton("btnReadPrint", texts::kReadPrinter, &TEepRomType3::btnReadPrintClick, true);
-  updateButton =
-      addButton("btnSetPrint", texts::kUpdatePrinter, &TEepRomType3::btnSetPrintClick, false);
-  readFileButton =
-      addButton("btnReadFile", texts::kReadFile, &TEepRomType3::btnReadFileClick, true);
-  writeFileButton =
-      addButton("btnWrintFile", texts::kWriteFile, &TEepRomType3::btnWrintFileClick, false);
-  buttonRow->addStretch(1);
-  layout->addLayout(buttonRow);
+  const ConfigButtons buttons = AddConfigButtons(*this, *layout, QMargins(12, 6, 12, 8));
+  readPrinterButton = buttons.readPrinter;
+  updateButton = buttons.update;
+  readFileButton = buttons.readFile;
+  writeFileButton = buttons.writeFile;
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  for (std::size_t panel = 0; panel < statusPanels_.size(); ++panel) {
-    auto* label = new QLabel(StatusBar1);
-    label->setMinimumWidth(kStatusPanelWidths[panel]);
-    StatusBar1->addWidget(label, panel + 1 == statusPanels_.size() ? 1 : 0);
-    statusPanels_[panel] = label;
-  }
-  statusPanels_[0]->setText(Q(texts::kPortNameIdle));
-  layout->addWidget(StatusBar1);
+  StatusBar1 = AddStatusBar(*this, *layout, kStatusPanelWidths, statusPanels_);
 
   // FormCreate: the first tab is the one shown.
   PageControl1->setCurrentIndex(0);
@@ -154,13 +95,10 @@ void TEepRomType3::showEvent(QShowEvent* event) {
 }
 
 void TEepRomType3::FormShow() {
-  const link::LinkStateRecord& state = link::LinkState();
-  const bool serial = state.PortKind == link::kPortSerial;
-  statusPanels_[0]->setText(Q(texts::kPortNameShown) +
-                            QString::fromStdString(serial ? state.SerialPortName : state.LinkName));
+  statusPanels_[0]->setText(PortNameText());
   // These printers answer register reads on their serial port only; a file
   // can still be loaded and written to them over any link.
-  if (!serial) readPrinterButton->setEnabled(false);
+  if (link::LinkState().PortKind != link::kPortSerial) readPrinterButton->setEnabled(false);
 }
 
 void TEepRomType3::Message(const char* text) {
@@ -168,16 +106,7 @@ void TEepRomType3::Message(const char* text) {
 }
 
 void TEepRomType3::ReportProblems(const char* heading, const std::vector<ValueProblem>& problems) {
-  if (problems.empty()) return;
-  QStringList lines{Q(heading)};
-  for (const ValueProblem& problem : problems) {
-    const QString value = ShownValue(problem.value);
-    lines << Q(texts::kProblemLine)
-                 .arg(QString::fromStdString(problem.setting),
-                      QString::fromStdString(problem.where),
-                      value.isEmpty() ? Q(texts::kEmptyValue) : value);
-  }
-  ActivePrompter().ShowWarning(Q(texts::kCaption), lines.join(QLatin1Char('\n')));
+  ui::config::ReportProblems(Q(texts::kCaption), heading, problems, ReplyEnd::kWhole);
 }
 
 void TEepRomType3::ShowProgress(const char* format, int done, int total) {
@@ -276,9 +205,7 @@ void TEepRomType3::btnReadFileClick() {
       kestra::config::LoadConfigFile(LocalPath(choice->path), engine_);
   controls_->ShowRecord(settings_);
   if (!outcome.loaded) {
-    ActivePrompter().ShowError(
-        Q(texts::kCaption),
-        Q(texts::kLoadFailed) + QLatin1Char('\n') + QString::fromLocal8Bit(outcome.error.c_str()));
+    ReportFileError(Q(texts::kCaption), texts::kLoadFailed, outcome.error);
     return;
   }
   updateButton->setEnabled(true);
@@ -296,9 +223,7 @@ void TEepRomType3::btnWrintFileClick() {
       kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex), engine_);
   controls_->ShowRecord(settings_);
   if (!outcome.saved) {
-    ActivePrompter().ShowError(
-        Q(texts::kCaption),
-        Q(texts::kSaveFailed) + QLatin1Char('\n') + QString::fromLocal8Bit(outcome.error.c_str()));
+    ReportFileError(Q(texts::kCaption), texts::kSaveFailed, outcome.error);
   }
 }
 

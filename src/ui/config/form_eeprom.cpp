@@ -1,20 +1,14 @@
 #include "ui/config/form_eeprom.h"
 
-#include <QFile>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStatusBar>
-#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
 #include <utility>
 
-#include "codec/gbk_text.h"
 #include "config/config_file.h"
 #include "config/config_sequences.h"
 #include "config/full_register_map.h"
@@ -23,6 +17,7 @@
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
 #include "ui/common/prompter.h"
+#include "ui/config/config_window_parts.h"
 #include "ui/config/eeprom_texts.h"
 #include "ui/config/register_form_builder.h"
 
@@ -53,21 +48,6 @@ QString Q(const char* text) {
   return QString::fromUtf8(text);
 }
 
-// A printer reply may end in CR LF and may hold any byte; shown readable, and
-// like every reply a box shows, only up to its first NUL byte.
-QString ShownValue(const std::string& value) {
-  std::string trimmed = value.substr(0, value.find('\0'));
-  while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) {
-    trimmed.pop_back();
-  }
-  return QString::fromStdString(codec::DecodeGbkForDisplay(trimmed));
-}
-
-// The file name as the file system wants it.
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
 TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
@@ -75,66 +55,25 @@ TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
       channel_(std::move(channel)),
       settings_(RegisterEngine::InitialSettings(FullRegisterMap())),
       engine_(kestra::config::FullEngine(settings_)) {
-  setWindowTitle(Q(texts::kCaption));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(12);
-  setFont(font);
+  SetUpConfigWindow(*this, Q(texts::kCaption), kClientWidth, kClientHeight);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* frameLayout = new QVBoxLayout(Panel1);
-  frameLayout->setContentsMargins(6, 6, 6, 2);
-  PageControl1 = new QTabWidget(Panel1);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  frameLayout->addWidget(PageControl1);
-  layout->addWidget(Panel1, 1);
+  const PageFrame frame = AddPageFrame(*this, *layout);
+  Panel1 = frame.panel;
+  PageControl1 = frame.pages;
   controls_ = std::make_unique<RegisterControls>(FullRegisterMap(), *PageControl1, kArrangement,
                                                  kTabContentWidth);
 
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->setContentsMargins(12, 4, 12, 4);
-  buttonRow->setSpacing(24);
-  const auto addButton = [&](const char* name, const char* caption, void (TFormEeprom::*handler)(),
-                             bool enabled) {
-    auto* button = new QPushButton(Q(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(90);
-    button->setAutoDefault(false);
-    button->setEnabled(enabled);
-    connect(button, &QPushButton::clicked, this, handler);
-    buttonRow->addWidget(button);
-    return button;
-  };
-  buttonRow->addStretch(1);
-  readPrinterButton =
-      addButton("btnReadPrint", texts::kReadPrinter, &TFormEeprom::btnReadPrintClick, true);
-  updateButton =
-      addButton("btnSetPrint", texts::kUpdatePrinter, &TFormEeprom::btnSetPrintClick, false);
-  readFileButton = addButton("btnReadFile", texts::kReadFile, &TFormEeprom::btnReadFileClick, true);
-  writeFileButton =
-      addButton("btnWrintFile", texts::kWriteFile, &TFormEeprom::btnWrintFileClick, false);
-  buttonRow->addStretch(1);
-  layout->addLayout(buttonRow);
+  const ConfigButtons buttons = AddConfigButtons(*this, *layout, QMargins(12, 4, 12, 4));
+  readPrinterButton = buttons.readPrinter;
+  updateButton = buttons.update;
+  readFileButton = buttons.readFile;
+  writeFileButton = buttons.writeFile;
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  for (std::size_t panel = 0; panel < statusPanels_.size(); ++panel) {
-    auto* label = new QLabel(StatusBar1);
-    label->setMinimumWidth(kStatusPanelWidths[panel]);
-    // The last panel reaches to the window's edge.
-    StatusBar1->addWidget(label, panel + 1 == statusPanels_.size() ? 1 : 0);
-    statusPanels_[panel] = label;
-  }
-  statusPanels_[0]->setText(Q(texts::kPortNameIdle));
-  layout->addWidget(StatusBar1);
+  StatusBar1 = AddStatusBar(*this, *layout, kStatusPanelWidths, statusPanels_);
 
   // FormCreate: the first tab is the one shown.
   PageControl1->setCurrentIndex(0);
@@ -161,12 +100,9 @@ void TFormEeprom::showEvent(QShowEvent* event) {
 }
 
 void TFormEeprom::FormShow() {
-  const link::LinkStateRecord& state = link::LinkState();
-  const bool serial = state.PortKind == link::kPortSerial;
-  statusPanels_[0]->setText(Q(texts::kPortNameShown) +
-                            QString::fromStdString(serial ? state.SerialPortName : state.LinkName));
+  statusPanels_[0]->setText(PortNameText());
   // A parallel port cannot carry the printer's answers.
-  if (state.PortKind == link::kPortParallel) readPrinterButton->setEnabled(false);
+  if (link::LinkState().PortKind == link::kPortParallel) readPrinterButton->setEnabled(false);
 }
 
 void TFormEeprom::keyPressEvent(QKeyEvent* event) {
@@ -182,16 +118,8 @@ void TFormEeprom::Message(const char* text) {
 }
 
 void TFormEeprom::ReportProblems(const char* heading, const std::vector<ValueProblem>& problems) {
-  if (problems.empty()) return;
-  QStringList lines{Q(heading)};
-  for (const ValueProblem& problem : problems) {
-    const QString value = ShownValue(problem.value);
-    lines << Q(texts::kProblemLine)
-                 .arg(QString::fromStdString(problem.setting),
-                      QString::fromStdString(problem.where),
-                      value.isEmpty() ? Q(texts::kEmptyValue) : value);
-  }
-  ActivePrompter().ShowWarning(Q(texts::kCaption), lines.join(QLatin1Char('\n')));
+  // Like every reply a box shows, a value is shown only up to its first NUL.
+  ui::config::ReportProblems(Q(texts::kCaption), heading, problems, ReplyEnd::kFirstNul);
 }
 
 void TFormEeprom::ShowProgress(const char* format, int done, int total) {
@@ -301,9 +229,7 @@ void TFormEeprom::btnReadFileClick() {
       kestra::config::LoadConfigFile(LocalPath(choice->path), engine_);
   controls_->ShowRecord(settings_);
   if (!outcome.loaded) {
-    ActivePrompter().ShowError(
-        Q(texts::kCaption),
-        Q(texts::kLoadFailed) + QLatin1Char('\n') + QString::fromLocal8Bit(outcome.error.c_str()));
+    ReportFileError(Q(texts::kCaption), texts::kLoadFailed, outcome.error);
     return;
   }
   updateButton->setEnabled(true);
@@ -323,9 +249,7 @@ void TFormEeprom::btnWrintFileClick() {
   // and the kept ones; nothing a widget shows changes, but stay in step.
   controls_->ShowRecord(settings_);
   if (!outcome.saved) {
-    ActivePrompter().ShowError(
-        Q(texts::kCaption),
-        Q(texts::kSaveFailed) + QLatin1Char('\n') + QString::fromLocal8Bit(outcome.error.c_str()));
+    ReportFileError(Q(texts::kCaption), texts::kSaveFailed, outcome.error);
   }
 }
 

@@ -1,0 +1,102 @@
+// The pieces the two configuration dialogs (TFormEeprom and TEepRomType3)
+// build alike: the window's frame, the tab pages, the row of four buttons,
+// the status bar, and the boxes that word a list of bad values or a file
+// that could not be read or written. Each dialog keeps its own sizes,
+// captions, filters and update frame and passes them in.
+#pragma once
+
+#include <QHBoxLayout>
+#include <QMargins>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/register_engine.h"
+#include "ui/config/eeprom_texts.h"
+
+class QDialog;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace kestra::ui::config {
+
+// Where a printer reply shown in a box ends: some windows show every byte it
+// holds, others only what comes before its first NUL byte.
+enum class ReplyEnd { kWhole, kFirstNul };
+
+// A printer reply may end in CR LF and may hold any byte; shown readable.
+QString ShownValue(std::string_view value, ReplyEnd end);
+
+// The file name as the file system wants it.
+std::string LocalPath(const QString& path);
+
+// Caption, frame buttons, fixed client size and the dialogs' 12-pixel Arial.
+void SetUpConfigWindow(QDialog& dialog, const QString& caption, int width, int height);
+
+// The framed tab pages filling the window above the buttons.
+struct PageFrame {
+  QFrame* panel = nullptr;      // Panel1
+  QTabWidget* pages = nullptr;  // PageControl1
+};
+PageFrame AddPageFrame(QDialog& dialog, QVBoxLayout& layout);
+
+// The four buttons: reading from the printer and from a file start enabled,
+// updating and writing a file wait for something to send.
+struct ConfigButtons {
+  QPushButton* readPrinter = nullptr;  // btnReadPrint
+  QPushButton* update = nullptr;       // btnSetPrint
+  QPushButton* readFile = nullptr;     // btnReadFile
+  QPushButton* writeFile = nullptr;    // btnWrintFile
+};
+
+// One captioned button that never takes the Enter key as a default.
+QPushButton* MakeConfigButton(QDialog& dialog, const char* name, const char* caption, bool enabled);
+
+// The centred row of the four buttons, each wired to its dialog's handler.
+template <typename Dialog>
+ConfigButtons AddConfigButtons(Dialog& dialog, QVBoxLayout& layout, const QMargins& margins) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(margins);
+  row->setSpacing(24);
+  const auto add = [&](const char* name, const char* caption, void (Dialog::*handler)(),
+                       bool enabled) {
+    QPushButton* button = MakeConfigButton(dialog, name, caption, enabled);
+    QObject::connect(button, &QPushButton::clicked, &dialog, handler);
+    row->addWidget(button);
+    return button;
+  };
+  row->addStretch(1);
+  ConfigButtons buttons;
+  buttons.readPrinter = add("btnReadPrint", texts::kReadPrinter, &Dialog::btnReadPrintClick, true);
+  buttons.update = add("btnSetPrint", texts::kUpdatePrinter, &Dialog::btnSetPrintClick, false);
+  buttons.readFile = add("btnReadFile", texts::kReadFile, &Dialog::btnReadFileClick, true);
+  buttons.writeFile = add("btnWrintFile", texts::kWriteFile, &Dialog::btnWrintFileClick, false);
+  row->addStretch(1);
+  layout.addLayout(row);
+  return buttons;
+}
+
+// The status bar of three panels, the last one reaching to the window's
+// edge; the first shows the idle port name.
+QStatusBar* AddStatusBar(QDialog& dialog, QVBoxLayout& layout,
+                         const std::array<int, 3>& panelWidths, std::array<QLabel*, 3>& panels);
+
+// The first panel's text once the window shows: the serial port's name on a
+// serial link, the link's name on any other.
+QString PortNameText();
+
+// One box listing values that were not numbers, or settings refused.
+void ReportProblems(const QString& caption, const char* heading,
+                    const std::vector<kestra::config::ValueProblem>& problems, ReplyEnd end);
+
+// A configuration file that could not be read or written, and why.
+void ReportFileError(const QString& caption, const char* failed, const std::string& error);
+
+}  // namespace kestra::ui::config
