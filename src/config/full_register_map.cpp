@@ -3,11 +3,14 @@
 // are the window's own, blanks included.
 #include "config/full_register_map.h"
 
+#include "config/shared_register_rows.h"
 #include "protocol/register_word.h"
 
 namespace kestra::config {
 
 namespace {
+
+using namespace shared_rows;
 
 constexpr TabRow kTabs[] = {
     {"TabSheet3", "常用设置"},
@@ -16,41 +19,19 @@ constexpr TabRow kTabs[] = {
 };
 
 // clang-format off
-constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
-constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
-constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
-constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
-constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
-constexpr std::string_view kRgTagSensorItems[] = {"反射", "透射"};
-constexpr std::string_view kRgExistSensorTypeItems[] = {"反射", "透射"};
-constexpr std::string_view kRgRibbonSensortypeItems[] = {"反射", "透射"};
-constexpr std::string_view kRgHeadSensorTypeItems[] = {"反射", "透射"};
-constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
-constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
 constexpr std::string_view kRgLCDLanguageItems[] = {"中文", "英文"};
-constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
-constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
-constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
-constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
 constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"};
 constexpr std::string_view kRgTPHTypeItems[] = {"京瓷", "华菱", "TL型"};
-constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
-constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
 constexpr std::string_view kRgLCDRefurbishItems[] = {"不允许", "允许"};
-constexpr std::string_view kRgAutoCheckItems[] = {"开启", "关闭"};
-constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
 constexpr std::string_view kRgRibbonFindItems[] = {"直接探测色带", "通过光栅探测色带"};
 constexpr std::string_view kRgBuzzerModeItems[] = {"出错蜂鸣器只鸣叫一次", "出错蜂鸣器循环鸣叫"};
-constexpr std::string_view kRgBuzzerItems[] = {"开启", "关闭"};
 constexpr std::string_view kRgPaperOutManageItems[] = {"报缺纸后不打印当前张", "打印当前纸后报缺纸"};
 constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "一键二灯", "三键三灯", "一键三灯"};
-constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
 constexpr std::string_view kRgBiaoqianweizhiItems[] = {"打印位置", "出纸位置"};
 constexpr std::string_view kRadioACKItems[] = {"关闭", "开启"};
 constexpr std::string_view kRgCaiyangjiaoyanItems[] = {"打开", "关闭"};
 constexpr std::string_view kRgBanzijieItems[] = {"不提示", "提示"};
 constexpr std::string_view kcommunicationItems[] = {"正常", "邮政专用"};
-constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
 constexpr std::string_view kRgHistoryControlItems[] = {"无热历史控制", "有热历史控制"};
 constexpr std::string_view kPrintHistoryItems[] = {"不打印", "测试页中打印"};
 constexpr std::string_view kSensorTypeItems[] = {"透射传感器1", "透射传感器2"};
@@ -77,13 +58,13 @@ constexpr ControlRow kControls[] = {
     {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印方式", .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
     {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "出纸方式", .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0},
     {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "纸张类型", .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
-    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kRgTagSensorItems, .initialIndex = 0},
+    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
     {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "是否安装存在传感器", .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
-    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "自动校验开启位", .tooltip = "地址:0x30", .items = kRgAutoCheckItems, .initialIndex = 1, .extendedGroup = true},
+    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "自动校验开启位", .tooltip = "地址:0x30", .items = kOnOffItems, .initialIndex = 1, .extendedGroup = true},
     {.name = "RgLCDLanguage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶语言", .tooltip = "地址:0x1F", .items = kRgLCDLanguageItems, .initialIndex = 1},
     {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标记使用模式", .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
     {.name = "RgBuzzerMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器报警方式", .tooltip = "地址:0x31", .items = kRgBuzzerModeItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kRgBuzzerItems, .initialIndex = 0},
+    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
     {.name = "RgPaperOutManage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "报缺纸后处理", .tooltip = "地址:0x31", .items = kRgPaperOutManageItems, .initialIndex = 0, .extendedGroup = true},
     {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶刷新标记", .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
     {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "系统单位", .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0},
@@ -167,9 +148,9 @@ constexpr ControlRow kControls[] = {
     {.name = "FLAG4", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "识别标记4:", .tooltip = "地址:0x7F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     // 机器特性设置:
     {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "切刀类型", .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
-    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kRgExistSensorTypeItems, .initialIndex = 1},
-    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kRgRibbonSensortypeItems, .initialIndex = 1},
-    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kRgHeadSensorTypeItems, .initialIndex = 1},
+    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
     {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否安装液晶", .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
     {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "选通方式", .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
     {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机驱动方式", .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
@@ -315,29 +296,13 @@ constexpr WordRow kWords[] = {
     {0x7E, "7e", "7e", Encoding::kMarker, Direction::kReadWrite, "FLAG3", {}, "识别标记3:"},
     {0x7F, "7f", "7f", Encoding::kMarker, Direction::kReadWrite, "FLAG4", {}, "识别标记4:"},
 };
-// Field tables: item index by field value, and field value by item index.
-constexpr int kFourWay[] = {0, 1, 2, 3};
+// This map's own field tables (the shared ones are in shared_register_rows.h):
+// item index by field value, and field value by item index.
 constexpr int kThreeWay[] = {0, 1, 2};
 constexpr int kThreeWayLeave[] = {0, 1, 2, kLeaveSelection};
-constexpr int kSystemUnitDecode[] = {0, 2, 1, 1};  // 00 mm, 01 inch, 10 and 11 dot
-constexpr int kSystemUnitBuild[] = {0, 2, 1};
-constexpr int kParityDecode[] = {2, 2, 0, 1};  // 00 and 01 none, 10 odd, 11 even
-constexpr int kParityBuild[] = {2, 3, 0};
 constexpr int kSensorSetDecode[] = {0, 1, 2, 0};
 
-constexpr BitRule kBitRules[] = {
-    {0x1D, 7, 1, "RgPrnMode", BitRuleKind::kIndex},
-    {0x1D, 6, 1, "RgPaperType", BitRuleKind::kIndex},
-    {0x1D, 4, 2, "RgOutPaperMode", BitRuleKind::kField, kFourWay, kFourWay},
-    {0x1D, 3, 1, "CbDoubleBufPrint", BitRuleKind::kInverted},
-    {0x1D, 1, 1, "RgTagMode", BitRuleKind::kIndex},
-    {0x1E, 7, 1, "CbSerilCheck", BitRuleKind::kTicked},
-    {0x1E, 6, 1, "CbInstructionCheck", BitRuleKind::kTicked},
-    {0x1E, 5, 1, "CbOpenEnterPaper", BitRuleKind::kTicked},
-    {0x1E, 4, 1, "CbLockPanel", BitRuleKind::kTicked},
-    {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
-    {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
-    {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
+constexpr BitRule kSystemSet3Rules[] = {
     {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
     {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
     {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
@@ -345,10 +310,9 @@ constexpr BitRule kBitRules[] = {
     {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
     {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
     {0x1F, 1, 1, "RgLCDLanguage", BitRuleKind::kIndex},
-    {0x20, 7, 1, "RgHandShake", BitRuleKind::kIndex},
-    {0x20, 6, 1, "RgDataBit", BitRuleKind::kIndex},
-    {0x20, 4, 2, "RgParity", BitRuleKind::kField, kParityDecode, kParityBuild},
-    {0x20, 3, 1, "RgStopBit", BitRuleKind::kReadOnly},
+};
+
+constexpr BitRule kLaterWordRules[] = {
     {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
     {0x30, 6, 1, "RgAlign", BitRuleKind::kIndex},
     {0x30, 4, 1, "CbErrorPrint", BitRuleKind::kTicked},
@@ -387,6 +351,10 @@ constexpr BitRule kBitRules[] = {
     {0x78, 8, 1, "RgDateStyle", BitRuleKind::kIndexOne},
     {0x78, 9, 1, "RgControlType", BitRuleKind::kIndexOne},
 };
+
+// In address order; 0x1D, 0x1E and 0x20 are packed alike in both maps.
+constexpr auto kBitRules =
+    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3Rules, kCommSetRules, kLaterWordRules);
 
 constexpr IniSaveRow kSaveOrder[] = {
     {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},

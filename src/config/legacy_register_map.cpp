@@ -3,11 +3,14 @@
 // are the window's own, blanks included.
 #include "config/legacy_register_map.h"
 
+#include "config/shared_register_rows.h"
 #include "protocol/register_word.h"
 
 namespace kestra::config {
 
 namespace {
+
+using namespace shared_rows;
 
 constexpr TabRow kTabs[] = {
     {"TabSheet1", "常用设置"},
@@ -16,27 +19,9 @@ constexpr TabRow kTabs[] = {
 };
 
 // clang-format off
-constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
-constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
-constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
-constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
-constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
-constexpr std::string_view kSensorKindItems[] = {"反射", "透射"};
-constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
-constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
-constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
-constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
-constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
-constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
 constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
-constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
 constexpr std::string_view kRgLCDRefurbishItems[] = {"不回退", "回退"};
-constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
-constexpr std::string_view kOnOffItems[] = {"开启", "关闭"};
 constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "二键二灯", "三键三灯"};
-constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
-constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
 
 constexpr ControlRow kControls[] = {
     // 常用设置
@@ -162,47 +147,21 @@ constexpr WordRow kWords[] = {
     {0x33, "33", "33", Encoding::kBits, Direction::kReadWrite, "", {}, "SpecialFun"},
 };
 
-// Field tables: the item index for field value 0..3, and the field value for
-// item 0, 1, 2, ...
-constexpr int kFourWay[] = {0, 1, 2, 3};
-// Two bits 01 mean inch and 10 (also 11) dot.
-constexpr int kSystemUnitDecode[] = {0, 2, 1, 1};
-constexpr int kSystemUnitBuild[] = {0, 2, 1};
-// 00 and 01 both mean no parity, 10 odd, 11 even.
-constexpr int kParityDecode[] = {2, 2, 0, 1};
-constexpr int kParityBuild[] = {2, 3, 0};
 // The fourth code, 11, is not a setting of these printers: it shows as item 0.
 constexpr int kThreeWayDecode[] = {0, 1, 2, 0};
 constexpr int kThreeWayBuild[] = {0, 1, 2};
 
-constexpr BitRule kBitRules[] = {
-    // 0x1D SystemSet1
-    {0x1D, 7, 1, "RgPrnMode", BitRuleKind::kIndex},
-    {0x1D, 6, 1, "RgPaperType", BitRuleKind::kIndex},
-    {0x1D, 4, 2, "RgOutPaperMode", BitRuleKind::kField, kFourWay, kFourWay},
-    {0x1D, 3, 1, "CbDoubleBufPrint", BitRuleKind::kInverted},
-    {0x1D, 1, 1, "RgTagMode", BitRuleKind::kIndex},
-    // 0x1E SystemSet2
-    {0x1E, 7, 1, "CbSerilCheck", BitRuleKind::kTicked},
-    {0x1E, 6, 1, "CbInstructionCheck", BitRuleKind::kTicked},
-    {0x1E, 5, 1, "CbOpenEnterPaper", BitRuleKind::kTicked},
-    {0x1E, 4, 1, "CbLockPanel", BitRuleKind::kTicked},
-    {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
-    {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
-    {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
-    // 0x1F SystemSet3
+// 0x1F SystemSet3
+constexpr BitRule kSystemSet3Rules[] = {
     {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
     {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
     {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
     {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
     {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
     {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
-    // 0x20 CommSet: the stop bits are shown but the printer keeps its own,
-    // which a changed setting here must not disturb.
-    {0x20, 7, 1, "RgHandShake", BitRuleKind::kIndex},
-    {0x20, 6, 1, "RgDataBit", BitRuleKind::kIndex},
-    {0x20, 4, 2, "RgParity", BitRuleKind::kField, kParityDecode, kParityBuild},
-    {0x20, 3, 1, "RgStopBit", BitRuleKind::kReadOnly},
+};
+
+constexpr BitRule kLaterWordRules[] = {
     // 0x30 SystemSet4
     {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
     {0x30, 6, 1, "RgAlign", BitRuleKind::kIndex},
@@ -220,6 +179,10 @@ constexpr BitRule kBitRules[] = {
     // 0x33 SpecialFun
     {0x33, 6, 1, "RgCSMode", BitRuleKind::kIndex},
 };
+
+// In address order; 0x1D, 0x1E and 0x20 are packed alike in both maps.
+constexpr auto kBitRules =
+    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3Rules, kCommSetRules, kLaterWordRules);
 
 // The bits these printers use for settings this dialog does not show.
 constexpr PreservedRow kPreserved[] = {
