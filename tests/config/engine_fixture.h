@@ -2,6 +2,13 @@
 // that no test sees the preserved words another test left.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
 #include "config/register_engine.h"
@@ -26,5 +33,31 @@ struct LegacyDialog {
 
   ControlState& operator[](std::string_view name) { return settings[name]; }
 };
+
+// Replies decoded in order; then one control's index or tick is checked and
+// one word built.
+struct WordCase {
+  const char* name;
+  std::vector<std::pair<int, std::string>> replies;
+  std::string control;
+  std::optional<int> index;
+  std::optional<bool> checked;
+  int buildAddress;
+  std::optional<std::string> built;
+};
+
+template <typename Dialog>
+void ExpectWordRoundTrip(const WordCase& c) {
+  Dialog dialog;
+  for (const auto& [address, reply] : c.replies) dialog.engine.DecodeWord(address, reply);
+  if (c.index) {
+    EXPECT_EQ(dialog[c.control].index, *c.index);
+  }
+  if (c.checked) {
+    EXPECT_EQ(dialog[c.control].checked, *c.checked);
+  }
+  EXPECT_EQ(dialog.engine.BuildWord(c.buildAddress), c.built);
+  EXPECT_TRUE(dialog.engine.TakeProblems().empty());
+}
 
 }  // namespace kestra::config::test

@@ -32,30 +32,12 @@ using test::ScriptedPrinter;
 
 // ----- words -----------------------------------------------------------------
 
-struct LegacyWordCase {
-  const char* name;
-  std::vector<std::pair<int, std::string>> replies;
-  std::string control;
-  std::optional<int> index;
-  std::optional<bool> checked;
-  int buildAddress;
-  std::optional<std::string> built;
-};
+using LegacyWordCase = test::WordCase;
 
 class LegacyWordRoundTrip : public testing::TestWithParam<LegacyWordCase> {};
 
 TEST_P(LegacyWordRoundTrip, DecodesIntoTheControlAndBuildsBack) {
-  const LegacyWordCase& c = GetParam();
-  LegacyDialog dialog;
-  for (const auto& [address, reply] : c.replies) dialog.engine.DecodeWord(address, reply);
-  if (c.index) {
-    EXPECT_EQ(dialog[c.control].index, *c.index);
-  }
-  if (c.checked) {
-    EXPECT_EQ(dialog[c.control].checked, *c.checked);
-  }
-  EXPECT_EQ(dialog.engine.BuildWord(c.buildAddress), c.built);
-  EXPECT_TRUE(dialog.engine.TakeProblems().empty());
+  test::ExpectWordRoundTrip<LegacyDialog>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -437,12 +437,7 @@ TEST_F(EepromTest, ShowFailWordsEachKindAndEnablesItsButton) {
 }
 
 TEST_F(EepromTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
-  Show();
-  EXPECT_TRUE(dialog->CloseCommedCheck(1));
-  EXPECT_TRUE(dialog->CloseCommedCheck(0));
-  EXPECT_THAT(printer.commands,
-              ElementsAre(protocol::CommandCheckPrefixCmd(), protocol::CommandCheckCmd(1),
-                          protocol::CommandCheckCmd(0)));
+  ExpectCommandCheckSwitching();
 }
 
 }  // namespace
