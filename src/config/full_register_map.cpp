@@ -201,47 +201,14 @@ constexpr ControlRow kControls[] = {
 constexpr std::string_view kTphTypeCodes[] = {"0000", "0001", "0002"};
 constexpr std::string_view kOnOffCodes[] = {"0000", "0001"};
 
-constexpr WordRow kWords[] = {
+constexpr WordRow kWords00To01[] = {
     {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
     {0x01, "01", "01", Encoding::kText, Direction::kReadWrite, "ElabelGap", {}, "标签间隙长度:"},
-    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, "寻找标记距离:"},
-    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, "打印头宽度: "},
-    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, "打印缓冲宽度:"},
-    {0x05, "05", "05", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_T", {}, "TPH<--->S(T):"},
-    {0x06, "06", "06", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_F", {}, "TPH<--->S(F):"},
-    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, "TPH<--->Teer:"},
-    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, "TPH<--->Peer:"},
-    {0x09, "09", "09", Encoding::kText, Direction::kReadWrite, "TphToCutter", {}, "TPH<--->Cut:"},
-    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, "打印头分辨率:"},
-    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, "打印速度:"},
-    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, "进纸速度:"},
-    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, "退纸速度:"},
-    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, "打印浓度:"},
-    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, "标记阈值:"},
-    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, "缺纸阈值:"},
-    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, "存在阈值:"},
-    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, "色带阈值:"},
-    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, "撕离位置调整:"},
-    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, "剥离位置调整:"},
+};
+constexpr WordRow kWord1A[] = {
     {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整:"},
-    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, "打印纵向调整:"},
-    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, "打印横向调整:"},
-    {0x1D, "1D", "1D", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet1"},
-    {0x1E, "1E", "1E", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet2"},
-    {0x1F, "1F", "1F", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet3"},
-    {0x20, "20", "20", Encoding::kBits, Direction::kReadWrite, "", {}, "CommSet"},
-    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, "每秒位数"},
-    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, "系统缓冲:"},
-    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, "电机加速起速:"},
-    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, "电机加速终速:"},
-    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, "电机加速步数:"},
-    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, "最小选通:"},
-    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, "最大选通:"},
-    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, "速度上下限制:"},
+};
+constexpr WordRow kWords2ATo7F[] = {
     {0x2A, "2A", "2A", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSITIVE_SET", {}, "传感器灵敏度:"},
     {0x2B, "2B", "2B", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_F_SET", {}, "发光强度(F):"},
     {0x2C, "2C", "2C", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_T_SET", {}, "发光强度(T):"},
@@ -296,6 +263,7 @@ constexpr WordRow kWords[] = {
     {0x7E, "7e", "7e", Encoding::kMarker, Direction::kReadWrite, "FLAG3", {}, "识别标记3:"},
     {0x7F, "7f", "7f", Encoding::kMarker, Direction::kReadWrite, "FLAG4", {}, "识别标记4:"},
 };
+constexpr auto kWords = JoinRows(kWords00To01, kWords02To19, kWord1A, kWords1BTo28, kWords2ATo7F);
 // This map's own field tables (the shared ones are in shared_register_rows.h):
 // item index by field value, and field value by item index.
 constexpr int kThreeWay[] = {0, 1, 2};
@@ -356,7 +324,7 @@ constexpr BitRule kLaterWordRules[] = {
 constexpr auto kBitRules =
     JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3Rules, kCommSetRules, kLaterWordRules);
 
-constexpr IniSaveRow kSaveOrder[] = {
+constexpr IniSaveRow kSaveLabelToPtcEntries[] = {
     {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},
     {"GAP_LENGTH", "GAPLENGTH", IniValueKind::kControlText, "ElabelGap"},
     {"COORDINATE_X", "COORDINATEX", IniValueKind::kControlText, "Edhengxiangdayin"},
@@ -373,26 +341,14 @@ constexpr IniSaveRow kSaveOrder[] = {
     {"PTC PWM WIDTH", "PTC_PWM_WIDTH", IniValueKind::kControlText, "PTC_PWM_WIDTH"},
     {"PTC PWM HIGH IDLE", "PTC_PWM_HIGH_IDLE", IniValueKind::kControlText, "PTC_PWM_HIGH_IDLE"},
     {"PTC PWM HIGH WORK", "PTC_PWM_HIGH_WORK", IniValueKind::kControlText, "PTC_PWM_HIGH_WORK"},
-    {"Print Buffer Len", "PrintBufferLen", IniValueKind::kControlText, "PrintBufferLen"},
-    {"TPH To Sensor(T) Distance", "TPH_Sensor_T", IniValueKind::kControlText, "TPH_Sensor_T"},
-    {"TPH To Sensor(F) Distance", "TPH_Sensor_F", IniValueKind::kControlText, "TPH_Sensor_F"},
-    {"Tph To Tear", "TphToTear", IniValueKind::kControlText, "TphToTear"},
-    {"Tph To Peel", "TphToPeel", IniValueKind::kControlText, "TphToPeel"},
-    {"Tph To Cutter", "TphToCutter", IniValueKind::kControlText, "TphToCutter"},
+};
+constexpr IniSaveRow kSaveUserIdToJudgeValues[] = {
     {"User Id", "UserId", IniValueKind::kControlText, "EditUserID"},
     {"USB DEVICE ID", "USB_DEVICE_ID", IniValueKind::kControlText, "USB_DEVICE_ID"},
     {"EXIST JUDGE VAL", "EXIST_JUDGE_VAL", IniValueKind::kControlText, "EXIST_JUDGE_VAL"},
     {"RBN JUDGE VAL", "RBN_JUDGE_VAL", IniValueKind::kControlText, "RBN_JUDGE_VAL"},
-    {"Tph Resolution", "TphResolution", IniValueKind::kControlText, "TphResolution"},
-    {"Heat Time", "HeatTime", IniValueKind::kControlText, "HeatTime"},
-    {"Print Speed", "PrintSpeed", IniValueKind::kControlText, "PrintSpeed"},
-    {"Feed Speed", "FeedSpeed", IniValueKind::kControlText, "FeedSpeed"},
-    {"Back Feed Speed", "BackFeedSpeed", IniValueKind::kControlText, "BackFeedSpeed"},
-    {"Flag AD", "FlagAD", IniValueKind::kControlText, "FlagAD"},
-    {"Paper Out AD", "PaperOutAD", IniValueKind::kControlText, "PaperOutAD"},
-    {"Exit AD", "ExitAD", IniValueKind::kControlText, "ExitAD"},
-    {"Ribbon AD", "RibbonAD", IniValueKind::kControlText, "RibbonAD"},
-    {"Tear Off Adjust", "TearOffAdjust", IniValueKind::kControlText, "TearOffAdjust"},
+};
+constexpr IniSaveRow kSaveMediaSensorsToCounters[] = {
     {"MEDIA_SENSITIVE_SET", "MEDIA_SENSITIVE_SET", IniValueKind::kControlText, "MEDIA_SENSITIVE_SET", -1, true},
     {"MEDIA_SENSER_F_SET", "MEDIA_SENSER_F_SET", IniValueKind::kControlText, "MEDIA_SENSER_F_SET", -1, true},
     {"MEDIA_SENSER_T_SET", "MEDIA_SENSER_T_SET", IniValueKind::kControlText, "MEDIA_SENSER_T_SET", -1, true},
@@ -409,17 +365,8 @@ constexpr IniSaveRow kSaveOrder[] = {
     {"Cut Record", "CutRecord", IniValueKind::kControlText, "CUTNORECORD", -1, true},
     {"Print Ticket Number", "PrintTicketNumber", IniValueKind::kControlText, "PrintTicketNumber"},
     {"Print Distance Record", "PrintDistanceRecord", IniValueKind::kControlText, "PrintDistanceRecord"},
-    {"Peel Off Adjust", "PeelOffAdjust", IniValueKind::kControlText, "PeelOffAdjust"},
-    {"Cutter Off Adjust", "CutterOffAdjust", IniValueKind::kControlText, "CutterOffAdjust"},
-    {"Print Y Adjust", "PrintYAdjust", IniValueKind::kControlText, "PrintYAdjust"},
-    {"Print X Adjust", "PrintXAdjust", IniValueKind::kControlText, "PrintXAdjust"},
-    {"Motor SpeedUp Beging", "MotorSpeedUpBeging", IniValueKind::kControlText, "MotorSpeedUpBeging"},
-    {"Motor SpeedUp End", "MotorSpeedUpEnd", IniValueKind::kControlText, "MotorSpeedUpEnd"},
-    {"Motor SpeedUp Step", "MotorSpeedUpStep", IniValueKind::kControlText, "MotorSpeedUpStep"},
-    {"TphStorbe Time Min", "TphStorbeTimeMin", IniValueKind::kControlText, "TphStorbeTimeMin"},
-    {"TphStorbe Time Max", "TphStorbeTimeMax", IniValueKind::kControlText, "TphStorbeTimeMax"},
-    {"Valid Speed", "ValidSpeed", IniValueKind::kControlText, "ValidSpeed"},
-    {"System Buffer Size", "SystemBufferSize", IniValueKind::kControlText, "SystemBufferSize"},
+};
+constexpr IniSaveRow kSaveCodesAndWords[] = {
     {"TPH Type", "TPHType", IniValueKind::kCode, {}, 0x2D},
     {"USB IN CLS MODE", "USB_IN_CLS_MODE", IniValueKind::kCode, {}, 0x44},
     {"OVERCOLD FLAG", "OVERCOLDFLAG", IniValueKind::kCode, {}, 0x53},
@@ -444,8 +391,12 @@ constexpr IniSaveRow kSaveOrder[] = {
     {"Comm Set", "CommSet", IniValueKind::kBuiltWord, {}, 0x20},
     {"Bund Set", "BundSet", IniValueKind::kBaud, {}, 0x21},
 };
+constexpr auto kSaveOrder = JoinRows(
+    kSaveLabelToPtcEntries, kSavePrintBufferLenToTphToCutter, kSaveUserIdToJudgeValues,
+    kSaveTphResolutionToTearOffAdjust, kSaveMediaSensorsToCounters,
+    kSavePeelOffAdjustToSystemBufferSize, kSaveCodesAndWords);
 
-constexpr IniLoadRow kLoadOrder[] = {
+constexpr IniLoadRow kLoadLabelToJudgeValues[] = {
     {IniLoadKind::kControlText, "Label Len", "LabelLen", "0400", "LabelLen"},
     {IniLoadKind::kControlText, "GAP_LENGTH", "GAPLENGTH", "0000", "ElabelGap"},
     {IniLoadKind::kControlText, "COORDINATE_X", "COORDINATEX", "0000", "Edhengxiangdayin"},
@@ -466,29 +417,8 @@ constexpr IniLoadRow kLoadOrder[] = {
     {IniLoadKind::kControlText, "USB DEVICE ID", "USB_DEVICE_ID", "1200", "USB_DEVICE_ID"},
     {IniLoadKind::kControlText, "EXIST JUDGE VAL", "EXIST_JUDGE_VAL", "0032", "EXIST_JUDGE_VAL"},
     {IniLoadKind::kControlText, "RBN JUDGE VAL", "RBN_JUDGE_VAL", "0014", "RBN_JUDGE_VAL"},
-    {IniLoadKind::kControlText, "Print Buffer Len", "PrintBufferLen", "0050", "PrintBufferLen"},
-    {IniLoadKind::kControlText, "TPH To Sensor(T) Distance", "TPH_Sensor_T", "00E4", "TPH_Sensor_T"},
-    {IniLoadKind::kControlText, "TPH To Sensor(F) Distance", "TPH_Sensor_F", "0000", "TPH_Sensor_F"},
-    {.kind = IniLoadKind::kFallback, .section = "TPH To Sensor(T) Distance", .key = "TPH_Sensor_F", .defaultValue = "00E4", .control = "TPH_Sensor_F", .fallbackTrigger = "0000"},
-    {IniLoadKind::kControlText, "Tph To Tear", "TphToTear", "00CC", "TphToTear"},
-    {IniLoadKind::kControlText, "Tph To Peel", "TphToPeel", "00CC", "TphToPeel"},
-    {IniLoadKind::kControlText, "Tph To Cutter", "TphToCutter", "00CC", "TphToCutter"},
-    {IniLoadKind::kControlText, "Print Ticket Number", "PrintTicketNumber", "0000", "PrintTicketNumber"},
-    {IniLoadKind::kControlText, "Print Distance Record", "PrintDistanceRecord", "0000", "PrintDistanceRecord"},
-    {IniLoadKind::kControlText, "Tph Resolution", "TphResolution", "50", "TphResolution"},
-    {IniLoadKind::kControlText, "Print Speed", "PrintSpeed", "0048", "PrintSpeed"},
-    {IniLoadKind::kControlText, "Feed Speed", "FeedSpeed", "0048", "FeedSpeed"},
-    {IniLoadKind::kControlText, "Back Feed Speed", "BackFeedSpeed", "0048", "BackFeedSpeed"},
-    {IniLoadKind::kControlText, "Heat Time", "HeatTime", "0100", "HeatTime"},
-    {IniLoadKind::kControlText, "Flag AD", "FlagAD", "007F", "FlagAD"},
-    {IniLoadKind::kControlText, "Paper Out AD", "PaperOutAD", "007F", "PaperOutAD"},
-    {IniLoadKind::kControlText, "Exit AD", "ExitAD", "007F", "ExitAD"},
-    {IniLoadKind::kControlText, "Ribbon AD", "RibbonAD", "007F", "RibbonAD"},
-    {IniLoadKind::kControlText, "Tear Off Adjust", "TearOffAdjust", "0100", "TearOffAdjust"},
-    {IniLoadKind::kControlText, "Peel Off Adjust", "PeelOffAdjust", "0100", "PeelOffAdjust"},
-    {IniLoadKind::kControlText, "Cutter Off Adjust", "CutterOffAdjust", "0100", "CutterOffAdjust"},
-    {IniLoadKind::kControlText, "Print Y Adjust", "PrintYAdjust", "0000", "PrintYAdjust"},
-    {IniLoadKind::kControlText, "Print X Adjust", "PrintXAdjust", "0000", "PrintXAdjust"},
+};
+constexpr IniLoadRow kLoadCommandPrefixesToBaud[] = {
     {IniLoadKind::kControlText, "Label command prefix", "Labelcommandprefix", "005E", "LABEL_COMMAND_PREFIX"},
     {IniLoadKind::kControlText, "Label comma", "Labelcomma", "002C", "LABEL_COMMAND_COMPART"},
     {IniLoadKind::kControlText, "Control command prefix", "Controlcommandprefix", "007E", "CONTROL_COMMAND_PREFIX"},
@@ -501,13 +431,8 @@ constexpr IniLoadRow kLoadOrder[] = {
     {.kind = IniLoadKind::kWord, .section = "System Set 3", .key = "SystemSet3", .defaultValue = "0018", .address = 0x1F},
     {.kind = IniLoadKind::kWord, .section = "Comm Set", .key = "CommSet", .defaultValue = "0000", .address = 0x20},
     {.kind = IniLoadKind::kBaud, .section = "Bund Set", .key = "BundSet", .defaultValue = "0000", .address = 0x21, .deviceSection = "USB DEVICE ID", .deviceKey = "USB_DEVICE_ID"},
-    {IniLoadKind::kControlText, "System Buffer Size", "SystemBufferSize", "0020", "SystemBufferSize"},
-    {IniLoadKind::kControlText, "Motor SpeedUp Beging", "MotorSpeedUpBeging", "0044", "MotorSpeedUpBeging"},
-    {IniLoadKind::kControlText, "Motor SpeedUp End", "MotorSpeedUpEnd", "0048", "MotorSpeedUpEnd"},
-    {IniLoadKind::kControlText, "Motor SpeedUp Step", "MotorSpeedUpStep", "0040", "MotorSpeedUpStep"},
-    {IniLoadKind::kControlText, "TphStorbe Time Min", "TphStorbeTimeMin", "012C", "TphStorbeTimeMin"},
-    {IniLoadKind::kControlText, "TphStorbe Time Max", "TphStorbeTimeMax", "01F4", "TphStorbeTimeMax"},
-    {IniLoadKind::kControlText, "Valid Speed", "ValidSpeed", "4C47", "ValidSpeed"},
+};
+constexpr IniLoadRow kLoadCodesToCutRecord[] = {
     {.kind = IniLoadKind::kCode, .section = "TPH Type", .key = "TPHType", .defaultValue = "0000", .address = 0x2D},
     {.kind = IniLoadKind::kCode, .section = "USB IN CLS MODE", .key = "USB_IN_CLS_MODE", .defaultValue = "0000", .address = 0x44},
     {.kind = IniLoadKind::kCode, .section = "OVERCOLD FLAG", .key = "OVERCOLDFLAG", .defaultValue = "0000", .address = 0x53},
@@ -534,6 +459,9 @@ constexpr IniLoadRow kLoadOrder[] = {
     {.kind = IniLoadKind::kControlText, .section = "TPH Distance RECORD", .key = "TPHDistanceRecord", .defaultValue = "0000", .control = "TPHDISTANCERECORD", .extendedBlock = true, .defaultWithoutBlock = ""},
     {.kind = IniLoadKind::kControlText, .section = "Cut Record", .key = "CutRecord", .defaultValue = "0000", .control = "CUTNORECORD", .extendedBlock = true, .defaultWithoutBlock = "0000"},
 };
+constexpr auto kLoadOrder = JoinRows(
+    kLoadLabelToJudgeValues, kLoadPrintBufferLenToPrintXAdjust, kLoadCommandPrefixesToBaud,
+    kLoadSystemBufferSizeToValidSpeed, kLoadCodesToCutRecord);
 // clang-format on
 
 constexpr PreservedRow kPreserved[] = {
