@@ -13,6 +13,7 @@
 #include "codec/gbk_text.h"
 #include "link/link_state.h"
 #include "ui/common/prompter.h"
+#include "ui/config/register_form_builder.h"
 
 namespace kestra::ui::config {
 namespace {
@@ -108,6 +109,34 @@ void ReportProblems(const QString& caption, const char* heading,
 void ReportFileError(const QString& caption, const char* failed, const std::string& error) {
   ActivePrompter().ShowError(caption,
                              Q(failed) + QLatin1Char('\n') + QString::fromLocal8Bit(error.c_str()));
+}
+
+std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption,
+                                                          const QString& filter,
+                                                          const ConfigRecord& record) {
+  const std::optional<FileChoice> choice =
+      ActivePrompter().ChooseFileToOpen(FileChoiceRequest({}, filter));
+  if (!choice) return std::nullopt;
+  record.controls.CopyToRecord(record.settings);
+  kestra::config::LoadOutcome outcome =
+      kestra::config::LoadConfigFile(LocalPath(choice->path), record.engine);
+  record.controls.ShowRecord(record.settings);
+  if (!outcome.loaded) ReportFileError(caption, texts::kLoadFailed, outcome.error);
+  return outcome;
+}
+
+void SaveToChosenFile(const QString& caption, const QString& filter, const ConfigRecord& record) {
+  const std::optional<FileChoice> choice =
+      ActivePrompter().ChooseFileToSave(FileChoiceRequest({}, filter));
+  if (!choice) return;
+  record.controls.CopyToRecord(record.settings);
+  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(
+      kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex),
+      record.engine);
+  // Building the bit-field words for the file keeps only their owned bits
+  // and the kept ones; nothing a widget shows changes, but stay in step.
+  record.controls.ShowRecord(record.settings);
+  if (!outcome.saved) ReportFileError(caption, texts::kSaveFailed, outcome.error);
 }
 
 }  // namespace kestra::ui::config

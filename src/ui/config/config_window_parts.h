@@ -11,11 +11,14 @@
 #include <QPushButton>
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/register_engine.h"
+#include "config/settings.h"
 #include "ui/config/eeprom_texts.h"
 
 class QDialog;
@@ -26,6 +29,8 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace kestra::ui::config {
+
+class RegisterControls;
 
 // Where a printer reply shown in a box ends: some windows show every byte it
 // holds, others only what comes before its first NUL byte.
@@ -98,5 +103,23 @@ void ReportProblems(const QString& caption, const char* heading,
 
 // A configuration file that could not be read or written, and why.
 void ReportFileError(const QString& caption, const char* failed, const std::string& error);
+
+// What the window's controls show, the record and the engine over it.
+struct ConfigRecord {
+  RegisterControls& controls;
+  kestra::config::Settings& settings;
+  kestra::config::RegisterEngine& engine;
+};
+
+// Asks for a configuration file and loads it through the record into the
+// controls; a file that could not be read is reported here. Nothing when the
+// user cancelled.
+std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption,
+                                                          const QString& filter,
+                                                          const ConfigRecord& record);
+
+// Asks for a file name and saves the controls' settings to it; a file that
+// could not be written is reported.
+void SaveToChosenFile(const QString& caption, const QString& filter, const ConfigRecord& record);
 
 }  // namespace kestra::ui::config

@@ -76,6 +76,10 @@ TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent)
 
 TEepRomType3::~TEepRomType3() = default;
 
+ConfigRecord TEepRomType3::Record() {
+  return {*controls_, settings_, engine_};
+}
+
 QWidget* TEepRomType3::SettingControl(const char* name) const {
   return controls_->Control(name);
 }
@@ -197,34 +201,17 @@ void TEepRomType3::btnReadFileClick() {
     Message(texts::kPortNotOpen);
     return;
   }
-  const std::optional<FileChoice> choice =
-      ActivePrompter().ChooseFileToOpen(FileChoiceRequest({}, Q(legacy_texts::kOpenFilter)));
-  if (!choice) return;
-  controls_->CopyToRecord(settings_);
-  const kestra::config::LoadOutcome outcome =
-      kestra::config::LoadConfigFile(LocalPath(choice->path), engine_);
-  controls_->ShowRecord(settings_);
-  if (!outcome.loaded) {
-    ReportFileError(Q(texts::kCaption), texts::kLoadFailed, outcome.error);
-    return;
-  }
+  const std::optional<kestra::config::LoadOutcome> outcome =
+      LoadChosenFile(Q(texts::kCaption), Q(legacy_texts::kOpenFilter), Record());
+  if (!outcome || !outcome->loaded) return;
   updateButton->setEnabled(true);
   writeFileButton->setEnabled(true);
-  ReportProblems(texts::kUnreadableHeading, outcome.unreadable);
+  ReportProblems(texts::kUnreadableHeading, outcome->unreadable);
 }
 
 void TEepRomType3::btnWrintFileClick() {
   if (busy_) return;
-  const std::optional<FileChoice> choice =
-      ActivePrompter().ChooseFileToSave(FileChoiceRequest({}, Q(legacy_texts::kSaveFilter)));
-  if (!choice) return;
-  controls_->CopyToRecord(settings_);
-  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(
-      kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex), engine_);
-  controls_->ShowRecord(settings_);
-  if (!outcome.saved) {
-    ReportFileError(Q(texts::kCaption), texts::kSaveFailed, outcome.error);
-  }
+  SaveToChosenFile(Q(texts::kCaption), Q(legacy_texts::kSaveFilter), Record());
 }
 
 }  // namespace kestra::ui::config

@@ -33,6 +33,7 @@ class QTabWidget;
 namespace kestra::ui::config {
 
 class RegisterControls;
+struct ConfigRecord;
 
 class TEepRomType3 : public QDialog {
   Q_OBJECT
@@ -75,6 +76,8 @@ class TEepRomType3 : public QDialog {
   void ReportProblems(const char* heading,
                       const std::vector<kestra::config::ValueProblem>& problems);
   void ShowProgress(const char* format, int done, int total);
+  // The controls, the record and the engine, for the file helpers.
+  ConfigRecord Record();
 
   protocol::ExchangeChannel channel_;
   kestra::config::Settings settings_;

@@ -81,6 +81,10 @@ TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
 
 TFormEeprom::~TFormEeprom() = default;
 
+ConfigRecord TFormEeprom::Record() {
+  return {*controls_, settings_, engine_};
+}
+
 QWidget* TFormEeprom::SettingControl(const char* name) const {
   return controls_->Control(name);
 }
@@ -221,36 +225,17 @@ void TFormEeprom::btnReadFileClick() {
     Message(texts::kPortNotOpen);
     return;
   }
-  const std::optional<FileChoice> choice =
-      ActivePrompter().ChooseFileToOpen(FileChoiceRequest({}, Q(texts::kIniFilter)));
-  if (!choice) return;
-  controls_->CopyToRecord(settings_);
-  const kestra::config::LoadOutcome outcome =
-      kestra::config::LoadConfigFile(LocalPath(choice->path), engine_);
-  controls_->ShowRecord(settings_);
-  if (!outcome.loaded) {
-    ReportFileError(Q(texts::kCaption), texts::kLoadFailed, outcome.error);
-    return;
-  }
+  const std::optional<kestra::config::LoadOutcome> outcome =
+      LoadChosenFile(Q(texts::kCaption), Q(texts::kIniFilter), Record());
+  if (!outcome || !outcome->loaded) return;
   updateButton->setEnabled(true);
   writeFileButton->setEnabled(true);
-  ReportProblems(texts::kUnreadableHeading, outcome.unreadable);
+  ReportProblems(texts::kUnreadableHeading, outcome->unreadable);
 }
 
 void TFormEeprom::btnWrintFileClick() {
   if (busy_) return;
-  const std::optional<FileChoice> choice =
-      ActivePrompter().ChooseFileToSave(FileChoiceRequest({}, Q(texts::kIniFilter)));
-  if (!choice) return;
-  controls_->CopyToRecord(settings_);
-  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(
-      kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex), engine_);
-  // Building the bit-field words for the file keeps only their owned bits
-  // and the kept ones; nothing a widget shows changes, but stay in step.
-  controls_->ShowRecord(settings_);
-  if (!outcome.saved) {
-    ReportFileError(Q(texts::kCaption), texts::kSaveFailed, outcome.error);
-  }
+  SaveToChosenFile(Q(texts::kCaption), Q(texts::kIniFilter), Record());
 }
 
 }  // namespace kestra::ui::config

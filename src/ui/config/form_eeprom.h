@@ -34,6 +34,7 @@ class QTabWidget;
 namespace kestra::ui::config {
 
 class RegisterControls;
+struct ConfigRecord;
 
 class TFormEeprom : public QDialog {
   Q_OBJECT
@@ -79,6 +80,8 @@ class TFormEeprom : public QDialog {
   void ReportProblems(const char* heading,
                       const std::vector<kestra::config::ValueProblem>& problems);
   void ShowProgress(const char* format, int done, int total);
+  // The controls, the record and the engine, for the file helpers.
+  ConfigRecord Record();
   // Runs a read or an update with the window's input dropped throughout.
   template <typename Run>
   auto Exclusively(Run&& run);
