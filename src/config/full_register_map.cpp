@@ -270,13 +270,8 @@ constexpr int kThreeWay[] = {0, 1, 2};
 constexpr int kThreeWayLeave[] = {0, 1, 2, kLeaveSelection};
 constexpr int kSensorSetDecode[] = {0, 1, 2, 0};
 
-constexpr BitRule kSystemSet3Rules[] = {
-    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
-    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
-    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
-    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
-    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
-    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
+// The display's language: a 0x1F bit the legacy printers do not have.
+constexpr BitRule kLcdLanguageRule[] = {
     {0x1F, 1, 1, "RgLCDLanguage", BitRuleKind::kIndex},
 };
 
@@ -322,7 +317,8 @@ constexpr BitRule kLaterWordRules[] = {
 
 // In address order; 0x1D, 0x1E and 0x20 are packed alike in both maps.
 constexpr auto kBitRules =
-    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3Rules, kCommSetRules, kLaterWordRules);
+    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3SensorRules, kLcdLanguageRule,
+             kCommSetRules, kLaterWordRules);
 
 constexpr IniSaveRow kSaveLabelToPtcEntries[] = {
     {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},

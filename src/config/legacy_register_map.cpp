@@ -120,16 +120,6 @@ constexpr auto kWords = JoinRows(kWord00, kWords02To19, kWord1A, kWords1BTo28, k
 constexpr int kThreeWayDecode[] = {0, 1, 2, 0};
 constexpr int kThreeWayBuild[] = {0, 1, 2};
 
-// 0x1F SystemSet3
-constexpr BitRule kSystemSet3Rules[] = {
-    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
-    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
-    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
-    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
-    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
-    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
-};
-
 constexpr BitRule kLaterWordRules[] = {
     // 0x30 SystemSet4
     {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
@@ -151,7 +141,8 @@ constexpr BitRule kLaterWordRules[] = {
 
 // In address order; 0x1D, 0x1E and 0x20 are packed alike in both maps.
 constexpr auto kBitRules =
-    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3Rules, kCommSetRules, kLaterWordRules);
+    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3SensorRules, kCommSetRules,
+             kLaterWordRules);
 
 // The bits these printers use for settings this dialog does not show.
 constexpr PreservedRow kPreserved[] = {

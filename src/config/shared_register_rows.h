@@ -1,8 +1,10 @@
 // What the full and the legacy register maps hold alike: the option texts
-// both windows show word for word, and the bit layout of the words 0x1D
-// (SystemSet1), 0x1E (SystemSet2) and 0x20 (CommSet), which both families of
-// printers pack the same way. Lists that only look alike (the baud rates, the
-// cutter flag, the key-and-lamp sets) stay in each map.
+// both windows show word for word, the bit layout of the words 0x1D
+// (SystemSet1), 0x1E (SystemSet2), 0x1F (SystemSet3, but for one bit) and
+// 0x20 (CommSet), which both families of printers pack the same way, and the
+// words and file entries both list with the same captions, keys and defaults.
+// Lists that only look alike (the baud rates, the cutter flag, the
+// key-and-lamp sets, the 0x1A caption) stay in each map.
 #pragma once
 
 #include <array>
@@ -63,6 +65,16 @@ inline constexpr BitRule kSystemSet2Rules[] = {
     {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
     {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
     {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
+};
+
+// 0x1F SystemSet3: the sensors and the display; the full map adds a bit.
+inline constexpr BitRule kSystemSet3SensorRules[] = {
+    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
+    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
+    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
+    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
+    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
+    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
 };
 
 // 0x20 CommSet: the stop bits are shown but the printer keeps its own, which a
