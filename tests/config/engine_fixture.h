@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
 #include "config/register_engine.h"
+#include "support/temp_folder.h"
 
 namespace kestra::config::test {
 
@@ -44,6 +48,38 @@ struct WordCase {
   std::optional<bool> checked;
   int buildAddress;
   std::optional<std::string> built;
+};
+
+// A dialog's settings saved to and loaded from files in a folder of the
+// test's own.
+template <typename Dialog>
+class FileTest : public testing::Test {
+ protected:
+  std::string Write(const std::string& text, const char* name = "in.ini") {
+    const std::string path = (folder.path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  LoadOutcome Load(const std::string& text) {
+    LoadOutcome outcome = LoadConfigFile(Write(text), dialog.engine);
+    EXPECT_TRUE(outcome.loaded) << outcome.error;
+    return outcome;
+  }
+  std::string Saved() {
+    const std::string path = (folder.path() / "out.ini").string();
+    const SaveOutcome outcome = SaveConfigFile(path, dialog.engine);
+    EXPECT_TRUE(outcome.saved) << outcome.error;
+    return Read(path);
+  }
+
+  kestra::test::TempFolder folder;
+  Dialog dialog;
 };
 
 template <typename Dialog>

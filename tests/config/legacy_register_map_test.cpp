@@ -368,31 +368,7 @@ TEST_F(LegacySequences, AnEmptyWordRefusesTheUpdateAndSendsNothing) {
 
 // ----- files -----------------------------------------------------------------
 
-class LegacyFile : public testing::Test {
- protected:
-  std::string Write(const std::string& text) {
-    const std::string path = (folder.path() / "in.ini").string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  LoadOutcome Load(const std::string& text) {
-    LoadOutcome outcome = LoadConfigFile(Write(text), dialog.engine);
-    EXPECT_TRUE(outcome.loaded) << outcome.error;
-    return outcome;
-  }
-  std::string Saved() {
-    const std::string path = (folder.path() / "out.ini").string();
-    const SaveOutcome outcome = SaveConfigFile(path, dialog.engine);
-    EXPECT_TRUE(outcome.saved) << outcome.error;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  kestra::test::TempFolder folder;
-  LegacyDialog dialog;
-};
+using LegacyFile = test::FileTest<LegacyDialog>;
 
 TEST_F(LegacyFile, AnEmptyFileLoadsEveryDefault) {
   EXPECT_TRUE(Load("").unreadable.empty());

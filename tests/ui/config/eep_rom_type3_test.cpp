@@ -42,13 +42,6 @@ using kestra::config::LegacyRegisterMap;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
-}
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 class LegacyDialogTest : public ConfigDialogTest<TEepRomType3> {
  protected:
   void SetUp() override {

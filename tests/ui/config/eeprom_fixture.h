@@ -21,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/register_engine.h"
@@ -32,6 +33,14 @@
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::ui::config::testing {
+
+// The window's own texts, as the tests spell them.
+inline QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+inline QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 template <typename Dialog>
 class ConfigDialogTest : public ::testing::Test {

@@ -29,13 +29,6 @@ using kestra::config::FullRegisterMap;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
-}
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 TEST_F(EepromTest, TheWindowHasItsCaptionSizeTabsButtonsAndStatusBar) {
   TFormEeprom& form = Show();
   EXPECT_EQ(form.windowTitle(), Q("设备配置"));
