@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,17 +23,14 @@
 #include "config/register_engine.h"
 #include "config/settings.h"
 #include "ui/config/eeprom_texts.h"
+#include "ui/config/register_form_builder.h"
 
 class QDialog;
 class QFrame;
 class QLabel;
 class QStatusBar;
-class QTabWidget;
-class QVBoxLayout;
 
 namespace kestra::ui::config {
-
-class RegisterControls;
 
 // Where a printer reply shown in a box ends: some windows show every byte it
 // holds, others only what comes before its first NUL byte.
@@ -96,6 +96,47 @@ QStatusBar* AddStatusBar(QDialog& dialog, QVBoxLayout& layout,
 // The first panel's text once the window shows: the serial port's name on a
 // serial link, the link's name on any other.
 QString PortNameText();
+
+// What sets one configuration window apart from the other.
+struct ConfigWindowLayout {
+  int width;
+  int height;
+  std::span<const TabArrangement> arrangement;
+  int tabContentWidth;
+  QMargins buttonMargins;
+  std::array<int, 3> statusPanelWidths;
+};
+
+// Builds a dialog's whole window: the frame with the map's tabs above, the
+// four buttons, the status bar below; the first tab is the one shown.
+template <typename Dialog>
+void BuildConfigWindow(Dialog& dialog, const kestra::config::RegisterMap& map,
+                       const ConfigWindowLayout& layout,
+                       std::unique_ptr<RegisterControls>& controls,
+                       std::array<QLabel*, 3>& statusPanels) {
+  SetUpConfigWindow(dialog, QString::fromUtf8(texts::kCaption), layout.width, layout.height);
+
+  auto* column = new QVBoxLayout(&dialog);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  const PageFrame frame = AddPageFrame(dialog, *column);
+  dialog.Panel1 = frame.panel;
+  dialog.PageControl1 = frame.pages;
+  controls = std::make_unique<RegisterControls>(map, *frame.pages, layout.arrangement,
+                                                layout.tabContentWidth);
+
+  const ConfigButtons buttons = AddConfigButtons(dialog, *column, layout.buttonMargins);
+  dialog.readPrinterButton = buttons.readPrinter;
+  dialog.updateButton = buttons.update;
+  dialog.readFileButton = buttons.readFile;
+  dialog.writeFileButton = buttons.writeFile;
+
+  dialog.StatusBar1 = AddStatusBar(dialog, *column, layout.statusPanelWidths, statusPanels);
+
+  // FormCreate: the first tab is the one shown.
+  frame.pages->setCurrentIndex(0);
+}
 
 // One box listing values that were not numbers, or settings refused.
 void ReportProblems(const QString& caption, const char* heading,

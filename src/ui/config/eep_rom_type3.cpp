@@ -26,16 +26,20 @@ using kestra::config::RegisterEngine;
 using kestra::config::UpdateResult;
 using kestra::config::ValueProblem;
 
-constexpr int kClientWidth = 720;
-constexpr int kClientHeight = 450;
-constexpr std::array<int, 3> kStatusPanelWidths = {150, 165, 350};
-constexpr int kTabContentWidth = 680;
-
 // The common tab has the most option groups, the machine tab the most edits.
 constexpr TabArrangement kArrangement[] = {
     {.blockColumns = 4, .editColumns = 3},
     {.blockColumns = 4, .editColumns = 3},
     {.blockColumns = 4, .editColumns = 3},
+};
+
+constexpr ConfigWindowLayout kLayout{
+    .width = 720,
+    .height = 450,
+    .arrangement = kArrangement,
+    .tabContentWidth = 680,
+    .buttonMargins = QMargins(12, 6, 12, 8),
+    .statusPanelWidths = {150, 165, 350},
 };
 
 QString Q(const char* text) {
@@ -50,28 +54,7 @@ TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent)
       settings_(RegisterEngine::InitialSettings(LegacyRegisterMap())),
       engine_(kestra::config::LegacyEngine(settings_)) {
   setObjectName(QStringLiteral("EepRomType3"));
-  SetUpConfigWindow(*this, Q(texts::kCaption), kClientWidth, kClientHeight);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  const PageFrame frame = AddPageFrame(*this, *layout);
-  Panel1 = frame.panel;
-  PageControl1 = frame.pages;
-  controls_ = std::make_unique<RegisterControls>(LegacyRegisterMap(), *PageControl1, kArrangement,
-                                                 kTabContentWidth);
-
-  const ConfigButtons buttons = AddConfigButtons(*this, *layout, QMargins(12, 6, 12, 8));
-  readPrinterButton = buttons.readPrinter;
-  updateButton = buttons.update;
-  readFileButton = buttons.readFile;
-  writeFileButton = buttons.writeFile;
-
-  StatusBar1 = AddStatusBar(*this, *layout, kStatusPanelWidths, statusPanels_);
-
-  // FormCreate: the first tab is the one shown.
-  PageControl1->setCurrentIndex(0);
+  BuildConfigWindow(*this, LegacyRegisterMap(), kLayout, controls_, statusPanels_);
 }
 
 TEepRomType3::~TEepRomType3() = default;

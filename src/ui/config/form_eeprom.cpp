@@ -29,19 +29,23 @@ using kestra::config::RegisterEngine;
 using kestra::config::UpdateResult;
 using kestra::config::ValueProblem;
 
-constexpr int kClientWidth = 720;
-constexpr int kClientHeight = 587;
-constexpr std::array<int, 3> kStatusPanelWidths = {150, 160, 50};
-// The width the tab pages give their contents (the client width less the
-// margins of the frame, the page control and a scroll bar held in reserve).
-constexpr int kTabContentWidth = 688;
-
 // The common and machine tabs hold the most option groups, the advanced tab
 // the most edits and the widest option group (eight baud rates).
 constexpr TabArrangement kArrangement[] = {
     {.blockColumns = 4, .editColumns = 4},
     {.blockColumns = 3, .editColumns = 3},
     {.blockColumns = 5, .editColumns = 4},
+};
+
+constexpr ConfigWindowLayout kLayout{
+    .width = 720,
+    .height = 587,
+    .arrangement = kArrangement,
+    // The width the tab pages give their contents (the client width less the
+    // margins of the frame, the page control and a scroll bar held in reserve).
+    .tabContentWidth = 688,
+    .buttonMargins = QMargins(12, 4, 12, 4),
+    .statusPanelWidths = {150, 160, 50},
 };
 
 QString Q(const char* text) {
@@ -55,28 +59,7 @@ TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
       channel_(std::move(channel)),
       settings_(RegisterEngine::InitialSettings(FullRegisterMap())),
       engine_(kestra::config::FullEngine(settings_)) {
-  SetUpConfigWindow(*this, Q(texts::kCaption), kClientWidth, kClientHeight);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  const PageFrame frame = AddPageFrame(*this, *layout);
-  Panel1 = frame.panel;
-  PageControl1 = frame.pages;
-  controls_ = std::make_unique<RegisterControls>(FullRegisterMap(), *PageControl1, kArrangement,
-                                                 kTabContentWidth);
-
-  const ConfigButtons buttons = AddConfigButtons(*this, *layout, QMargins(12, 4, 12, 4));
-  readPrinterButton = buttons.readPrinter;
-  updateButton = buttons.update;
-  readFileButton = buttons.readFile;
-  writeFileButton = buttons.writeFile;
-
-  StatusBar1 = AddStatusBar(*this, *layout, kStatusPanelWidths, statusPanels_);
-
-  // FormCreate: the first tab is the one shown.
-  PageControl1->setCurrentIndex(0);
+  BuildConfigWindow(*this, FullRegisterMap(), kLayout, controls_, statusPanels_);
 }
 
 TFormEeprom::~TFormEeprom() = default;
