@@ -1,8 +1,8 @@
-// The pieces the two configuration dialogs (TFormEeprom and TEepRomType3)
-// build alike: the window's frame, the tab pages, the row of four buttons,
-// the status bar, and the boxes that word a list of bad values or a file
-// that could not be read or written. Each dialog keeps its own sizes,
-// captions, filters and update frame and passes them in.
+// The pieces of the configuration window (config_window.h) that both dialogs,
+// TFormEeprom and TEepRomType3, get alike: the window's frame, the tab pages,
+// the row of four buttons, the status bar, the boxes that word a list of bad
+// values or a file that could not be read or written, and the file runs. Each
+// dialog keeps its own sizes, filters and messages and passes them in.
 #pragma once
 
 #include <QHBoxLayout>

@@ -91,6 +91,20 @@ class ConfigDialogTest : public ::testing::Test {
 
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 
+  // The shown window's four buttons and three status panels on a serial link
+  // before anything was read.
+  void ExpectButtonsAndPanelsAsOpened() const {
+    const ConfigWindow& form = *dialog;
+    EXPECT_EQ(form.findChild<QPushButton*>("btnReadPrint")->text(), Q("读打印机"));
+    EXPECT_EQ(form.findChild<QPushButton*>("btnSetPrint")->text(), Q("更新配置"));
+    EXPECT_EQ(form.findChild<QPushButton*>("btnReadFile")->text(), Q("读文件"));
+    EXPECT_EQ(form.findChild<QPushButton*>("btnWrintFile")->text(), Q("写文件"));
+    EXPECT_EQ(Buttons(), "1010");
+    EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： /dev/ttyS0"));
+    EXPECT_EQ(form.StatusPanelText(1), QString());
+    EXPECT_EQ(form.StatusPanelText(2), QString());
+  }
+
   // CloseCommedCheck(1) sends the prefix and the switch, CloseCommedCheck(0)
   // the switch alone.
   void ExpectCommandCheckSwitching() {
