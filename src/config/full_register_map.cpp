@@ -3,11 +3,14 @@
 // are the window's own, blanks included.
 #include "config/full_register_map.h"
 
+#include "config/shared_register_rows.h"
 #include "protocol/register_word.h"
 
 namespace kestra::config {
 
 namespace {
+
+using namespace shared_rows;
 
 constexpr TabRow kTabs[] = {
     {"TabSheet3", "常用设置"},
@@ -16,41 +19,19 @@ constexpr TabRow kTabs[] = {
 };
 
 // clang-format off
-constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
-constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
-constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
-constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
-constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
-constexpr std::string_view kRgTagSensorItems[] = {"反射", "透射"};
-constexpr std::string_view kRgExistSensorTypeItems[] = {"反射", "透射"};
-constexpr std::string_view kRgRibbonSensortypeItems[] = {"反射", "透射"};
-constexpr std::string_view kRgHeadSensorTypeItems[] = {"反射", "透射"};
-constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
-constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
 constexpr std::string_view kRgLCDLanguageItems[] = {"中文", "英文"};
-constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
-constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
-constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
-constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
 constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"};
 constexpr std::string_view kRgTPHTypeItems[] = {"京瓷", "华菱", "TL型"};
-constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
-constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
 constexpr std::string_view kRgLCDRefurbishItems[] = {"不允许", "允许"};
-constexpr std::string_view kRgAutoCheckItems[] = {"开启", "关闭"};
-constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
 constexpr std::string_view kRgRibbonFindItems[] = {"直接探测色带", "通过光栅探测色带"};
 constexpr std::string_view kRgBuzzerModeItems[] = {"出错蜂鸣器只鸣叫一次", "出错蜂鸣器循环鸣叫"};
-constexpr std::string_view kRgBuzzerItems[] = {"开启", "关闭"};
 constexpr std::string_view kRgPaperOutManageItems[] = {"报缺纸后不打印当前张", "打印当前纸后报缺纸"};
 constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "一键二灯", "三键三灯", "一键三灯"};
-constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
 constexpr std::string_view kRgBiaoqianweizhiItems[] = {"打印位置", "出纸位置"};
 constexpr std::string_view kRadioACKItems[] = {"关闭", "开启"};
 constexpr std::string_view kRgCaiyangjiaoyanItems[] = {"打开", "关闭"};
 constexpr std::string_view kRgBanzijieItems[] = {"不提示", "提示"};
 constexpr std::string_view kcommunicationItems[] = {"正常", "邮政专用"};
-constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
 constexpr std::string_view kRgHistoryControlItems[] = {"无热历史控制", "有热历史控制"};
 constexpr std::string_view kPrintHistoryItems[] = {"不打印", "测试页中打印"};
 constexpr std::string_view kSensorTypeItems[] = {"透射传感器1", "透射传感器2"};
@@ -77,13 +58,13 @@ constexpr ControlRow kControls[] = {
     {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印方式", .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
     {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "出纸方式", .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0},
     {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "纸张类型", .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
-    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kRgTagSensorItems, .initialIndex = 0},
+    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
     {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "是否安装存在传感器", .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
-    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "自动校验开启位", .tooltip = "地址:0x30", .items = kRgAutoCheckItems, .initialIndex = 1, .extendedGroup = true},
+    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "自动校验开启位", .tooltip = "地址:0x30", .items = kOnOffItems, .initialIndex = 1, .extendedGroup = true},
     {.name = "RgLCDLanguage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶语言", .tooltip = "地址:0x1F", .items = kRgLCDLanguageItems, .initialIndex = 1},
     {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标记使用模式", .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
     {.name = "RgBuzzerMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器报警方式", .tooltip = "地址:0x31", .items = kRgBuzzerModeItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kRgBuzzerItems, .initialIndex = 0},
+    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
     {.name = "RgPaperOutManage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "报缺纸后处理", .tooltip = "地址:0x31", .items = kRgPaperOutManageItems, .initialIndex = 0, .extendedGroup = true},
     {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶刷新标记", .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
     {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "系统单位", .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0},
@@ -167,9 +148,9 @@ constexpr ControlRow kControls[] = {
     {.name = "FLAG4", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "识别标记4:", .tooltip = "地址:0x7F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     // 机器特性设置:
     {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "切刀类型", .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
-    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kRgExistSensorTypeItems, .initialIndex = 1},
-    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kRgRibbonSensortypeItems, .initialIndex = 1},
-    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kRgHeadSensorTypeItems, .initialIndex = 1},
+    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
     {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否安装液晶", .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
     {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "选通方式", .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
     {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机驱动方式", .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
@@ -220,47 +201,14 @@ constexpr ControlRow kControls[] = {
 constexpr std::string_view kTphTypeCodes[] = {"0000", "0001", "0002"};
 constexpr std::string_view kOnOffCodes[] = {"0000", "0001"};
 
-constexpr WordRow kWords[] = {
+constexpr WordRow kWords00To01[] = {
     {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
     {0x01, "01", "01", Encoding::kText, Direction::kReadWrite, "ElabelGap", {}, "标签间隙长度:"},
-    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, "寻找标记距离:"},
-    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, "打印头宽度: "},
-    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, "打印缓冲宽度:"},
-    {0x05, "05", "05", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_T", {}, "TPH<--->S(T):"},
-    {0x06, "06", "06", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_F", {}, "TPH<--->S(F):"},
-    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, "TPH<--->Teer:"},
-    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, "TPH<--->Peer:"},
-    {0x09, "09", "09", Encoding::kText, Direction::kReadWrite, "TphToCutter", {}, "TPH<--->Cut:"},
-    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, "打印头分辨率:"},
-    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, "打印速度:"},
-    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, "进纸速度:"},
-    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, "退纸速度:"},
-    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, "打印浓度:"},
-    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, "标记阈值:"},
-    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, "缺纸阈值:"},
-    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, "存在阈值:"},
-    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, "色带阈值:"},
-    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, "撕离位置调整:"},
-    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, "剥离位置调整:"},
+};
+constexpr WordRow kWord1A[] = {
     {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整:"},
-    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, "打印纵向调整:"},
-    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, "打印横向调整:"},
-    {0x1D, "1D", "1D", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet1"},
-    {0x1E, "1E", "1E", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet2"},
-    {0x1F, "1F", "1F", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet3"},
-    {0x20, "20", "20", Encoding::kBits, Direction::kReadWrite, "", {}, "CommSet"},
-    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, "每秒位数"},
-    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, "系统缓冲:"},
-    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, "电机加速起速:"},
-    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, "电机加速终速:"},
-    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, "电机加速步数:"},
-    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, "最小选通:"},
-    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, "最大选通:"},
-    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, "速度上下限制:"},
+};
+constexpr WordRow kWords2ATo7F[] = {
     {0x2A, "2A", "2A", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSITIVE_SET", {}, "传感器灵敏度:"},
     {0x2B, "2B", "2B", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_F_SET", {}, "发光强度(F):"},
     {0x2C, "2C", "2C", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_T_SET", {}, "发光强度(T):"},
@@ -315,40 +263,19 @@ constexpr WordRow kWords[] = {
     {0x7E, "7e", "7e", Encoding::kMarker, Direction::kReadWrite, "FLAG3", {}, "识别标记3:"},
     {0x7F, "7f", "7f", Encoding::kMarker, Direction::kReadWrite, "FLAG4", {}, "识别标记4:"},
 };
-// Field tables: item index by field value, and field value by item index.
-constexpr int kFourWay[] = {0, 1, 2, 3};
+constexpr auto kWords = JoinRows(kWords00To01, kWords02To19, kWord1A, kWords1BTo28, kWords2ATo7F);
+// This map's own field tables (the shared ones are in shared_register_rows.h):
+// item index by field value, and field value by item index.
 constexpr int kThreeWay[] = {0, 1, 2};
 constexpr int kThreeWayLeave[] = {0, 1, 2, kLeaveSelection};
-constexpr int kSystemUnitDecode[] = {0, 2, 1, 1};  // 00 mm, 01 inch, 10 and 11 dot
-constexpr int kSystemUnitBuild[] = {0, 2, 1};
-constexpr int kParityDecode[] = {2, 2, 0, 1};  // 00 and 01 none, 10 odd, 11 even
-constexpr int kParityBuild[] = {2, 3, 0};
 constexpr int kSensorSetDecode[] = {0, 1, 2, 0};
 
-constexpr BitRule kBitRules[] = {
-    {0x1D, 7, 1, "RgPrnMode", BitRuleKind::kIndex},
-    {0x1D, 6, 1, "RgPaperType", BitRuleKind::kIndex},
-    {0x1D, 4, 2, "RgOutPaperMode", BitRuleKind::kField, kFourWay, kFourWay},
-    {0x1D, 3, 1, "CbDoubleBufPrint", BitRuleKind::kInverted},
-    {0x1D, 1, 1, "RgTagMode", BitRuleKind::kIndex},
-    {0x1E, 7, 1, "CbSerilCheck", BitRuleKind::kTicked},
-    {0x1E, 6, 1, "CbInstructionCheck", BitRuleKind::kTicked},
-    {0x1E, 5, 1, "CbOpenEnterPaper", BitRuleKind::kTicked},
-    {0x1E, 4, 1, "CbLockPanel", BitRuleKind::kTicked},
-    {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
-    {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
-    {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
-    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
-    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
-    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
-    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
-    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
-    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
+// The display's language: a 0x1F bit the legacy printers do not have.
+constexpr BitRule kLcdLanguageRule[] = {
     {0x1F, 1, 1, "RgLCDLanguage", BitRuleKind::kIndex},
-    {0x20, 7, 1, "RgHandShake", BitRuleKind::kIndex},
-    {0x20, 6, 1, "RgDataBit", BitRuleKind::kIndex},
-    {0x20, 4, 2, "RgParity", BitRuleKind::kField, kParityDecode, kParityBuild},
-    {0x20, 3, 1, "RgStopBit", BitRuleKind::kReadOnly},
+};
+
+constexpr BitRule kLaterWordRules[] = {
     {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
     {0x30, 6, 1, "RgAlign", BitRuleKind::kIndex},
     {0x30, 4, 1, "CbErrorPrint", BitRuleKind::kTicked},
@@ -388,7 +315,12 @@ constexpr BitRule kBitRules[] = {
     {0x78, 9, 1, "RgControlType", BitRuleKind::kIndexOne},
 };
 
-constexpr IniSaveRow kSaveOrder[] = {
+// In address order; 0x1D, 0x1E and 0x20 are packed alike in both maps.
+constexpr auto kBitRules =
+    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3SensorRules, kLcdLanguageRule,
+             kCommSetRules, kLaterWordRules);
+
+constexpr IniSaveRow kSaveLabelToPtcEntries[] = {
     {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},
     {"GAP_LENGTH", "GAPLENGTH", IniValueKind::kControlText, "ElabelGap"},
     {"COORDINATE_X", "COORDINATEX", IniValueKind::kControlText, "Edhengxiangdayin"},
@@ -405,26 +337,14 @@ constexpr IniSaveRow kSaveOrder[] = {
     {"PTC PWM WIDTH", "PTC_PWM_WIDTH", IniValueKind::kControlText, "PTC_PWM_WIDTH"},
     {"PTC PWM HIGH IDLE", "PTC_PWM_HIGH_IDLE", IniValueKind::kControlText, "PTC_PWM_HIGH_IDLE"},
     {"PTC PWM HIGH WORK", "PTC_PWM_HIGH_WORK", IniValueKind::kControlText, "PTC_PWM_HIGH_WORK"},
-    {"Print Buffer Len", "PrintBufferLen", IniValueKind::kControlText, "PrintBufferLen"},
-    {"TPH To Sensor(T) Distance", "TPH_Sensor_T", IniValueKind::kControlText, "TPH_Sensor_T"},
-    {"TPH To Sensor(F) Distance", "TPH_Sensor_F", IniValueKind::kControlText, "TPH_Sensor_F"},
-    {"Tph To Tear", "TphToTear", IniValueKind::kControlText, "TphToTear"},
-    {"Tph To Peel", "TphToPeel", IniValueKind::kControlText, "TphToPeel"},
-    {"Tph To Cutter", "TphToCutter", IniValueKind::kControlText, "TphToCutter"},
+};
+constexpr IniSaveRow kSaveUserIdToJudgeValues[] = {
     {"User Id", "UserId", IniValueKind::kControlText, "EditUserID"},
     {"USB DEVICE ID", "USB_DEVICE_ID", IniValueKind::kControlText, "USB_DEVICE_ID"},
     {"EXIST JUDGE VAL", "EXIST_JUDGE_VAL", IniValueKind::kControlText, "EXIST_JUDGE_VAL"},
     {"RBN JUDGE VAL", "RBN_JUDGE_VAL", IniValueKind::kControlText, "RBN_JUDGE_VAL"},
-    {"Tph Resolution", "TphResolution", IniValueKind::kControlText, "TphResolution"},
-    {"Heat Time", "HeatTime", IniValueKind::kControlText, "HeatTime"},
-    {"Print Speed", "PrintSpeed", IniValueKind::kControlText, "PrintSpeed"},
-    {"Feed Speed", "FeedSpeed", IniValueKind::kControlText, "FeedSpeed"},
-    {"Back Feed Speed", "BackFeedSpeed", IniValueKind::kControlText, "BackFeedSpeed"},
-    {"Flag AD", "FlagAD", IniValueKind::kControlText, "FlagAD"},
-    {"Paper Out AD", "PaperOutAD", IniValueKind::kControlText, "PaperOutAD"},
-    {"Exit AD", "ExitAD", IniValueKind::kControlText, "ExitAD"},
-    {"Ribbon AD", "RibbonAD", IniValueKind::kControlText, "RibbonAD"},
-    {"Tear Off Adjust", "TearOffAdjust", IniValueKind::kControlText, "TearOffAdjust"},
+};
+constexpr IniSaveRow kSaveMediaSensorsToCounters[] = {
     {"MEDIA_SENSITIVE_SET", "MEDIA_SENSITIVE_SET", IniValueKind::kControlText, "MEDIA_SENSITIVE_SET", -1, true},
     {"MEDIA_SENSER_F_SET", "MEDIA_SENSER_F_SET", IniValueKind::kControlText, "MEDIA_SENSER_F_SET", -1, true},
     {"MEDIA_SENSER_T_SET", "MEDIA_SENSER_T_SET", IniValueKind::kControlText, "MEDIA_SENSER_T_SET", -1, true},
@@ -441,17 +361,8 @@ constexpr IniSaveRow kSaveOrder[] = {
     {"Cut Record", "CutRecord", IniValueKind::kControlText, "CUTNORECORD", -1, true},
     {"Print Ticket Number", "PrintTicketNumber", IniValueKind::kControlText, "PrintTicketNumber"},
     {"Print Distance Record", "PrintDistanceRecord", IniValueKind::kControlText, "PrintDistanceRecord"},
-    {"Peel Off Adjust", "PeelOffAdjust", IniValueKind::kControlText, "PeelOffAdjust"},
-    {"Cutter Off Adjust", "CutterOffAdjust", IniValueKind::kControlText, "CutterOffAdjust"},
-    {"Print Y Adjust", "PrintYAdjust", IniValueKind::kControlText, "PrintYAdjust"},
-    {"Print X Adjust", "PrintXAdjust", IniValueKind::kControlText, "PrintXAdjust"},
-    {"Motor SpeedUp Beging", "MotorSpeedUpBeging", IniValueKind::kControlText, "MotorSpeedUpBeging"},
-    {"Motor SpeedUp End", "MotorSpeedUpEnd", IniValueKind::kControlText, "MotorSpeedUpEnd"},
-    {"Motor SpeedUp Step", "MotorSpeedUpStep", IniValueKind::kControlText, "MotorSpeedUpStep"},
-    {"TphStorbe Time Min", "TphStorbeTimeMin", IniValueKind::kControlText, "TphStorbeTimeMin"},
-    {"TphStorbe Time Max", "TphStorbeTimeMax", IniValueKind::kControlText, "TphStorbeTimeMax"},
-    {"Valid Speed", "ValidSpeed", IniValueKind::kControlText, "ValidSpeed"},
-    {"System Buffer Size", "SystemBufferSize", IniValueKind::kControlText, "SystemBufferSize"},
+};
+constexpr IniSaveRow kSaveCodesAndWords[] = {
     {"TPH Type", "TPHType", IniValueKind::kCode, {}, 0x2D},
     {"USB IN CLS MODE", "USB_IN_CLS_MODE", IniValueKind::kCode, {}, 0x44},
     {"OVERCOLD FLAG", "OVERCOLDFLAG", IniValueKind::kCode, {}, 0x53},
@@ -476,8 +387,12 @@ constexpr IniSaveRow kSaveOrder[] = {
     {"Comm Set", "CommSet", IniValueKind::kBuiltWord, {}, 0x20},
     {"Bund Set", "BundSet", IniValueKind::kBaud, {}, 0x21},
 };
+constexpr auto kSaveOrder = JoinRows(
+    kSaveLabelToPtcEntries, kSavePrintBufferLenToTphToCutter, kSaveUserIdToJudgeValues,
+    kSaveTphResolutionToTearOffAdjust, kSaveMediaSensorsToCounters,
+    kSavePeelOffAdjustToSystemBufferSize, kSaveCodesAndWords);
 
-constexpr IniLoadRow kLoadOrder[] = {
+constexpr IniLoadRow kLoadLabelToJudgeValues[] = {
     {IniLoadKind::kControlText, "Label Len", "LabelLen", "0400", "LabelLen"},
     {IniLoadKind::kControlText, "GAP_LENGTH", "GAPLENGTH", "0000", "ElabelGap"},
     {IniLoadKind::kControlText, "COORDINATE_X", "COORDINATEX", "0000", "Edhengxiangdayin"},
@@ -498,29 +413,8 @@ constexpr IniLoadRow kLoadOrder[] = {
     {IniLoadKind::kControlText, "USB DEVICE ID", "USB_DEVICE_ID", "1200", "USB_DEVICE_ID"},
     {IniLoadKind::kControlText, "EXIST JUDGE VAL", "EXIST_JUDGE_VAL", "0032", "EXIST_JUDGE_VAL"},
     {IniLoadKind::kControlText, "RBN JUDGE VAL", "RBN_JUDGE_VAL", "0014", "RBN_JUDGE_VAL"},
-    {IniLoadKind::kControlText, "Print Buffer Len", "PrintBufferLen", "0050", "PrintBufferLen"},
-    {IniLoadKind::kControlText, "TPH To Sensor(T) Distance", "TPH_Sensor_T", "00E4", "TPH_Sensor_T"},
-    {IniLoadKind::kControlText, "TPH To Sensor(F) Distance", "TPH_Sensor_F", "0000", "TPH_Sensor_F"},
-    {.kind = IniLoadKind::kFallback, .section = "TPH To Sensor(T) Distance", .key = "TPH_Sensor_F", .defaultValue = "00E4", .control = "TPH_Sensor_F", .fallbackTrigger = "0000"},
-    {IniLoadKind::kControlText, "Tph To Tear", "TphToTear", "00CC", "TphToTear"},
-    {IniLoadKind::kControlText, "Tph To Peel", "TphToPeel", "00CC", "TphToPeel"},
-    {IniLoadKind::kControlText, "Tph To Cutter", "TphToCutter", "00CC", "TphToCutter"},
-    {IniLoadKind::kControlText, "Print Ticket Number", "PrintTicketNumber", "0000", "PrintTicketNumber"},
-    {IniLoadKind::kControlText, "Print Distance Record", "PrintDistanceRecord", "0000", "PrintDistanceRecord"},
-    {IniLoadKind::kControlText, "Tph Resolution", "TphResolution", "50", "TphResolution"},
-    {IniLoadKind::kControlText, "Print Speed", "PrintSpeed", "0048", "PrintSpeed"},
-    {IniLoadKind::kControlText, "Feed Speed", "FeedSpeed", "0048", "FeedSpeed"},
-    {IniLoadKind::kControlText, "Back Feed Speed", "BackFeedSpeed", "0048", "BackFeedSpeed"},
-    {IniLoadKind::kControlText, "Heat Time", "HeatTime", "0100", "HeatTime"},
-    {IniLoadKind::kControlText, "Flag AD", "FlagAD", "007F", "FlagAD"},
-    {IniLoadKind::kControlText, "Paper Out AD", "PaperOutAD", "007F", "PaperOutAD"},
-    {IniLoadKind::kControlText, "Exit AD", "ExitAD", "007F", "ExitAD"},
-    {IniLoadKind::kControlText, "Ribbon AD", "RibbonAD", "007F", "RibbonAD"},
-    {IniLoadKind::kControlText, "Tear Off Adjust", "TearOffAdjust", "0100", "TearOffAdjust"},
-    {IniLoadKind::kControlText, "Peel Off Adjust", "PeelOffAdjust", "0100", "PeelOffAdjust"},
-    {IniLoadKind::kControlText, "Cutter Off Adjust", "CutterOffAdjust", "0100", "CutterOffAdjust"},
-    {IniLoadKind::kControlText, "Print Y Adjust", "PrintYAdjust", "0000", "PrintYAdjust"},
-    {IniLoadKind::kControlText, "Print X Adjust", "PrintXAdjust", "0000", "PrintXAdjust"},
+};
+constexpr IniLoadRow kLoadCommandPrefixesToBaud[] = {
     {IniLoadKind::kControlText, "Label command prefix", "Labelcommandprefix", "005E", "LABEL_COMMAND_PREFIX"},
     {IniLoadKind::kControlText, "Label comma", "Labelcomma", "002C", "LABEL_COMMAND_COMPART"},
     {IniLoadKind::kControlText, "Control command prefix", "Controlcommandprefix", "007E", "CONTROL_COMMAND_PREFIX"},
@@ -533,13 +427,8 @@ constexpr IniLoadRow kLoadOrder[] = {
     {.kind = IniLoadKind::kWord, .section = "System Set 3", .key = "SystemSet3", .defaultValue = "0018", .address = 0x1F},
     {.kind = IniLoadKind::kWord, .section = "Comm Set", .key = "CommSet", .defaultValue = "0000", .address = 0x20},
     {.kind = IniLoadKind::kBaud, .section = "Bund Set", .key = "BundSet", .defaultValue = "0000", .address = 0x21, .deviceSection = "USB DEVICE ID", .deviceKey = "USB_DEVICE_ID"},
-    {IniLoadKind::kControlText, "System Buffer Size", "SystemBufferSize", "0020", "SystemBufferSize"},
-    {IniLoadKind::kControlText, "Motor SpeedUp Beging", "MotorSpeedUpBeging", "0044", "MotorSpeedUpBeging"},
-    {IniLoadKind::kControlText, "Motor SpeedUp End", "MotorSpeedUpEnd", "0048", "MotorSpeedUpEnd"},
-    {IniLoadKind::kControlText, "Motor SpeedUp Step", "MotorSpeedUpStep", "0040", "MotorSpeedUpStep"},
-    {IniLoadKind::kControlText, "TphStorbe Time Min", "TphStorbeTimeMin", "012C", "TphStorbeTimeMin"},
-    {IniLoadKind::kControlText, "TphStorbe Time Max", "TphStorbeTimeMax", "01F4", "TphStorbeTimeMax"},
-    {IniLoadKind::kControlText, "Valid Speed", "ValidSpeed", "4C47", "ValidSpeed"},
+};
+constexpr IniLoadRow kLoadCodesToCutRecord[] = {
     {.kind = IniLoadKind::kCode, .section = "TPH Type", .key = "TPHType", .defaultValue = "0000", .address = 0x2D},
     {.kind = IniLoadKind::kCode, .section = "USB IN CLS MODE", .key = "USB_IN_CLS_MODE", .defaultValue = "0000", .address = 0x44},
     {.kind = IniLoadKind::kCode, .section = "OVERCOLD FLAG", .key = "OVERCOLDFLAG", .defaultValue = "0000", .address = 0x53},
@@ -566,6 +455,9 @@ constexpr IniLoadRow kLoadOrder[] = {
     {.kind = IniLoadKind::kControlText, .section = "TPH Distance RECORD", .key = "TPHDistanceRecord", .defaultValue = "0000", .control = "TPHDISTANCERECORD", .extendedBlock = true, .defaultWithoutBlock = ""},
     {.kind = IniLoadKind::kControlText, .section = "Cut Record", .key = "CutRecord", .defaultValue = "0000", .control = "CUTNORECORD", .extendedBlock = true, .defaultWithoutBlock = "0000"},
 };
+constexpr auto kLoadOrder = JoinRows(
+    kLoadLabelToJudgeValues, kLoadPrintBufferLenToPrintXAdjust, kLoadCommandPrefixesToBaud,
+    kLoadSystemBufferSizeToValidSpeed, kLoadCodesToCutRecord);
 // clang-format on
 
 constexpr PreservedRow kPreserved[] = {

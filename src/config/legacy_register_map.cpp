@@ -3,11 +3,14 @@
 // are the window's own, blanks included.
 #include "config/legacy_register_map.h"
 
+#include "config/shared_register_rows.h"
 #include "protocol/register_word.h"
 
 namespace kestra::config {
 
 namespace {
+
+using namespace shared_rows;
 
 constexpr TabRow kTabs[] = {
     {"TabSheet1", "常用设置"},
@@ -16,27 +19,9 @@ constexpr TabRow kTabs[] = {
 };
 
 // clang-format off
-constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
-constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
-constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
-constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
-constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
-constexpr std::string_view kSensorKindItems[] = {"反射", "透射"};
-constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
-constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
-constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
-constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
-constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
-constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
 constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
-constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
 constexpr std::string_view kRgLCDRefurbishItems[] = {"不回退", "回退"};
-constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
-constexpr std::string_view kOnOffItems[] = {"开启", "关闭"};
 constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "二键二灯", "三键三灯"};
-constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
-constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
 
 constexpr ControlRow kControls[] = {
     // 常用设置
@@ -116,93 +101,26 @@ constexpr ControlRow kControls[] = {
     {.name = "TphToScan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<-->SCAN:", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
 };
 
-constexpr WordRow kWords[] = {
+constexpr WordRow kWord00[] = {
     {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
-    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, "寻找标记距离:"},
-    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, "打印头宽度: "},
-    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, "打印缓冲宽度:"},
-    {0x05, "05", "05", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_T", {}, "TPH<--->S(T):"},
-    {0x06, "06", "06", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_F", {}, "TPH<--->S(F):"},
-    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, "TPH<--->Teer:"},
-    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, "TPH<--->Peer:"},
-    {0x09, "09", "09", Encoding::kText, Direction::kReadWrite, "TphToCutter", {}, "TPH<--->Cut:"},
-    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, "打印头分辨率:"},
-    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, "打印速度:"},
-    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, "进纸速度:"},
-    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, "退纸速度:"},
-    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, "打印浓度:"},
-    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, "标记阈值:"},
-    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, "缺纸阈值:"},
-    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, "存在阈值:"},
-    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, "色带阈值:"},
-    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, "撕离位置调整:"},
-    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, "剥离位置调整:"},
+};
+// Unlike the full window's, this caption ends in a blank.
+constexpr WordRow kWord1A[] = {
     {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整: "},
-    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, "打印纵向调整:"},
-    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, "打印横向调整:"},
-    {0x1D, "1D", "1D", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet1"},
-    {0x1E, "1E", "1E", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet2"},
-    {0x1F, "1F", "1F", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet3"},
-    {0x20, "20", "20", Encoding::kBits, Direction::kReadWrite, "", {}, "CommSet"},
-    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, "每秒位数"},
-    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, "系统缓冲:"},
-    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, "电机加速起速:"},
-    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, "电机加速终速:"},
-    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, "电机加速步数:"},
-    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, "最小选通:"},
-    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, "最大选通:"},
-    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, "速度上下限制:"},
+};
+constexpr WordRow kWords30To33[] = {
     {0x30, "30", "30", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet4"},
     {0x31, "31", "31", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet5"},
     {0x32, "32", "32", Encoding::kBits, Direction::kReadWrite, "", {}, "PrinterConfig"},
     {0x33, "33", "33", Encoding::kBits, Direction::kReadWrite, "", {}, "SpecialFun"},
 };
+constexpr auto kWords = JoinRows(kWord00, kWords02To19, kWord1A, kWords1BTo28, kWords30To33);
 
-// Field tables: the item index for field value 0..3, and the field value for
-// item 0, 1, 2, ...
-constexpr int kFourWay[] = {0, 1, 2, 3};
-// Two bits 01 mean inch and 10 (also 11) dot.
-constexpr int kSystemUnitDecode[] = {0, 2, 1, 1};
-constexpr int kSystemUnitBuild[] = {0, 2, 1};
-// 00 and 01 both mean no parity, 10 odd, 11 even.
-constexpr int kParityDecode[] = {2, 2, 0, 1};
-constexpr int kParityBuild[] = {2, 3, 0};
 // The fourth code, 11, is not a setting of these printers: it shows as item 0.
 constexpr int kThreeWayDecode[] = {0, 1, 2, 0};
 constexpr int kThreeWayBuild[] = {0, 1, 2};
 
-constexpr BitRule kBitRules[] = {
-    // 0x1D SystemSet1
-    {0x1D, 7, 1, "RgPrnMode", BitRuleKind::kIndex},
-    {0x1D, 6, 1, "RgPaperType", BitRuleKind::kIndex},
-    {0x1D, 4, 2, "RgOutPaperMode", BitRuleKind::kField, kFourWay, kFourWay},
-    {0x1D, 3, 1, "CbDoubleBufPrint", BitRuleKind::kInverted},
-    {0x1D, 1, 1, "RgTagMode", BitRuleKind::kIndex},
-    // 0x1E SystemSet2
-    {0x1E, 7, 1, "CbSerilCheck", BitRuleKind::kTicked},
-    {0x1E, 6, 1, "CbInstructionCheck", BitRuleKind::kTicked},
-    {0x1E, 5, 1, "CbOpenEnterPaper", BitRuleKind::kTicked},
-    {0x1E, 4, 1, "CbLockPanel", BitRuleKind::kTicked},
-    {0x1E, 3, 1, "CbAutoReturn", BitRuleKind::kTicked},
-    {0x1E, 2, 1, "CbRealTimeAllow", BitRuleKind::kInverted},
-    {0x1E, 0, 2, "RgSystemUnit", BitRuleKind::kField, kSystemUnitDecode, kSystemUnitBuild},
-    // 0x1F SystemSet3
-    {0x1F, 7, 1, "RgTagSensor", BitRuleKind::kIndex},
-    {0x1F, 6, 1, "RgExistSensorType", BitRuleKind::kIndex},
-    {0x1F, 5, 1, "RgRibbonSensortype", BitRuleKind::kIndex},
-    {0x1F, 4, 1, "RgHeadSensorType", BitRuleKind::kIndex},
-    {0x1F, 3, 1, "RgExistSensor", BitRuleKind::kIndex},
-    {0x1F, 2, 1, "RginstallLCD", BitRuleKind::kIndex},
-    // 0x20 CommSet: the stop bits are shown but the printer keeps its own,
-    // which a changed setting here must not disturb.
-    {0x20, 7, 1, "RgHandShake", BitRuleKind::kIndex},
-    {0x20, 6, 1, "RgDataBit", BitRuleKind::kIndex},
-    {0x20, 4, 2, "RgParity", BitRuleKind::kField, kParityDecode, kParityBuild},
-    {0x20, 3, 1, "RgStopBit", BitRuleKind::kReadOnly},
+constexpr BitRule kLaterWordRules[] = {
     // 0x30 SystemSet4
     {0x30, 7, 1, "RgElecMachineDevice", BitRuleKind::kIndex},
     {0x30, 6, 1, "RgAlign", BitRuleKind::kIndex},
@@ -220,6 +138,11 @@ constexpr BitRule kBitRules[] = {
     // 0x33 SpecialFun
     {0x33, 6, 1, "RgCSMode", BitRuleKind::kIndex},
 };
+
+// In address order; 0x1D, 0x1E and 0x20 are packed alike in both maps.
+constexpr auto kBitRules =
+    JoinRows(kSystemSet1Rules, kSystemSet2Rules, kSystemSet3SensorRules, kCommSetRules,
+             kLaterWordRules);
 
 // The bits these printers use for settings this dialog does not show.
 constexpr PreservedRow kPreserved[] = {
@@ -269,39 +192,16 @@ constexpr int kUpdateOrder[] = {
     0x32, 0x33,
 };
 
-constexpr IniSaveRow kSaveOrder[] = {
+constexpr IniSaveRow kSaveLabelLenToTphWidth[] = {
     {"Label Len", "LabelLen", IniValueKind::kControlText, "LabelLen"},
     {"Flag SeekL Distance", "FlagSeek", IniValueKind::kControlText, "FlagSeek"},
     {"Tph Width", "TphWidth", IniValueKind::kControlText, "TphWidth"},
-    {"Print Buffer Len", "PrintBufferLen", IniValueKind::kControlText, "PrintBufferLen"},
-    {"TPH To Sensor(T) Distance", "TPH_Sensor_T", IniValueKind::kControlText, "TPH_Sensor_T"},
-    {"TPH To Sensor(F) Distance", "TPH_Sensor_F", IniValueKind::kControlText, "TPH_Sensor_F"},
-    {"Tph To Tear", "TphToTear", IniValueKind::kControlText, "TphToTear"},
-    {"Tph To Peel", "TphToPeel", IniValueKind::kControlText, "TphToPeel"},
-    {"Tph To Cutter", "TphToCutter", IniValueKind::kControlText, "TphToCutter"},
-    {"Tph Resolution", "TphResolution", IniValueKind::kControlText, "TphResolution"},
-    {"Heat Time", "HeatTime", IniValueKind::kControlText, "HeatTime"},
-    {"Print Speed", "PrintSpeed", IniValueKind::kControlText, "PrintSpeed"},
-    {"Feed Speed", "FeedSpeed", IniValueKind::kControlText, "FeedSpeed"},
-    {"Back Feed Speed", "BackFeedSpeed", IniValueKind::kControlText, "BackFeedSpeed"},
-    {"Flag AD", "FlagAD", IniValueKind::kControlText, "FlagAD"},
-    {"Paper Out AD", "PaperOutAD", IniValueKind::kControlText, "PaperOutAD"},
-    {"Exit AD", "ExitAD", IniValueKind::kControlText, "ExitAD"},
-    {"Ribbon AD", "RibbonAD", IniValueKind::kControlText, "RibbonAD"},
-    {"Tear Off Adjust", "TearOffAdjust", IniValueKind::kControlText, "TearOffAdjust"},
+};
+constexpr IniSaveRow kSaveFileMarks[] = {
     {"FLAG1", "FLAG1", IniValueKind::kControlText, "Flag1"},
     {"FLAG2", "FLAG2", IniValueKind::kControlText, "FLAG2"},
-    {"Peel Off Adjust", "PeelOffAdjust", IniValueKind::kControlText, "PeelOffAdjust"},
-    {"Cutter Off Adjust", "CutterOffAdjust", IniValueKind::kControlText, "CutterOffAdjust"},
-    {"Print Y Adjust", "PrintYAdjust", IniValueKind::kControlText, "PrintYAdjust"},
-    {"Print X Adjust", "PrintXAdjust", IniValueKind::kControlText, "PrintXAdjust"},
-    {"Motor SpeedUp Beging", "MotorSpeedUpBeging", IniValueKind::kControlText, "MotorSpeedUpBeging"},
-    {"Motor SpeedUp End", "MotorSpeedUpEnd", IniValueKind::kControlText, "MotorSpeedUpEnd"},
-    {"Motor SpeedUp Step", "MotorSpeedUpStep", IniValueKind::kControlText, "MotorSpeedUpStep"},
-    {"TphStorbe Time Min", "TphStorbeTimeMin", IniValueKind::kControlText, "TphStorbeTimeMin"},
-    {"TphStorbe Time Max", "TphStorbeTimeMax", IniValueKind::kControlText, "TphStorbeTimeMax"},
-    {"Valid Speed", "ValidSpeed", IniValueKind::kControlText, "ValidSpeed"},
-    {"System Buffer Size", "SystemBufferSize", IniValueKind::kControlText, "SystemBufferSize"},
+};
+constexpr IniSaveRow kSaveCountersAndWords[] = {
     {"Print Ticket Number", "PrintTicketNumber", IniValueKind::kControlText, "PrintTicketNumber"},
     {"Print Distance Record", "PrintDistanceRecord", IniValueKind::kControlText, "PrintDistanceRecord"},
     {.section = "System Set 1", .key = "SystemSet1", .kind = IniValueKind::kBuiltWord, .address = 0x1D},
@@ -314,52 +214,32 @@ constexpr IniSaveRow kSaveOrder[] = {
     {.section = "Comm Set", .key = "CommSet", .kind = IniValueKind::kBuiltWord, .address = 0x20},
     {.section = "Bund Set", .key = "BundSet", .kind = IniValueKind::kBaud, .address = 0x21},
 };
+constexpr auto kSaveOrder = JoinRows(
+    kSaveLabelLenToTphWidth, kSavePrintBufferLenToTphToCutter, kSaveTphResolutionToTearOffAdjust,
+    kSaveFileMarks, kSavePeelOffAdjustToSystemBufferSize, kSaveCountersAndWords);
 
 // FLAG1 and FLAG2 are not read back: a file only carries them along.
-constexpr IniLoadRow kLoadOrder[] = {
+constexpr IniLoadRow kLoadLabelLenToTphWidth[] = {
     {IniLoadKind::kControlText, "Label Len", "LabelLen", "400", "LabelLen"},
     {IniLoadKind::kControlText, "Flag SeekL Distance", "FlagSeek", "0960", "FlagSeek"},
     {IniLoadKind::kControlText, "Tph Width", "TphWidth", "0340", "TphWidth"},
-    {IniLoadKind::kControlText, "Print Buffer Len", "PrintBufferLen", "0050", "PrintBufferLen"},
-    {IniLoadKind::kControlText, "TPH To Sensor(T) Distance", "TPH_Sensor_T", "00E4", "TPH_Sensor_T"},
-    {IniLoadKind::kControlText, "TPH To Sensor(F) Distance", "TPH_Sensor_F", "0000", "TPH_Sensor_F"},
-    {.kind = IniLoadKind::kFallback, .section = "TPH To Sensor(T) Distance", .key = "TPH_Sensor_F", .defaultValue = "00E4", .control = "TPH_Sensor_F", .fallbackTrigger = "0000"},
-    {IniLoadKind::kControlText, "Tph To Tear", "TphToTear", "00CC", "TphToTear"},
-    {IniLoadKind::kControlText, "Tph To Peel", "TphToPeel", "00CC", "TphToPeel"},
-    {IniLoadKind::kControlText, "Tph To Cutter", "TphToCutter", "00CC", "TphToCutter"},
-    {IniLoadKind::kControlText, "Print Ticket Number", "PrintTicketNumber", "0000", "PrintTicketNumber"},
-    {IniLoadKind::kControlText, "Print Distance Record", "PrintDistanceRecord", "0000", "PrintDistanceRecord"},
-    {IniLoadKind::kControlText, "Tph Resolution", "TphResolution", "50", "TphResolution"},
-    {IniLoadKind::kControlText, "Print Speed", "PrintSpeed", "0048", "PrintSpeed"},
-    {IniLoadKind::kControlText, "Feed Speed", "FeedSpeed", "0048", "FeedSpeed"},
-    {IniLoadKind::kControlText, "Back Feed Speed", "BackFeedSpeed", "0048", "BackFeedSpeed"},
-    {IniLoadKind::kControlText, "Heat Time", "HeatTime", "0100", "HeatTime"},
-    {IniLoadKind::kControlText, "Flag AD", "FlagAD", "007F", "FlagAD"},
-    {IniLoadKind::kControlText, "Paper Out AD", "PaperOutAD", "007F", "PaperOutAD"},
-    {IniLoadKind::kControlText, "Exit AD", "ExitAD", "007F", "ExitAD"},
-    {IniLoadKind::kControlText, "Ribbon AD", "RibbonAD", "007F", "RibbonAD"},
-    {IniLoadKind::kControlText, "Tear Off Adjust", "TearOffAdjust", "0100", "TearOffAdjust"},
-    {IniLoadKind::kControlText, "Peel Off Adjust", "PeelOffAdjust", "0100", "PeelOffAdjust"},
-    {IniLoadKind::kControlText, "Cutter Off Adjust", "CutterOffAdjust", "0100", "CutterOffAdjust"},
-    {IniLoadKind::kControlText, "Print Y Adjust", "PrintYAdjust", "0000", "PrintYAdjust"},
-    {IniLoadKind::kControlText, "Print X Adjust", "PrintXAdjust", "0000", "PrintXAdjust"},
+};
+constexpr IniLoadRow kLoadSystemSet1ToBaud[] = {
     {.kind = IniLoadKind::kWord, .section = "System Set 1", .key = "SystemSet1", .defaultValue = "0070", .address = 0x1D},
     {.kind = IniLoadKind::kWord, .section = "System Set 2", .key = "SystemSet2", .defaultValue = "008C", .address = 0x1E},
     {.kind = IniLoadKind::kWord, .section = "System Set 3", .key = "SystemSet3", .defaultValue = "0018", .address = 0x1F},
     {.kind = IniLoadKind::kWord, .section = "Comm Set", .key = "CommSet", .defaultValue = "0000", .address = 0x20},
     {.kind = IniLoadKind::kBaud, .section = "Bund Set", .key = "BundSet", .defaultValue = "0000", .address = 0x21},
-    {IniLoadKind::kControlText, "System Buffer Size", "SystemBufferSize", "0020", "SystemBufferSize"},
-    {IniLoadKind::kControlText, "Motor SpeedUp Beging", "MotorSpeedUpBeging", "0044", "MotorSpeedUpBeging"},
-    {IniLoadKind::kControlText, "Motor SpeedUp End", "MotorSpeedUpEnd", "0048", "MotorSpeedUpEnd"},
-    {IniLoadKind::kControlText, "Motor SpeedUp Step", "MotorSpeedUpStep", "0040", "MotorSpeedUpStep"},
-    {IniLoadKind::kControlText, "TphStorbe Time Min", "TphStorbeTimeMin", "012C", "TphStorbeTimeMin"},
-    {IniLoadKind::kControlText, "TphStorbe Time Max", "TphStorbeTimeMax", "01F4", "TphStorbeTimeMax"},
-    {IniLoadKind::kControlText, "Valid Speed", "ValidSpeed", "4C47", "ValidSpeed"},
+};
+constexpr IniLoadRow kLoadSystemSet4ToSpecialFun[] = {
     {.kind = IniLoadKind::kWord, .section = "System Set 4", .key = "SystemSet4", .defaultValue = "0008", .address = 0x30},
     {.kind = IniLoadKind::kWord, .section = "System Set 5", .key = "SystemSet5", .defaultValue = "0089", .address = 0x31},
     {.kind = IniLoadKind::kWord, .section = "Printer Config", .key = "PrinterConfig", .defaultValue = "0000", .address = 0x32},
     {.kind = IniLoadKind::kWord, .section = "Special Fun", .key = "SpecialFun", .defaultValue = "0060", .address = 0x33},
 };
+constexpr auto kLoadOrder = JoinRows(
+    kLoadLabelLenToTphWidth, kLoadPrintBufferLenToPrintXAdjust, kLoadSystemSet1ToBaud,
+    kLoadSystemBufferSizeToValidSpeed, kLoadSystemSet4ToSpecialFun);
 // clang-format on
 
 RegisterMap MakeLegacyMap() {

@@ -23,34 +23,7 @@ namespace {
 
 using test::FullDialog;
 
-class ConfigFile : public testing::Test {
- protected:
-  std::string Write(const std::string& text, const char* name = "in.ini") {
-    const std::string path = (folder.path() / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  LoadOutcome Load(const std::string& text) {
-    LoadOutcome outcome = LoadConfigFile(Write(text), dialog.engine);
-    EXPECT_TRUE(outcome.loaded) << outcome.error;
-    return outcome;
-  }
-  std::string Saved() {
-    const std::string path = (folder.path() / "out.ini").string();
-    const SaveOutcome outcome = SaveConfigFile(path, dialog.engine);
-    EXPECT_TRUE(outcome.saved) << outcome.error;
-    return Read(path);
-  }
-
-  kestra::test::TempFolder folder;
-  FullDialog dialog;
-};
+using ConfigFile = test::FileTest<FullDialog>;
 
 TEST_F(ConfigFile, AFileWithOnlyTheBaudCodeLoadsEveryDefault) {
   EXPECT_TRUE(Load("[Bund Set]\r\nBundSet=000C\r\n").unreadable.empty());

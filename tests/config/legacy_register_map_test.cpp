@@ -32,30 +32,12 @@ using test::ScriptedPrinter;
 
 // ----- words -----------------------------------------------------------------
 
-struct LegacyWordCase {
-  const char* name;
-  std::vector<std::pair<int, std::string>> replies;
-  std::string control;
-  std::optional<int> index;
-  std::optional<bool> checked;
-  int buildAddress;
-  std::optional<std::string> built;
-};
+using LegacyWordCase = test::WordCase;
 
 class LegacyWordRoundTrip : public testing::TestWithParam<LegacyWordCase> {};
 
 TEST_P(LegacyWordRoundTrip, DecodesIntoTheControlAndBuildsBack) {
-  const LegacyWordCase& c = GetParam();
-  LegacyDialog dialog;
-  for (const auto& [address, reply] : c.replies) dialog.engine.DecodeWord(address, reply);
-  if (c.index) {
-    EXPECT_EQ(dialog[c.control].index, *c.index);
-  }
-  if (c.checked) {
-    EXPECT_EQ(dialog[c.control].checked, *c.checked);
-  }
-  EXPECT_EQ(dialog.engine.BuildWord(c.buildAddress), c.built);
-  EXPECT_TRUE(dialog.engine.TakeProblems().empty());
+  test::ExpectWordRoundTrip<LegacyDialog>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,31 +368,7 @@ TEST_F(LegacySequences, AnEmptyWordRefusesTheUpdateAndSendsNothing) {
 
 // ----- files -----------------------------------------------------------------
 
-class LegacyFile : public testing::Test {
- protected:
-  std::string Write(const std::string& text) {
-    const std::string path = (folder.path() / "in.ini").string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  LoadOutcome Load(const std::string& text) {
-    LoadOutcome outcome = LoadConfigFile(Write(text), dialog.engine);
-    EXPECT_TRUE(outcome.loaded) << outcome.error;
-    return outcome;
-  }
-  std::string Saved() {
-    const std::string path = (folder.path() / "out.ini").string();
-    const SaveOutcome outcome = SaveConfigFile(path, dialog.engine);
-    EXPECT_TRUE(outcome.saved) << outcome.error;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  kestra::test::TempFolder folder;
-  LegacyDialog dialog;
-};
+using LegacyFile = test::FileTest<LegacyDialog>;
 
 TEST_F(LegacyFile, AnEmptyFileLoadsEveryDefault) {
   EXPECT_TRUE(Load("").unreadable.empty());

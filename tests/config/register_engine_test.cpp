@@ -18,32 +18,12 @@ namespace {
 
 using test::FullDialog;
 
-// Replies decoded in order; then one control's index or tick is checked and
-// one word built.
-struct WordCase {
-  const char* name;
-  std::vector<std::pair<int, std::string>> replies;
-  std::string control;
-  std::optional<int> index;
-  std::optional<bool> checked;
-  int buildAddress;
-  std::optional<std::string> built;
-};
+using test::WordCase;
 
 class WordRoundTrip : public testing::TestWithParam<WordCase> {};
 
 TEST_P(WordRoundTrip, DecodesIntoTheControlAndBuildsBack) {
-  const WordCase& c = GetParam();
-  FullDialog dialog;
-  for (const auto& [address, reply] : c.replies) dialog.engine.DecodeWord(address, reply);
-  if (c.index) {
-    EXPECT_EQ(dialog[c.control].index, *c.index);
-  }
-  if (c.checked) {
-    EXPECT_EQ(dialog[c.control].checked, *c.checked);
-  }
-  EXPECT_EQ(dialog.engine.BuildWord(c.buildAddress), c.built);
-  EXPECT_TRUE(dialog.engine.TakeProblems().empty());
+  test::ExpectWordRoundTrip<FullDialog>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

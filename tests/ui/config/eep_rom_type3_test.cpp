@@ -28,6 +28,7 @@
 #include "config/legacy_register_map.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
+#include "ui/config/eeprom_fixture.h"
 #include "ui/config/option_group.h"
 #include "ui/config/register_printer_script.h"
 #include "ui/support/help_catcher.h"
@@ -41,66 +42,19 @@ using kestra::config::LegacyRegisterMap;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
-}
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-class LegacyDialogTest : public ::testing::Test {
+class LegacyDialogTest : public ConfigDialogTest<TEepRomType3> {
  protected:
   void SetUp() override {
-    ResetMemory();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
-    link::LinkState().SerialPortName = "/dev/ttyS0";
+    ConfigDialogTest::SetUp();
     printer.words = kestra::config::LegacyMapDefaultWords();
-    ASSERT_TRUE(folder.isValid());
   }
-  void TearDown() override {
-    dialog.reset();
-    ResetMemory();
-  }
-  static void ResetMemory() {
-    link::ResetLinkState();
-    kestra::config::LegacyConfigWords() = {};
-  }
+  void ResetMapMemory() override { kestra::config::LegacyConfigWords() = {}; }
 
-  TEepRomType3& Show() {
-    dialog = std::make_unique<TEepRomType3>(printer.Channel());
-    dialog->show();
-    return *dialog;
-  }
-  QLineEdit* Edit(const char* name) const {
-    return qobject_cast<QLineEdit*>(dialog->SettingControl(name));
-  }
-  OptionGroup* Group(const char* name) const {
-    return qobject_cast<OptionGroup*>(dialog->SettingControl(name));
-  }
-  QCheckBox* Check(const char* name) const {
-    return qobject_cast<QCheckBox*>(dialog->SettingControl(name));
-  }
-  // The enabled states of btnReadPrint, btnSetPrint, btnReadFile, btnWrintFile.
-  std::string Buttons() const {
-    std::string states;
-    for (const QPushButton* button : {dialog->readPrinterButton, dialog->updateButton,
-                                      dialog->readFileButton, dialog->writeFileButton}) {
-      states += button->isEnabled() ? '1' : '0';
-    }
-    return states;
-  }
-  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
   std::string FileText(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
   }
-
-  ui::testing::ScriptedPrompter prompter;
-  RegisterPrinterScript printer;
-  QTemporaryDir folder;
-  std::unique_ptr<TEepRomType3> dialog;
 };
 
 TEST_F(LegacyDialogTest, TheWindowHasItsCaptionTabsFourButtonsAndThreePanels) {
@@ -115,14 +69,7 @@ TEST_F(LegacyDialogTest, TheWindowHasItsCaptionTabsFourButtonsAndThreePanels) {
   const char* captions[] = {"常用设置", "高级设置", "机器特性设置"};
   for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(form.PageControl1->tabText(tab), Q(captions[tab]));
   EXPECT_EQ(form.findChildren<QPushButton*>().size(), 4);
-  EXPECT_EQ(form.findChild<QPushButton*>("btnReadPrint")->text(), Q("读打印机"));
-  EXPECT_EQ(form.findChild<QPushButton*>("btnSetPrint")->text(), Q("更新配置"));
-  EXPECT_EQ(form.findChild<QPushButton*>("btnReadFile")->text(), Q("读文件"));
-  EXPECT_EQ(form.findChild<QPushButton*>("btnWrintFile")->text(), Q("写文件"));
-  EXPECT_EQ(Buttons(), "1010");
-  EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： /dev/ttyS0"));
-  EXPECT_EQ(form.StatusPanelText(1), QString());
-  EXPECT_EQ(form.StatusPanelText(2), QString());
+  ExpectButtonsAndPanelsAsOpened();
 }
 
 TEST_F(LegacyDialogTest, BeforeItIsShownThePortPanelHasNoName) {
@@ -369,60 +316,21 @@ TEST_F(LegacyDialogTest, ShowFailWordsEachKindAndEnablesItsButton) {
 }
 
 TEST_F(LegacyDialogTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
-  Show();
-  EXPECT_TRUE(dialog->CloseCommedCheck(1));
-  EXPECT_TRUE(dialog->CloseCommedCheck(0));
-  EXPECT_THAT(printer.commands,
-              ElementsAre(protocol::CommandCheckPrefixCmd(), protocol::CommandCheckCmd(1),
-                          protocol::CommandCheckCmd(0)));
+  ExpectCommandCheckSwitching();
 }
 
 TEST_F(LegacyDialogTest, EveryTabShowsItsControlsWholeWithoutScrolling) {
   TEepRomType3& form = Show();
-  for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
-    form.PageControl1->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
-    QWidget& page = *form.PageControl1->widget(tab);
-    SCOPED_TRACE(page.objectName().toStdString());
-    auto* scroll = page.findChild<QScrollArea*>();
-    ASSERT_NE(scroll, nullptr);
-    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the tab needs scrolling";
-    const QRect visible(scroll->viewport()->mapTo(&form, QPoint(0, 0)), scroll->viewport()->size());
-    std::vector<QRect> placed;
-    for (QWidget* widget : page.findChildren<QWidget*>()) {
-      const bool showsText =
-          qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) ||
-          (qobject_cast<QAbstractButton*>(widget) && !widget->inherits("QScrollBar"));
-      if (!widget->isVisible() || !showsText) continue;
-      SCOPED_TRACE(widget->objectName().toStdString());
-      const QSize wanted =
-          qobject_cast<QLineEdit*>(widget) ? widget->minimumSizeHint() : widget->sizeHint();
-      EXPECT_GE(widget->width(), wanted.width());
-      EXPECT_GE(widget->height(), wanted.height());
-      const QRect onForm(widget->mapTo(&form, QPoint(0, 0)), widget->size());
-      EXPECT_TRUE(visible.contains(onForm)) << "outside the tab";
-      for (const QRect& other : placed) EXPECT_FALSE(onForm.intersects(other)) << "overlaps";
-      placed.push_back(onForm);
-    }
-  }
+  ExpectEveryTabWhole(form, *form.PageControl1, 0);
 }
 
 // Renders the three tabs for scripts/screenshots (KESTRA_SCREENSHOT_DIR) or a
 // temporary folder; the test checks only that the pictures could be made.
 TEST_F(LegacyDialogTest, Screenshots) {
-  QTemporaryDir scratch;
-  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
-  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
-  ASSERT_TRUE(QDir().mkpath(dir));
   TEepRomType3& form = Show();
   dialog->btnReadPrintClick();
   const char* names[] = {"legacy_config_common", "legacy_config_advanced", "legacy_config_machine"};
-  for (int tab = 0; tab < 3; ++tab) {
-    form.PageControl1->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
-    const QString path = dir + QLatin1Char('/') + QLatin1String(names[tab]) + ".png";
-    EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
-  }
+  SaveTabPictures(form, *form.PageControl1, names);
 }
 
 }  // namespace

@@ -1,20 +1,32 @@
-// The configuration dialog under test: the scripted prompter in force, a
+// A configuration dialog under test: the scripted prompter in force, a
 // scripted register printer as its channel, and the process-wide memory of
-// the configuration words reset around every test.
+// the configuration words reset around every test. The full dialog's tests
+// use EepromTest, the legacy dialog's derive their own from the same base.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/register_engine.h"
 #include "link/link_state.h"
+#include "protocol/commands.h"
 #include "ui/config/form_eeprom.h"
 #include "ui/config/option_group.h"
 #include "ui/config/register_printer_script.h"
@@ -22,7 +34,16 @@
 
 namespace kestra::ui::config::testing {
 
-class EepromTest : public ::testing::Test {
+// The window's own texts, as the tests spell them.
+inline QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+inline QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename Dialog>
+class ConfigDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMemory();
@@ -35,14 +56,15 @@ class EepromTest : public ::testing::Test {
     dialog.reset();
     ResetMemory();
   }
-  static void ResetMemory() {
+  void ResetMemory() {
     link::ResetLinkState();
-    kestra::config::FullConfigWords() = {};
-    kestra::config::BaudList56000() = false;
+    ResetMapMemory();
   }
+  // The words the dialog's map keeps from one opening to the next.
+  virtual void ResetMapMemory() = 0;
 
-  TFormEeprom& Show() {
-    dialog = std::make_unique<TFormEeprom>(printer.Channel());
+  Dialog& Show() {
+    dialog = std::make_unique<Dialog>(printer.Channel());
     dialog->show();
     return *dialog;
   }
@@ -69,10 +91,106 @@ class EepromTest : public ::testing::Test {
 
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
 
+  // The shown window's four buttons and three status panels on a serial link
+  // before anything was read.
+  void ExpectButtonsAndPanelsAsOpened() const {
+    const ConfigWindow& form = *dialog;
+    EXPECT_EQ(form.findChild<QPushButton*>("btnReadPrint")->text(), Q("读打印机"));
+    EXPECT_EQ(form.findChild<QPushButton*>("btnSetPrint")->text(), Q("更新配置"));
+    EXPECT_EQ(form.findChild<QPushButton*>("btnReadFile")->text(), Q("读文件"));
+    EXPECT_EQ(form.findChild<QPushButton*>("btnWrintFile")->text(), Q("写文件"));
+    EXPECT_EQ(Buttons(), "1010");
+    EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： /dev/ttyS0"));
+    EXPECT_EQ(form.StatusPanelText(1), QString());
+    EXPECT_EQ(form.StatusPanelText(2), QString());
+  }
+
+  // CloseCommedCheck(1) sends the prefix and the switch, CloseCommedCheck(0)
+  // the switch alone.
+  void ExpectCommandCheckSwitching() {
+    Show();
+    EXPECT_TRUE(dialog->CloseCommedCheck(1));
+    EXPECT_TRUE(dialog->CloseCommedCheck(0));
+    EXPECT_THAT(printer.commands,
+                ::testing::ElementsAre(protocol::CommandCheckPrefixCmd(),
+                                       protocol::CommandCheckCmd(1), protocol::CommandCheckCmd(0)));
+  }
+
   ui::testing::ScriptedPrompter prompter;
   RegisterPrinterScript printer;
   QTemporaryDir folder;
-  std::unique_ptr<TFormEeprom> dialog;
+  std::unique_ptr<Dialog> dialog;
 };
+
+class EepromTest : public ConfigDialogTest<TFormEeprom> {
+ protected:
+  void ResetMapMemory() override {
+    kestra::config::FullConfigWords() = {};
+    kestra::config::BaudList56000() = false;
+  }
+};
+
+// The widgets of a tab page that show text: labels, radio buttons, check
+// boxes, edits.
+inline std::vector<QWidget*> TextWidgets(QWidget& page) {
+  std::vector<QWidget*> widgets;
+  for (QWidget* widget : page.findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+        (qobject_cast<QAbstractButton*>(widget) && !widget->inherits("QScrollBar"))) {
+      widgets.push_back(widget);
+    }
+  }
+  return widgets;
+}
+
+// On every tab each caption, item and edit gets at least the room it asks
+// for, stays inside the tab, overlaps nothing, and the tab needs no scrolling;
+// a tab must show more than leastWidgets of them.
+inline void ExpectEveryTabWhole(QWidget& form, QTabWidget& pages, std::size_t leastWidgets) {
+  for (int tab = 0; tab < pages.count(); ++tab) {
+    pages.setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    QWidget& page = *pages.widget(tab);
+    SCOPED_TRACE(page.objectName().toStdString());
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the tab needs scrolling";
+
+    const std::vector<QWidget*> widgets = TextWidgets(page);
+    ASSERT_GT(widgets.size(), leastWidgets);
+    const QRect visible(scroll->viewport()->mapTo(&form, QPoint(0, 0)), scroll->viewport()->size());
+    std::vector<QRect> placed;
+    for (QWidget* widget : widgets) {
+      SCOPED_TRACE(widget->objectName().toStdString() + " " +
+                   (qobject_cast<QAbstractButton*>(widget)
+                        ? qobject_cast<QAbstractButton*>(widget)->text().toStdString()
+                        : std::string()));
+      const QSize wanted =
+          qobject_cast<QLineEdit*>(widget) ? widget->minimumSizeHint() : widget->sizeHint();
+      EXPECT_GE(widget->width(), wanted.width());
+      EXPECT_GE(widget->height(), wanted.height());
+      const QRect onForm(widget->mapTo(&form, QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(visible.contains(onForm)) << "outside the tab";
+      for (const QRect& other : placed) EXPECT_FALSE(onForm.intersects(other)) << "overlaps";
+      placed.push_back(onForm);
+    }
+  }
+}
+
+// Renders each tab to <name>.png in scripts/screenshots (KESTRA_SCREENSHOT_DIR)
+// or a temporary folder; only checks that the pictures could be made.
+inline void SaveTabPictures(QWidget& form, QTabWidget& pages, std::span<const char* const> names) {
+  QTemporaryDir scratch;
+  const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
+  const QString dir = wanted.isEmpty() ? scratch.path() : QString::fromLocal8Bit(wanted);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  for (int tab = 0; tab < static_cast<int>(names.size()); ++tab) {
+    pages.setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(names[tab]) + ".png";
+    EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
+  }
+}
 
 }  // namespace kestra::ui::config::testing

@@ -29,13 +29,6 @@ using kestra::config::FullRegisterMap;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
-}
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 TEST_F(EepromTest, TheWindowHasItsCaptionSizeTabsButtonsAndStatusBar) {
   TFormEeprom& form = Show();
   EXPECT_EQ(form.windowTitle(), Q("设备配置"));
@@ -53,14 +46,7 @@ TEST_F(EepromTest, TheWindowHasItsCaptionSizeTabsButtonsAndStatusBar) {
     EXPECT_EQ(form.PageControl1->widget(tab)->objectName(), Q(names[tab]));
     EXPECT_EQ(form.PageControl1->tabText(tab), Q(captions[tab]));
   }
-  EXPECT_EQ(form.findChild<QPushButton*>("btnReadPrint")->text(), Q("读打印机"));
-  EXPECT_EQ(form.findChild<QPushButton*>("btnSetPrint")->text(), Q("更新配置"));
-  EXPECT_EQ(form.findChild<QPushButton*>("btnReadFile")->text(), Q("读文件"));
-  EXPECT_EQ(form.findChild<QPushButton*>("btnWrintFile")->text(), Q("写文件"));
-  EXPECT_EQ(Buttons(), "1010");
-  EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： /dev/ttyS0"));
-  EXPECT_EQ(form.StatusPanelText(1), QString());
-  EXPECT_EQ(form.StatusPanelText(2), QString());
+  ExpectButtonsAndPanelsAsOpened();
 }
 
 TEST_F(EepromTest, OnAParallelLinkOnlyTheFilesAreOffered) {
@@ -437,12 +423,7 @@ TEST_F(EepromTest, ShowFailWordsEachKindAndEnablesItsButton) {
 }
 
 TEST_F(EepromTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
-  Show();
-  EXPECT_TRUE(dialog->CloseCommedCheck(1));
-  EXPECT_TRUE(dialog->CloseCommedCheck(0));
-  EXPECT_THAT(printer.commands,
-              ElementsAre(protocol::CommandCheckPrefixCmd(), protocol::CommandCheckCmd(1),
-                          protocol::CommandCheckCmd(0)));
+  ExpectCommandCheckSwitching();
 }
 
 }  // namespace

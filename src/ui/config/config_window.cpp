@@ -1,0 +1,193 @@
+#include "ui/config/config_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <utility>
+
+#include "config/config_file.h"
+#include "config/config_sequences.h"
+#include "link/link_state.h"
+#include "protocol/register_access.h"
+#include "ui/common/gui_wait.h"
+#include "ui/common/prompter.h"
+#include "ui/config/config_window_parts.h"
+#include "ui/config/eeprom_texts.h"
+#include "ui/config/register_form_builder.h"
+
+namespace kestra::ui::config {
+namespace {
+
+using kestra::config::RegisterEngine;
+using kestra::config::UpdateResult;
+using kestra::config::ValueProblem;
+
+QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+ConfigWindow::ConfigWindow(protocol::ExchangeChannel channel,
+                           const kestra::config::RegisterMap& map, EngineFactory makeEngine,
+                           const ConfigWindowLayout& layout, const OwnTexts& ownTexts,
+                           QWidget* parent)
+    : QDialog(parent),
+      channel_(std::move(channel)),
+      ownTexts_(ownTexts),
+      settings_(RegisterEngine::InitialSettings(map)),
+      engine_(makeEngine(settings_)) {
+  BuildConfigWindow(*this, map, layout, controls_, statusPanels_);
+}
+
+ConfigWindow::~ConfigWindow() = default;
+
+ConfigRecord ConfigWindow::Record() {
+  return {*controls_, settings_, engine_};
+}
+
+QWidget* ConfigWindow::SettingControl(const char* name) const {
+  return controls_->Control(name);
+}
+
+QLabel* ConfigWindow::SettingLabel(const char* name) const {
+  return controls_->LabelOf(name);
+}
+
+QString ConfigWindow::StatusPanelText(int panel) const {
+  if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return {};
+  return statusPanels_[panel]->text();
+}
+
+void ConfigWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void ConfigWindow::FormShow() {
+  statusPanels_[0]->setText(PortNameText());
+  if (!LinkCarriesReads(link::LinkState())) readPrinterButton->setEnabled(false);
+}
+
+void ConfigWindow::Message(const char* text) {
+  ActivePrompter().ShowPlain(Q(texts::kCaption), Q(text));
+}
+
+void ConfigWindow::ReportProblems(const char* heading, const std::vector<ValueProblem>& problems) {
+  ui::config::ReportProblems(Q(texts::kCaption), heading, problems, ownTexts_.shownReplies);
+}
+
+void ConfigWindow::ShowProgress(const char* format, int done, int total) {
+  statusPanels_[1]->setText(Q(format).arg(done).arg(total));
+  // The channel's next wait paints it; nothing else needs to run here.
+}
+
+template <typename Run>
+auto ConfigWindow::Exclusively(Run&& run) {
+  // The channel drops input during each exchange; between two exchanges no
+  // click or key may get through either, and no handler may start anew.
+  struct Running {
+    bool& busy;
+    explicit Running(bool& flag) : busy(flag) { busy = true; }
+    ~Running() { busy = false; }
+  } running(busy_);
+  UserInputBlock block;
+  return run();
+}
+
+void ConfigWindow::ShowFail(int kind) {
+  if (kind == 1) {
+    Message(texts::kReadFailed);
+    readPrinterButton->setEnabled(true);
+  } else if (kind == 2) {
+    Message(texts::kUpdateFailed);
+    updateButton->setEnabled(true);
+  }
+}
+
+bool ConfigWindow::CloseCommedCheck(int close) {
+  return protocol::CloseCommedCheck(channel_, close);
+}
+
+void ConfigWindow::btnReadPrintClick() {
+  if (busy_) return;
+  if (!link::LinkState().PortOpen) {
+    Message(texts::kPortNotOpen);
+    return;
+  }
+  readPrinterButton->setEnabled(false);
+  controls_->CopyToRecord(settings_);
+  const kestra::config::ReadOutcome outcome = Exclusively([this] {
+    return kestra::config::ReadAllWords(channel_, engine_, [this](int done, int total) {
+      controls_->ShowRecord(settings_);
+      ShowProgress(texts::kReadProgress, done, total);
+    });
+  });
+  controls_->ShowRecord(settings_);
+  statusPanels_[1]->clear();
+  if (!outcome.complete) {
+    ShowFail(1);
+  } else {
+    Message(texts::kReadDone);
+    readPrinterButton->setEnabled(true);
+    updateButton->setEnabled(true);
+    writeFileButton->setEnabled(true);
+  }
+  ReportProblems(texts::kUnreadableHeading, outcome.unreadable);
+}
+
+void ConfigWindow::btnSetPrintClick() {
+  if (busy_) return;
+  controls_->CopyToRecord(settings_);
+  // The sequence checks every word before anything goes out (a refusal does
+  // not even switch the printer's command check). The map's frame says which
+  // command-check switches go around the words: the legacy map's switches it
+  // on again after them, and a failed word stops before that.
+  updateButton->setEnabled(false);
+  const kestra::config::UpdateOutcome outcome = Exclusively([this] {
+    return kestra::config::UpdateAllWords(channel_, engine_, [this](int done, int total) {
+      ShowProgress(texts::kWriteProgress, done, total);
+    });
+  });
+  // Empty markers were filled before they were sent.
+  controls_->ShowRecord(settings_);
+  statusPanels_[1]->clear();
+  switch (outcome.result) {
+    case UpdateResult::kDone:
+      Message(ownTexts_.updateDone);
+      updateButton->setEnabled(true);
+      break;
+    case UpdateResult::kRefused:
+      ReportProblems(texts::kRefusedHeading, outcome.refused);
+      updateButton->setEnabled(true);
+      break;
+    case UpdateResult::kWordFailed:
+    case UpdateResult::kEndCommandFailed:
+      ShowFail(2);
+      break;
+  }
+}
+
+void ConfigWindow::btnReadFileClick() {
+  if (busy_) return;
+  if (!link::LinkState().PortOpen) {
+    Message(texts::kPortNotOpen);
+    return;
+  }
+  const std::optional<kestra::config::LoadOutcome> outcome =
+      LoadChosenFile(Q(texts::kCaption), Q(ownTexts_.openFilter), Record());
+  if (!outcome || !outcome->loaded) return;
+  updateButton->setEnabled(true);
+  writeFileButton->setEnabled(true);
+  ReportProblems(texts::kUnreadableHeading, outcome->unreadable);
+}
+
+void ConfigWindow::btnWrintFileClick() {
+  if (busy_) return;
+  SaveToChosenFile(Q(texts::kCaption), Q(ownTexts_.saveFilter), Record());
+}
+
+}  // namespace kestra::ui::config

@@ -1,0 +1,142 @@
+#include "ui/config/config_window_parts.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "codec/gbk_text.h"
+#include "link/link_state.h"
+#include "ui/common/prompter.h"
+#include "ui/config/register_form_builder.h"
+
+namespace kestra::ui::config {
+namespace {
+
+QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+QString ShownValue(std::string_view value, ReplyEnd end) {
+  if (end == ReplyEnd::kFirstNul) value = value.substr(0, value.find('\0'));
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) {
+    value.remove_suffix(1);
+  }
+  return QString::fromStdString(codec::DecodeGbkForDisplay(std::string(value)));
+}
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+void SetUpConfigWindow(QDialog& dialog, const QString& caption, int width, int height) {
+  dialog.setWindowTitle(caption);
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  dialog.setFixedSize(width, height);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  dialog.setFont(font);
+}
+
+PageFrame AddPageFrame(QDialog& dialog, QVBoxLayout& layout) {
+  PageFrame frame;
+  frame.panel = new QFrame(&dialog);
+  frame.panel->setObjectName(QStringLiteral("Panel1"));
+  auto* frameLayout = new QVBoxLayout(frame.panel);
+  frameLayout->setContentsMargins(6, 6, 6, 2);
+  frame.pages = new QTabWidget(frame.panel);
+  frame.pages->setObjectName(QStringLiteral("PageControl1"));
+  frameLayout->addWidget(frame.pages);
+  layout.addWidget(frame.panel, 1);
+  return frame;
+}
+
+QPushButton* MakeConfigButton(QDialog& dialog, const char* name, const char* caption,
+                              bool enabled) {
+  auto* button = new QPushButton(Q(caption), &dialog);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setMinimumWidth(90);
+  button->setAutoDefault(false);
+  button->setEnabled(enabled);
+  return button;
+}
+
+QStatusBar* AddStatusBar(QDialog& dialog, QVBoxLayout& layout,
+                         const std::array<int, 3>& panelWidths, std::array<QLabel*, 3>& panels) {
+  auto* statusBar = new QStatusBar(&dialog);
+  statusBar->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar->setSizeGripEnabled(false);
+  for (std::size_t panel = 0; panel < panels.size(); ++panel) {
+    auto* label = new QLabel(statusBar);
+    label->setMinimumWidth(panelWidths[panel]);
+    statusBar->addWidget(label, panel + 1 == panels.size() ? 1 : 0);
+    panels[panel] = label;
+  }
+  panels[0]->setText(Q(texts::kPortNameIdle));
+  layout.addWidget(statusBar);
+  return statusBar;
+}
+
+QString PortNameText() {
+  const link::LinkStateRecord& state = link::LinkState();
+  const bool serial = state.PortKind == link::kPortSerial;
+  return Q(texts::kPortNameShown) +
+         QString::fromStdString(serial ? state.SerialPortName : state.LinkName);
+}
+
+void ReportProblems(const QString& caption, const char* heading,
+                    const std::vector<kestra::config::ValueProblem>& problems, ReplyEnd end) {
+  if (problems.empty()) return;
+  QStringList lines{Q(heading)};
+  for (const kestra::config::ValueProblem& problem : problems) {
+    const QString value = ShownValue(problem.value, end);
+    lines << Q(texts::kProblemLine)
+                 .arg(QString::fromStdString(problem.setting),
+                      QString::fromStdString(problem.where),
+                      value.isEmpty() ? Q(texts::kEmptyValue) : value);
+  }
+  ActivePrompter().ShowWarning(caption, lines.join(QLatin1Char('\n')));
+}
+
+void ReportFileError(const QString& caption, const char* failed, const std::string& error) {
+  ActivePrompter().ShowError(caption,
+                             Q(failed) + QLatin1Char('\n') + QString::fromLocal8Bit(error.c_str()));
+}
+
+std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption,
+                                                          const QString& filter,
+                                                          const ConfigRecord& record) {
+  const std::optional<FileChoice> choice =
+      ActivePrompter().ChooseFileToOpen(FileChoiceRequest({}, filter));
+  if (!choice) return std::nullopt;
+  record.controls.CopyToRecord(record.settings);
+  kestra::config::LoadOutcome outcome =
+      kestra::config::LoadConfigFile(LocalPath(choice->path), record.engine);
+  record.controls.ShowRecord(record.settings);
+  if (!outcome.loaded) ReportFileError(caption, texts::kLoadFailed, outcome.error);
+  return outcome;
+}
+
+void SaveToChosenFile(const QString& caption, const QString& filter, const ConfigRecord& record) {
+  const std::optional<FileChoice> choice =
+      ActivePrompter().ChooseFileToSave(FileChoiceRequest({}, filter));
+  if (!choice) return;
+  record.controls.CopyToRecord(record.settings);
+  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(
+      kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex),
+      record.engine);
+  // Building the bit-field words for the file keeps only their owned bits
+  // and the kept ones; nothing a widget shows changes, but stay in step.
+  record.controls.ShowRecord(record.settings);
+  if (!outcome.saved) ReportFileError(caption, texts::kSaveFailed, outcome.error);
+}
+
+}  // namespace kestra::ui::config
