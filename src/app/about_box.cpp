@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/common/shared_texts.h"
+
 namespace kestra::app {
 namespace {
 
@@ -61,7 +63,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   pictureLabel->setGeometry(2, 27, 73, 17);
   pictureLabel->setPixmap(AboutPicture());
 
-  programNameLabel = new QLabel(QStringLiteral("Kestra条码打印机调测软件"), framePanel);
+  programNameLabel = new QLabel(QString::fromUtf8(ui::texts::kProgramTitle), framePanel);
   programNameLabel->setObjectName(QStringLiteral("Version"));
   Place(programNameLabel, 81, 16, 142, 13);
 

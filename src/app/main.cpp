@@ -24,6 +24,7 @@
 #include "sim/virtual_printer.h"
 #include "ui/common/prompter.h"
 #include "ui/common/qt_prompter.h"
+#include "ui/common/shared_texts.h"
 #include "ui/terminal/main_form.h"
 
 int main(int argc, char* argv[]) {
@@ -34,7 +35,7 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Kestra条码打印机调测软件"));
+  QApplication::setApplicationName(QString::fromUtf8(kestra::ui::texts::kProgramTitle));
   kestra::ui::QtPrompter prompter;
   kestra::ui::SetActivePrompter(&prompter);
 

@@ -2,6 +2,8 @@
 // read as logic and the tests can name the texts they expect.
 #pragma once
 
+#include "ui/common/shared_texts.h"
+
 namespace kestra::ui::config::texts {
 
 inline constexpr const char* kCaption = "设备配置";
@@ -15,7 +17,7 @@ inline constexpr const char* kPortNameIdle = "端口名称:";
 // Followed by the serial port's or the link's name.
 inline constexpr const char* kPortNameShown = "端口名称 ： ";
 
-inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+inline constexpr const char* kPortNotOpen = ::kestra::ui::texts::kPortNotOpen;
 inline constexpr const char* kReadFailed = "读打印机信息失败!";
 inline constexpr const char* kReadDone = "打印机配置信息读取完毕!";
 inline constexpr const char* kUpdateFailed = "更新打印机配置失败!";

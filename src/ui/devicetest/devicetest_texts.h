@@ -6,10 +6,12 @@
 // "没有收到数据" (no exclamation mark) under its own caption.
 #pragma once
 
+#include "ui/common/shared_texts.h"
+
 namespace kestra::devicetest::texts {
 
 inline constexpr const char* kCaption = "设备测试";
-inline constexpr const char* kProgramTitle = "Kestra条码打印机调测软件";
+inline constexpr const char* kProgramTitle = ::kestra::ui::texts::kProgramTitle;
 
 // Frames and controls.
 inline constexpr const char* kAuthFrame = "设备认证";

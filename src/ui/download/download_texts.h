@@ -6,6 +6,8 @@
 // told as such, naming the file and the reason.
 #pragma once
 
+#include "ui/common/shared_texts.h"
+
 namespace kestra::download::texts {
 
 inline constexpr const char* kCaption = "文件下载";
@@ -13,7 +15,7 @@ inline constexpr const char* kBrowse = "浏览";
 inline constexpr const char* kDownload = "下载";
 inline constexpr const char* kFileFilter = "所有文件(*.*)|*.*";
 
-inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+inline constexpr const char* kPortNotOpen = ::kestra::ui::texts::kPortNotOpen;
 inline constexpr const char* kNoFileChosen = "没有选择文件,无法下载!";
 inline constexpr const char* kWriteFailed = "写入数据失败!";
 inline constexpr const char* kDoneReconnect = "下载完毕!请重新连接打印机!";

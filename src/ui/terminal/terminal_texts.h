@@ -2,9 +2,11 @@
 // that the handlers read as logic and the tests can name the texts they expect.
 #pragma once
 
+#include "ui/common/shared_texts.h"
+
 namespace kestra::terminal::texts {
 
-inline constexpr const char* kWindowTitle = "Kestra条码打印机调测软件";
+inline constexpr const char* kWindowTitle = ::kestra::ui::texts::kProgramTitle;
 
 // Send pages and their hex view.
 inline constexpr const char* kMoveGroupTooLong = "输入语法错误,请连续输入1~2个字符";
@@ -18,7 +20,7 @@ inline constexpr const char* kSaveIllegal = "有非法字符,不能保存,输入
 inline constexpr const char* kFileFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
 
 // Link actions.
-inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+inline constexpr const char* kPortNotOpen = ::kestra::ui::texts::kPortNotOpen;
 inline constexpr const char* kNothingToSend = "没有数据发送";
 inline constexpr const char* kSendCaption = "发送";
 inline constexpr const char* kDeviceSetCaption = "设备配置";

@@ -1,0 +1,13 @@
+// Words more than one window shows, so that every window says them alike.
+#pragma once
+
+namespace kestra::ui::texts {
+
+// The program's title: the main window's caption, and the caption of the
+// boxes the windows show without one of their own.
+inline constexpr const char* kProgramTitle = "Kestra条码打印机调测软件";
+
+// Any action that needs the link while none is open.
+inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
+
+}  // namespace kestra::ui::texts
