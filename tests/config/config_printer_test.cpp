@@ -17,41 +17,17 @@
 #include "link/workers.h"
 #include "protocol/commands.h"
 #include "sim/virtual_printer.h"
+#include "support/printer_link_fixture.h"
 
 namespace kestra::config {
 namespace {
 
 using test::FullDialog;
 
-class ConfigOnPrinter : public testing::Test {
+class ConfigOnPrinter : public ::kestra::test::PrinterLinkTest {
  protected:
-  void SetUp() override {
-    link::ResetLinkState();
-    link::ResetWorkerFlags();
-    ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 115200, 8, 1, 2, 0))
-        << link::LastSerialError();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
-  }
-  void TearDown() override {
-    link::ResetLinkState();
-    link::ResetWorkerFlags();
-  }
+  ConfigOnPrinter() : PrinterLinkTest(115200) {}
 
-  protocol::ExchangeChannel Channel() {
-    protocol::ExchangeChannel channel;
-    channel.io = link::RealLinkIo();
-    channel.io.clock = &link::SystemClock();
-    pane.hexViewChecked = [] { return false; };
-    pane.insert = [this](const std::string& text) { drained += text; };
-    channel.flushReceived = [this, io = channel.io] { link::FlushReceived(io, pane); };
-    return channel;
-  }
-
-  sim::VirtualPrinter printer;
-  link::ReceivePane pane;
-  std::string drained;
   FullDialog dialog;
 };
 

@@ -17,6 +17,7 @@
 #include "protocol/commands.h"
 #include "sim/test_label.h"
 #include "sim/virtual_printer.h"
+#include "support/printer_link_fixture.h"
 #include "support/stepping_clock.h"
 
 namespace kestra::protocol {
@@ -258,32 +259,13 @@ TEST_F(DeviceTestExchanges, TheDeviceNumberIsEighteenBytesAndNoReplyIsRead) {
 
 // ---- Against the virtual printer over a pseudo-terminal ----
 
-class PrinterDeviceTest : public testing::Test {
+class PrinterDeviceTest : public ::kestra::test::PrinterLinkTest {
  protected:
   void SetUp() override {
-    link::ResetLinkState();
-    link::ResetWorkerFlags();
-    ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, 2, 0))
-        << link::LastSerialError();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    PrinterLinkTest::SetUp();
     // What the port dialog leaves in force after a serial open.
     link::LinkState().WriteTimeoutMs = 2000;
   }
-  void TearDown() override {
-    link::ResetLinkState();
-    link::ResetWorkerFlags();
-  }
-
-  static ExchangeChannel Channel() {
-    ExchangeChannel channel;
-    channel.io = link::RealLinkIo();
-    channel.io.clock = &link::SystemClock();
-    return channel;
-  }
-
-  sim::VirtualPrinter printer;
 };
 
 TEST_F(PrinterDeviceTest, TheDefaultPrinterPassesAuthentication) {

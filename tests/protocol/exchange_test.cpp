@@ -15,6 +15,7 @@
 #include "link/workers.h"
 #include "protocol/commands.h"
 #include "sim/virtual_printer.h"
+#include "support/printer_link_fixture.h"
 #include "support/stepping_clock.h"
 
 namespace kestra::protocol {
@@ -223,45 +224,17 @@ TEST_P(LegacyVersionReply, IsTheOneBeginningVkta) {
   EXPECT_EQ(IsLegacyVersionReply(GetParam().reply), GetParam().legacy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, LegacyVersionReply,
-    testing::Values(LegacyCase{"VKTA 1.0\r\n", true}, LegacyCase{"VKTA", true},
-                    LegacyCase{std::string("VKTA 1.07\0\0\xff", 12), true},
-                    LegacyCase{"KESTRA KP-420 V3.27", false}, LegacyCase{"", false},
-                    LegacyCase{"VKT", false}, LegacyCase{"vkta 1.0", false},
-                    LegacyCase{" VKTA 1.0", false}, LegacyCase{"VKTB 1.0", false}));
+INSTANTIATE_TEST_SUITE_P(Replies, LegacyVersionReply,
+                         testing::Values(LegacyCase{"VKTA 1.0\r\n", true}, LegacyCase{"VKTA", true},
+                                         LegacyCase{std::string("VKTA 1.07\0\0\xff", 12), true},
+                                         LegacyCase{"KESTRA KP-420 V3.27", false},
+                                         LegacyCase{"", false}, LegacyCase{"VKT", false},
+                                         LegacyCase{"vkta 1.0", false},
+                                         LegacyCase{" VKTA 1.0", false},
+                                         LegacyCase{"VKTB 1.0", false}));
 
 // Whole exchanges through the real serial link and the real clock.
-class PrinterExchange : public testing::Test {
- protected:
-  void SetUp() override {
-    link::ResetLinkState();
-    link::ResetWorkerFlags();
-    ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, 2, 0))
-        << link::LastSerialError();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
-  }
-  void TearDown() override {
-    link::ResetLinkState();
-    link::ResetWorkerFlags();
-  }
-
-  ExchangeChannel Channel() {
-    ExchangeChannel channel;
-    channel.io = link::RealLinkIo();
-    channel.io.clock = &link::SystemClock();
-    pane.hexViewChecked = [] { return false; };
-    pane.insert = [this](const std::string& text) { drained += text; };
-    channel.flushReceived = [this, io = channel.io] { link::FlushReceived(io, pane); };
-    return channel;
-  }
-
-  sim::VirtualPrinter printer;
-  link::ReceivePane pane;
-  std::string drained;
-};
+class PrinterExchange : public ::kestra::test::PrinterLinkTest {};
 
 TEST_F(PrinterExchange, DrainsWhatCameUnaskedAndReadsTheAnswer) {
   printer.SetVersionText("VKTA KP-200 1.07");
