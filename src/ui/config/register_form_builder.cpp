@@ -236,7 +236,7 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         edit->setReadOnly(row.readOnly);
         edit->setFixedWidth(EditWidth(row, metrics));
         if (row.keyFilter != kestra::config::KeyFilter::kNone) {
-          edit->installEventFilter(new EditKeyFilter(row.keyFilter, edit));
+          InstallKeyFilter(row.keyFilter, edit);
           // Text committed by an input method arrives without key presses.
           edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         }

@@ -13,7 +13,7 @@
 #include "protocol/device_test.h"
 #include "ui/common/prompter.h"
 #include "ui/common/text_boundary.h"
-#include "ui/devicetest/decimal_key_filter.h"
+#include "ui/common/typed_key_filter.h"
 #include "ui/devicetest/devicetest_texts.h"
 #include "ui/devicetest/up_down_control.h"
 
@@ -77,7 +77,10 @@ TTestDevice::TTestDevice(protocol::ExchangeChannel channel, QWidget* parent,
   BuildPrintFrame();
   BuildQueryFrame();
 
-  auto* keyFilter = new DecimalKeyFilter(this);
+  // Digits only; Enter and Esc inside the edits press no button either.
+  auto* keyFilter = new ui::TypedKeyFilter(
+      [](QChar typed) { return typed >= QLatin1Char('0') && typed <= QLatin1Char('9'); },
+      ui::TypedKeyFilter::ControlKeys::kDropped, this);
   copiesEdit->installEventFilter(keyFilter);
   deviceNumberEdit->installEventFilter(keyFilter);
 

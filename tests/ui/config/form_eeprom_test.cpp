@@ -16,6 +16,7 @@
 
 #include "config/full_register_map.h"
 #include "protocol/commands.h"
+#include "ui/common/typed_key_filter.h"
 #include "ui/config/eeprom_fixture.h"
 #include "ui/config/eeprom_texts.h"
 #include "ui/config/key_filter.h"
@@ -130,7 +131,7 @@ void CountBeep() {
 
 TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
   beeps = 0;
-  const Beeper systemBeep = SetBeeper(&CountBeep);
+  const ui::Beeper systemBeep = ui::SetBeeper(&CountBeep);
   TFormEeprom& form = Show();
   form.PageControl1->setCurrentIndex(1);
   QLineEdit* word = Edit("LabelLen");
@@ -152,7 +153,7 @@ TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
   QTest::keyClicks(free, "Kestra-01 xyz");
   EXPECT_EQ(free->text(), Q("Kestra-01 xyz"));
   EXPECT_EQ(beeps, 6);
-  SetBeeper(systemBeep);
+  ui::SetBeeper(systemBeep);
 }
 
 TEST_F(EepromTest, F1OpensTheHelpFileFromAnyTab) {
