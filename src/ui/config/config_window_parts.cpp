@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTabWidget>
@@ -57,6 +58,20 @@ PageFrame AddPageFrame(QDialog& dialog, QVBoxLayout& layout) {
   frameLayout->addWidget(frame.pages);
   layout.addWidget(frame.panel, 1);
   return frame;
+}
+
+void FitConfigWindowToTabs(QDialog& dialog, QTabWidget& pages, QSize nominal) {
+  // A tab's scroll area may not be shorter than what it holds, so the
+  // window's own minimum height becomes the height of its tallest tab.
+  for (int tab = 0; tab < pages.count(); ++tab) {
+    auto* scroll = pages.widget(tab)->findChild<QScrollArea*>();
+    if (scroll == nullptr || scroll->widget() == nullptr) continue;
+    scroll->setMinimumHeight(scroll->widget()->sizeHint().height());
+  }
+  dialog.setMinimumSize(0, 0);
+  dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  dialog.layout()->activate();
+  dialog.setFixedSize(nominal.expandedTo(dialog.layout()->totalMinimumSize()));
 }
 
 QPushButton* MakeConfigButton(QDialog& dialog, const char* name, const char* caption,

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -51,6 +52,11 @@ struct PageFrame {
   QTabWidget* pages = nullptr;  // PageControl1
 };
 PageFrame AddPageFrame(QDialog& dialog, QVBoxLayout& layout);
+
+// The window at its nominal size where every tab fits into it; where the
+// fonts make a tab taller (a desktop whose Chinese font has taller lines),
+// the window grows until that tab shows whole, so no tab ever scrolls.
+void FitConfigWindowToTabs(QDialog& dialog, QTabWidget& pages, QSize nominal);
 
 // The four buttons: reading from the printer and from a file start enabled,
 // updating and writing a file wait for something to send.
@@ -133,6 +139,7 @@ void BuildConfigWindow(Dialog& dialog, const kestra::config::RegisterMap& map,
   dialog.writeFileButton = buttons.writeFile;
 
   dialog.StatusBar1 = AddStatusBar(dialog, *column, layout.statusPanelWidths, statusPanels);
+  FitConfigWindowToTabs(dialog, *frame.pages, QSize(layout.width, layout.height));
 
   // FormCreate: the first tab is the one shown.
   frame.pages->setCurrentIndex(0);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/option_form.h"
+#include "ui/support/layout_checks.h"
 
 namespace kestra::app {
 namespace {
@@ -75,6 +76,20 @@ TEST(AboutBox, ClosesWithEnterOrItsButton) {
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
   }
+}
+
+// With either font set the About box and the options form show their texts
+// whole at their fixed sizes.
+TEST(AboutBox, ShowsEveryTextWhole) {
+  TAboutBox box;
+  box.show();
+  ui::testing::ExpectEveryTextWhole(box);
+}
+
+TEST(OptionForm, ShowsEveryTextWhole) {
+  TOptionForm form;
+  form.show();
+  ui::testing::ExpectEveryTextWhole(form);
 }
 
 TEST(OptionForm, IsBuiltWithItsDesignSettings) {

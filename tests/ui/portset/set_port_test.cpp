@@ -29,6 +29,7 @@
 #include "support/fake_link_backends.h"
 #include "ui/support/help_catcher.h"
 #include "ui/support/scripted_prompter.h"
+#include "ui/support/layout_checks.h"
 
 namespace kestra::portset {
 namespace {
@@ -133,6 +134,10 @@ class SetPortTest : public ::testing::Test {
   std::unique_ptr<TSetPort> dialog_;
   std::vector<MainWindowUpdate> updates_;
 };
+
+TEST_F(SetPortTest, ShowsEveryTextWhole) {
+  ui::testing::ExpectEveryTextWhole(Show());
+}
 
 TEST_F(SetPortTest, FirstShowingOffersTheDesignDefaultsWith38400) {
   TSetPort& dialog = Show();
