@@ -5,7 +5,13 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 namespace kestra::ui {
+
+// F1 alone: the key every window with help takes for it. With Ctrl, Shift,
+// Alt or Meta held it is another key (Ctrl+F1 inserts SOH in the main window).
+bool IsHelpKey(const QKeyEvent& key);
 
 // The help file's full path: the folder of the running program + "Lumora.chm".
 QString HelpFilePath();

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
-#include <algorithm>
 
 namespace kestra::ui {
 namespace {
@@ -40,9 +39,41 @@ void WordButtons(QMessageBox& box) {
 }
 
 std::optional<FileChoice> RunFileDialog(const FileChoiceRequest& request, bool save) {
-  QFileDialog dialog(BoxOwner(), request.caption, request.initialDir);
+  QFileDialog dialog(BoxOwner());
+  PrepareFileDialog(dialog, request, save);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  FileChoice choice;
+  choice.path = chosen.front();
+  choice.filterIndex = SelectedFilterIndex(dialog);
+  return choice;
+}
+
+}  // namespace
+
+int SelectedFilterIndex(const QFileDialog& dialog) {
+  // Qt's own dialog names the selected filter by what it shows (the
+  // description alone, as the details are hidden); a desktop's native dialog
+  // by the whole filter.
+  const QString selected = dialog.selectedNameFilter();
+  const QStringList filters = dialog.nameFilters();
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const FileChoiceRequest& request, bool save) {
+  dialog.setWindowTitle(request.caption);
+  if (!request.initialDir.isEmpty()) dialog.setDirectory(request.initialDir);
   const QStringList filters = QtNameFilters(request.filter);
   if (!filters.isEmpty()) {
+    // The descriptions already name their patterns; Qt's own copy of the
+    // pattern after them would show it twice.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 0 && request.filterIndex < filters.size()) {
       dialog.selectNameFilter(filters[request.filterIndex]);
@@ -57,16 +88,7 @@ std::optional<FileChoice> RunFileDialog(const FileChoiceRequest& request, bool s
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return std::nullopt;
-  FileChoice choice;
-  choice.path = chosen.front();
-  choice.filterIndex = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
-  return choice;
 }
-
-}  // namespace
 
 void QtPrompter::ShowMessage(const QString& caption, const QString& text, PromptIcon icon) {
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, BoxOwner());

@@ -34,17 +34,15 @@ Beeper SetBeeper(Beeper beeper) {
   return std::exchange(activeBeeper, beeper != nullptr ? beeper : &SystemBeep);
 }
 
-TypedKeyFilter::TypedKeyFilter(std::function<bool(QChar)> takes, ControlKeys controlKeys,
-                               QObject* parent)
-    : QObject(parent), takes_(std::move(takes)), controlKeys_(controlKeys) {}
+TypedKeyFilter::TypedKeyFilter(std::function<bool(QChar)> takes, QObject* parent)
+    : QObject(parent), takes_(std::move(takes)) {}
 
 bool TypedKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto& key = static_cast<const QKeyEvent&>(*event);
   if (KeepsItsMeaning(key)) return false;
   const QString text = key.text();
-  // Enter and Esc.
-  if (text.front().unicode() < 0x20 && controlKeys_ == ControlKeys::kToDialog) return false;
+  // Enter and Esc (text below 0x20) are never taken.
   if (text.front().unicode() >= 0x20 && std::all_of(text.begin(), text.end(), takes_)) {
     return false;
   }

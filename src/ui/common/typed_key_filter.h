@@ -5,8 +5,9 @@
 // Only typed characters are judged. Keys without text (arrows, Home, F1),
 // Delete, Tab, Backspace and shortcuts with Ctrl, Alt or Meta (copy, paste,
 // select all) keep their usual meaning; pasted text is checked where it is
-// used. Enter and Esc either go on to the dialog or, in a dialog where they
-// must not press a button from inside the edit, are dropped with the beep.
+// used. Enter and Esc are keys outside the filter like any other: dropped
+// with the beep, so neither presses a button or closes the dialog from
+// inside the edit.
 #pragma once
 
 #include <QChar>
@@ -24,16 +25,13 @@ class TypedKeyFilter : public QObject {
   Q_OBJECT
 
  public:
-  enum class ControlKeys { kToDialog, kDropped };
-
-  TypedKeyFilter(std::function<bool(QChar)> takes, ControlKeys controlKeys, QObject* parent);
+  TypedKeyFilter(std::function<bool(QChar)> takes, QObject* parent);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::function<bool(QChar)> takes_;
-  ControlKeys controlKeys_;
 };
 
 }  // namespace kestra::ui

@@ -1,5 +1,6 @@
 #include "ui/config/config_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -65,6 +66,11 @@ QString ConfigWindow::StatusPanelText(int panel) const {
 void ConfigWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormShow();
+}
+
+void ConfigWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
 }
 
 void ConfigWindow::FormShow() {

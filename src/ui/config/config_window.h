@@ -84,6 +84,9 @@ class ConfigWindow : public QDialog {
                QWidget* parent);
 
   void showEvent(QShowEvent* event) override;
+  // Esc does nothing: the window closes only by its close box, so one key
+  // cannot throw away a finished read and every edit.
+  void keyPressEvent(QKeyEvent* event) override;
   // Whether the link can carry the printer's answers to a read.
   virtual bool LinkCarriesReads(const link::LinkStateRecord& state) const = 0;
 

@@ -40,7 +40,9 @@ TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
                             .updateDone = texts::kUpdateDone,
                             .openFilter = texts::kIniFilter,
                             .saveFilter = texts::kIniFilter},
-                   parent) {}
+                   parent) {
+  setObjectName(QStringLiteral("FormEeprom"));
+}
 
 bool TFormEeprom::LinkCarriesReads(const link::LinkStateRecord& state) const {
   // A parallel port cannot carry the printer's answers.
@@ -48,11 +50,11 @@ bool TFormEeprom::LinkCarriesReads(const link::LinkStateRecord& state) const {
 }
 
 void TFormEeprom::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
+  if (IsHelpKey(*event)) {
     OpenHelpFile();
     return;
   }
-  QDialog::keyPressEvent(event);
+  ConfigWindow::keyPressEvent(event);
 }
 
 void TFormEeprom::btnExitClick() {

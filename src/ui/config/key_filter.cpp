@@ -24,8 +24,7 @@ bool KeyPasses(KeyFilter filter, QChar typed) {
 
 void InstallKeyFilter(KeyFilter filter, QObject* edit) {
   edit->installEventFilter(
-      new TypedKeyFilter([filter](QChar typed) { return KeyPasses(filter, typed); },
-                         TypedKeyFilter::ControlKeys::kToDialog, edit));
+      new TypedKeyFilter([filter](QChar typed) { return KeyPasses(filter, typed); }, edit));
 }
 
 }  // namespace kestra::ui::config

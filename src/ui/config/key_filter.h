@@ -13,8 +13,8 @@ namespace kestra::ui::config {
 // Whether a typed character passes the filter (backspace always does).
 bool KeyPasses(kestra::config::KeyFilter filter, QChar typed);
 
-// Installs the filter of kind filter on edit; Enter and Esc go on to the
-// dialog.
+// Installs the filter of kind filter on edit; Enter and Esc are dropped with
+// the beep like every other key the filter does not take.
 void InstallKeyFilter(kestra::config::KeyFilter filter, QObject* edit);
 
 }  // namespace kestra::ui::config

@@ -79,8 +79,7 @@ TTestDevice::TTestDevice(protocol::ExchangeChannel channel, QWidget* parent,
 
   // Digits only; Enter and Esc inside the edits press no button either.
   auto* keyFilter = new ui::TypedKeyFilter(
-      [](QChar typed) { return typed >= QLatin1Char('0') && typed <= QLatin1Char('9'); },
-      ui::TypedKeyFilter::ControlKeys::kDropped, this);
+      [](QChar typed) { return typed >= QLatin1Char('0') && typed <= QLatin1Char('9'); }, this);
   copiesEdit->installEventFilter(keyFilter);
   deviceNumberEdit->installEventFilter(keyFilter);
 

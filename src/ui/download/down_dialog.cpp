@@ -153,7 +153,7 @@ void TDownDialog::Message(const QString& text, bool informationIcon) {
 
 void TDownDialog::keyPressEvent(QKeyEvent* event) {
   // F1 opens the help and still goes on as an unhandled key.
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) FormShortCut();
+  if (ui::IsHelpKey(*event)) FormShortCut();
   QDialog::keyPressEvent(event);
 }
 

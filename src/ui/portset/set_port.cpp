@@ -405,7 +405,7 @@ void TSetPort::reject() {
 
 void TSetPort::keyPressEvent(QKeyEvent* event) {
   // No control of the dialog takes F1, so it reaches the dialog from any of them.
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+  if (ui::IsHelpKey(*event)) {
     FormShortCut();
     return;
   }

@@ -5,6 +5,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFileDialog>
+
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::ui {
@@ -27,6 +30,44 @@ TEST(QtNameFilters, TranslatesTheWindowsFilterLists) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QtNameFilters(QString::fromUtf8(c.filter)), c.expected) << c.filter;
+  }
+}
+
+// The file dialog lists each filter by its description alone, as the
+// windows write it, starts on the requested one, and tells which one the
+// user chose (the save adds ".ini" by it).
+TEST(QtFileDialog, ListsEachFilterOnceAsTheWindowsWriteIt) {
+  struct Case {
+    const char* filter;
+    QStringList shown;
+  };
+  const Case cases[] = {
+      {"文本文件(*.txt)|*.txt|所有文件(*.*)|*.*",
+       {QStringLiteral("文本文件(*.txt)"), QStringLiteral("所有文件(*.*)")}},
+      {"Ini Files(*.ini)|*.ini|All Files(*.*)|*.*",
+       {QStringLiteral("Ini Files(*.ini)"), QStringLiteral("All Files(*.*)")}},
+      {"Ini文件(*.ini)|*.ini|所有文件(*.*)|*.*",
+       {QStringLiteral("Ini文件(*.ini)"), QStringLiteral("所有文件(*.*)")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    for (const bool save : {false, true}) {
+      QFileDialog dialog;
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      FileChoiceRequest request(QStringLiteral("设备配置"), QString::fromUtf8(c.filter));
+      request.filterIndex = 1;
+      PrepareFileDialog(dialog, request, save);
+      auto* list = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(list, nullptr);
+      QStringList shown;
+      for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+      EXPECT_EQ(shown, c.shown);
+      EXPECT_EQ(list->currentIndex(), 1);
+      EXPECT_EQ(SelectedFilterIndex(dialog), 1);
+      list->setCurrentIndex(0);
+      EXPECT_EQ(SelectedFilterIndex(dialog), 0);
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设备配置"));
+    }
   }
 }
 

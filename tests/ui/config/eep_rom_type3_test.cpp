@@ -315,6 +315,10 @@ TEST_F(LegacyDialogTest, ShowFailWordsEachKindAndEnablesItsButton) {
   EXPECT_EQ(Buttons(), "1110");
 }
 
+TEST_F(LegacyDialogTest, EscAndEnterKeepTheWindowAndWhatItRead) {
+  ExpectEscAndEnterKeepTheWindow("LabelLen");
+}
+
 TEST_F(LegacyDialogTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
   ExpectCommandCheckSwitching();
 }

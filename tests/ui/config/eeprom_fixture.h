@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "config/register_engine.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
+#include "ui/common/typed_key_filter.h"
 #include "ui/config/form_eeprom.h"
 #include "ui/config/option_group.h"
 #include "ui/config/register_printer_script.h"
@@ -41,6 +43,18 @@ inline QString Q(const char* text) {
 inline QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// Counts the beeps of dropped keys while it lives.
+class BeepCount {
+ public:
+  BeepCount() : previous_(ui::SetBeeper(&Count)) { count = 0; }
+  ~BeepCount() { ui::SetBeeper(previous_); }
+  static inline int count = 0;
+
+ private:
+  static void Count() { ++count; }
+  ui::Beeper previous_;
+};
 
 template <typename Dialog>
 class ConfigDialogTest : public ::testing::Test {
@@ -103,6 +117,38 @@ class ConfigDialogTest : public ::testing::Test {
     EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： /dev/ttyS0"));
     EXPECT_EQ(form.StatusPanelText(1), QString());
     EXPECT_EQ(form.StatusPanelText(2), QString());
+  }
+
+  // After a read, Esc on the window, on a button and in a word edit, and
+  // Enter in the edit, close nothing and press nothing; each key in the edit
+  // is dropped with a beep. The close box still closes the window.
+  void ExpectEscAndEnterKeepTheWindow(const char* wordEdit) {
+    BeepCount beeps;
+    Dialog& form = Show();
+    dialog->btnReadPrintClick();
+    QLineEdit* edit = Edit(wordEdit);
+    ASSERT_NE(edit, nullptr);
+    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
+      if (form.PageControl1->widget(tab)->isAncestorOf(edit)) form.PageControl1->setCurrentIndex(tab);
+    }
+    const QString text = edit->text();
+    const std::size_t commands = printer.commands.size();
+    const std::size_t calls = prompter.Calls().size();
+
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QTest::keyClick(form.updateButton, Qt::Key_Escape);
+    EXPECT_EQ(beeps.count, 0);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      QTest::keyClick(edit, key);
+    }
+    EXPECT_EQ(beeps.count, 3) << "one beep per key the edit does not take";
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(edit->text(), text);
+    EXPECT_EQ(printer.commands.size(), commands) << "no button was pressed";
+    EXPECT_EQ(prompter.Calls().size(), calls);
+
+    form.close();
+    EXPECT_FALSE(form.isVisible());
   }
 
   // CloseCommedCheck(1) sends the prefix and the switch, CloseCommedCheck(0)

@@ -32,6 +32,7 @@ using ::testing::HasSubstr;
 
 TEST_F(EepromTest, TheWindowHasItsCaptionSizeTabsButtonsAndStatusBar) {
   TFormEeprom& form = Show();
+  EXPECT_EQ(form.objectName(), Q("FormEeprom"));
   EXPECT_EQ(form.windowTitle(), Q("设备配置"));
   EXPECT_EQ(form.size(), QSize(720, 587));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -124,21 +125,15 @@ TEST_F(EepromTest, SomeTooltipsAndLabelsAreWrittenTheirOwnWay) {
   EXPECT_EQ(form.SettingLabel("TphToScan")->text(), Q("TPH<-->SCAN:"));
 }
 
-int beeps = 0;
-void CountBeep() {
-  ++beeps;
-}
-
 TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
-  beeps = 0;
-  const ui::Beeper systemBeep = ui::SetBeeper(&CountBeep);
+  const BeepCount beeps;
   TFormEeprom& form = Show();
   form.PageControl1->setCurrentIndex(1);
   QLineEdit* word = Edit("LabelLen");
   word->setFocus();
   QTest::keyClicks(word, "g0z0e/4:");
   EXPECT_EQ(word->text(), Q("00e4"));
-  EXPECT_EQ(beeps, 4) << "one beep per dropped key";
+  EXPECT_EQ(beeps.count, 4) << "one beep per dropped key";
   QTest::keyClick(word, Qt::Key_Backspace);
   EXPECT_EQ(word->text(), Q("00e"));
   QTest::keyClicks(word, "F9");
@@ -152,8 +147,11 @@ TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
   QLineEdit* free = Edit("EditUserID");
   QTest::keyClicks(free, "Kestra-01 xyz");
   EXPECT_EQ(free->text(), Q("Kestra-01 xyz"));
-  EXPECT_EQ(beeps, 6);
-  ui::SetBeeper(systemBeep);
+  EXPECT_EQ(beeps.count, 6);
+}
+
+TEST_F(EepromTest, EscAndEnterKeepTheWindowAndWhatItRead) {
+  ExpectEscAndEnterKeepTheWindow("LabelLen");
 }
 
 TEST_F(EepromTest, F1OpensTheHelpFileFromAnyTab) {
@@ -163,6 +161,9 @@ TEST_F(EepromTest, F1OpensTheHelpFileFromAnyTab) {
   QTest::keyClick(Edit("TphWidth"), Qt::Key_F1);
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
+  // Shift+F1 is another key, as in every window with help.
+  QTest::keyClick(Edit("TphWidth"), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(catcher.opened.size(), 1);
 }
 
 TEST_F(EepromTest, WithoutAnOpenPortNeitherTheReadNorTheFileLoadRuns) {

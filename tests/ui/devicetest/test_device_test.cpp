@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "ui/devicetest/up_down_control.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/terminal_fixture.h"
+#include "ui/support/layout_checks.h"
 
 namespace kestra::devicetest {
 namespace {
@@ -102,6 +104,10 @@ struct ControlCase {
   const char* text;
   QGroupBox* TTestDevice::*frame;
 };
+
+TEST_F(TestDeviceTest, ShowsEveryTextWhole) {
+  ui::testing::ExpectEveryTextWhole(*dialog);
+}
 
 TEST_F(TestDeviceTest, ButtonsCarryTheirNamesAndTextsInTheirFrames) {
   const ControlCase buttons[] = {
@@ -263,6 +269,27 @@ TEST_F(TestDeviceTest, ClearingSendsTwentyFourSlotsAndSaysSoPlainly) {
   EXPECT_EQ(writes[12], "\x02#T000C0000");
   EXPECT_EQ(writes.back(), "\x02#T00170000");
   ExpectOneMessage(kProgramTitle, QStringLiteral("清空金额成功!"));
+}
+
+// Esc while the amounts are being cleared is dropped with the rest of the
+// input; once the exchange is over it closes the dialog.
+TEST_F(TestDeviceTest, EscClosesTheDialogOnlyWhenNothingIsRunning) {
+  int escapes = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++escapes;
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  });
+  timer.start(1);
+  dialog->clearAmountButton->click();
+  timer.stop();
+  EXPECT_GT(escapes, 0) << "no Esc came while the clearing ran";
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(fakeLink.Writes().size(), 24u);
+  ExpectOneMessage(kProgramTitle, QStringLiteral("清空金额成功!"));
+
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(TestDeviceTest, ClearingStopsAtTheFirstFailedSlot) {

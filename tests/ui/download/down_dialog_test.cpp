@@ -33,6 +33,7 @@
 #include "ui/download/download_texts.h"
 #include "ui/support/help_catcher.h"
 #include "ui/support/scripted_prompter.h"
+#include "ui/support/layout_checks.h"
 
 namespace kestra::download {
 namespace {
@@ -176,6 +177,10 @@ TEST_F(DownDialogTest, OpensWithItsCaptionSizeAndControls) {
   EXPECT_EQ(d.ProcessBar->geometry(), QRect(0, 98, 432, 18));
   EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(DownDialogTest, ShowsEveryTextWhole) {
+  ui::testing::ExpectEveryTextWhole(Show());
 }
 
 TEST_F(DownDialogTest, BrowsingShowsTheChosenPathAndCancellingChangesNothing) {
@@ -348,6 +353,29 @@ TEST_F(DownDialogTest, TheWindowKeepsPaintingAndDropsInputWhileTheFileGoes) {
                                    [](int v) { return v > 0 && v < 100; });
   EXPECT_TRUE(between);
   EXPECT_EQ(prompter.Calls().size(), 2u);  // the browse and the end: no second file dialog
+}
+
+// Esc while the file goes is dropped with the rest of the input; once the
+// download has ended it closes the dialog.
+TEST_F(DownDialogTest, EscClosesTheDialogOnlyWhenNoFileIsGoing) {
+  OpenLink(link::kPortSerial);
+  TDownDialog& d = Show(recording.Io(&link::SystemClock()));
+  recording.OnWrite([](int) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+  int escapes = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++escapes;
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  timer.start(5);
+  Download(WriteFile(Pattern(3000)));
+  timer.stop();
+  EXPECT_GT(escapes, 0) << "no Esc came while the file went";
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(OnlyMessage().text, "下载完毕!请执行其他操作!");
+
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(DownDialogTest, F1OpensTheHelpFileAndTheDialogStays) {
