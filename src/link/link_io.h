@@ -1,8 +1,8 @@
 // The link as the code above the data path sees it: a write, a read, a wait
-// for something to read, the kind of the open link and the clock. The workers and the protocol's
-// exchanges take one of these instead of calling WriteData and ReadData
-// themselves, so the windows can hand them the real link and tests a
-// recording one.
+// for something to read, the kind of the open link and the clock. The
+// workers and the protocol's exchanges take one of these instead of calling
+// WriteData and ReadData themselves, so the windows can hand them the real
+// link and tests a recording one.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,8 @@ struct LinkIo {
   Clock* clock = nullptr;
 };
 
-// WriteData, ReadData, WaitForData, LinkState().PortKind and the clock of the backends in
-// force when it is called.
+// WriteData, ReadData, WaitForData, LinkState().PortKind and the clock of the
+// backends in force when it is called.
 LinkIo RealLinkIo();
 
 }  // namespace kestra::link

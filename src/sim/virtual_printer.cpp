@@ -148,7 +148,11 @@ std::uint64_t VirtualPrinter::StreamAllowance(Clock::time_point now, int& waitMs
   }
   const auto owedUs = std::chrono::duration_cast<std::chrono::microseconds>(now - from).count();
   const std::uint64_t owed = static_cast<std::uint64_t>(owedUs) * streamRate_ / 1000000;
-  if (owed == 0) waitMs = 1;
+  if (owed == 0) {
+    // Until the next whole byte is owed.
+    const auto usPerByte = static_cast<std::int64_t>(1000000 / streamRate_) + 1;
+    waitMs = static_cast<int>(std::max<std::int64_t>(1, (usPerByte - owedUs + 999) / 1000));
+  }
   return std::min(owed, left);
 }
 

@@ -81,8 +81,9 @@ bool ChunkedTextEdit::DropOldest(qsizetype keepChars) {
   QTextDocument* text = document();
   const qsizetype excess = text->characterCount() - keepChars;
   if (excess <= 0) return false;
-  // Up to the end of the paragraph holding the first character to keep, so
-  // no line is left cut in half. Paragraphs are a piece long at most.
+  // Through the end of the paragraph that holds the last character to drop,
+  // so no line is left cut in half; paragraphs are a piece long at most, so
+  // little more than asked goes.
   const QTextBlock last = text->findBlock(static_cast<int>(excess - 1));
   QTextCursor cursor(text);
   cursor.setPosition(last.position() + last.length() - (last.next().isValid() ? 0 : 1),

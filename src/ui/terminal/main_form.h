@@ -100,12 +100,14 @@ class TMainForm : public QMainWindow {
   // The workers' display step: puts a converted chunk (GBK bytes) into
   // receiveEditor in place of its selection, or at the caret.
   void InsertIntoReceivePane(const std::string& text);
-  // The most characters the receive pane holds (line breaks counted too):
-  // Qt keeps about four and a half bytes of memory per character shown, so a
-  // printer streaming for hours must not fill the memory. Past it, the oldest
-  // eighth of the text is dropped at a time (in slices, because the document
-  // copies what it keeps after each removal) and status panel 1 says so.
-  static constexpr qsizetype kDefaultReceivePaneLimit = qsizetype{32} << 20;
+  // The most characters the receive pane holds (line breaks counted too).
+  // Qt keeps 4.5 to 11 bytes of memory per character shown (more when text
+  // trickles in, as every line then keeps the layout it had as the last
+  // one), so a printer streaming for hours must not fill the memory. Past
+  // it, the oldest eighth of the text is dropped at a time (in slices,
+  // because the document copies what it keeps after each removal) and
+  // status panel 1 says so.
+  static constexpr qsizetype kDefaultReceivePaneLimit = qsizetype{16} << 20;
   void SetReceivePaneLimit(qsizetype chars);
   qsizetype ReceivePaneLimit() const { return receivePaneLimit_; }
 

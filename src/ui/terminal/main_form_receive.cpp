@@ -1,6 +1,6 @@
 // The receive pane: showing and hiding it with its worker, its hex view,
-// clearing and saving it, and the pause and resume of the receive worker
-// around every synchronous talk with the printer.
+// clearing and saving it, the limit on what it holds, and the pause and
+// resume of the receive worker around every synchronous talk with the printer.
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
