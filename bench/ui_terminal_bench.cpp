@@ -1,9 +1,10 @@
 // What a technician feels in the terminal window, measured on the real
 // widgets under the offscreen platform:
 //  - a long reply streaming into the receive pane in 450-byte chunks (one
-//    receive poll each), in text and in hex view: the time per chunk must not
-//    grow with what the pane already holds, so the counters give the mean
-//    time of the first and of the last tenth of the chunks;
+//    read each), in text and in hex view, and a longer one in the 64 KiB
+//    batches the receive worker hands over from a busy line: the time per
+//    chunk must not grow with what the pane already holds, so the counters
+//    give the mean time of the first and of the last tenth of the chunks;
 //  - a 1 MiB file opened into a send page in hex view, then the view switched
 //    to text and back (goal: each under a second).
 // Run it from a release build: ./scripts/bench ui_terminal_bench
@@ -92,8 +93,9 @@ double ThreadCpuNs() {
 // Feeds the reply chunk by chunk as the receive worker's display step does:
 // each chunk converted by itself, inserted at the caret, then the window
 // serves its events (layout and paint) before the next poll.
-void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool hexView) {
-  const std::size_t chunks = (reply.size() + kChunkBytes - 1) / kChunkBytes;
+void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool hexView,
+                         std::size_t chunkBytes = kChunkBytes) {
+  const std::size_t chunks = (reply.size() + chunkBytes - 1) / chunkBytes;
   const std::size_t tenth = chunks / 10;
   double firstTenthNs = 0;
   double lastTenthNs = 0;
@@ -109,7 +111,7 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
     state.ResumeTiming();
     for (std::size_t i = 0; i < chunks; ++i) {
       const double start = ThreadCpuNs();
-      const std::string_view chunk = std::string_view(reply).substr(i * kChunkBytes, kChunkBytes);
+      const std::string_view chunk = std::string_view(reply).substr(i * chunkBytes, chunkBytes);
       form.InsertIntoReceivePane(hexView ? kestra::codec::EscapesToHex(chunk)
                                          : kestra::codec::BytesToEscapes(chunk));
       QCoreApplication::processEvents();
@@ -133,6 +135,9 @@ void BM_ReceivePaneText(benchmark::State& state) {
 }
 void BM_ReceivePaneHex(benchmark::State& state) {
   AppendToReceivePane(state, PrinterLikeReply(kReplyBytes), true);
+}
+void BM_ReceivePaneTextBatches(benchmark::State& state) {
+  AppendToReceivePane(state, PrinterLikeReply(16 * kReplyBytes), false, 64 * 1024);
 }
 void BM_ReceivePaneRandomBytesText(benchmark::State& state) {
   AppendToReceivePane(state, RandomBytes(kReplyBytes), false);
@@ -189,6 +194,7 @@ void BM_PageFileRandomBytes(benchmark::State& state) {
 
 BENCHMARK(BM_ReceivePaneText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReceivePaneHex)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReceivePaneTextBatches)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReceivePaneRandomBytesText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReceivePaneRandomBytesHex)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageFileLabelText)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -13,6 +13,7 @@
 // backends, the Qt message boxes and file dialogs, and the real link for the
 // main window. Tests put their fakes in the same places.
 #include <QApplication>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
   // Created first, so it is the application's main window; closing it (after
   // its exit question) ends the loop and the program.
   kestra::terminal::TMainForm mainForm(kestra::link::RealLinkIo());
+  kestra::app::ApplyReceivePaneLimit(mainForm, std::getenv("KESTRA_RECEIVE_PANE_MB"));
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
   if (kestra::app::ServiceItemsWanted(arguments)) kestra::app::ShowServiceItems(mainForm);

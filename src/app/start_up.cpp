@@ -32,6 +32,13 @@ void CreateHiddenDialogs(terminal::TMainForm& mainForm) {
   devicetest::CreateHiddenDeviceTest(mainForm);
 }
 
+void ApplyReceivePaneLimit(terminal::TMainForm& mainForm, const char* megabytes) {
+  if (megabytes == nullptr) return;
+  bool ok = false;
+  const int value = QString::fromLatin1(megabytes).trimmed().toInt(&ok);
+  if (ok && value >= 1 && value <= 4096) mainForm.SetReceivePaneLimit(qsizetype{value} << 20);
+}
+
 bool ServiceItemsWanted(const std::vector<std::string>& arguments) {
   return std::find(arguments.begin(), arguments.end(), "--service") != arguments.end();
 }

@@ -27,6 +27,11 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm);
 // whole run, owned by the main window.
 void CreateHiddenDialogs(terminal::TMainForm& mainForm);
 
+// The receive pane's limit from KESTRA_RECEIVE_PANE_MB (mebi-characters,
+// 1 to 4096), when that holds one; otherwise the window's default stays.
+// A technician capturing a whole day's log raises it; a small machine lowers it.
+void ApplyReceivePaneLimit(terminal::TMainForm& mainForm, const char* megabytes);
+
 // Whether the arguments (without the program name) ask for the service items.
 bool ServiceItemsWanted(const std::vector<std::string>& arguments);
 // Makes the service items visible: "sss" under "工具(&T)".

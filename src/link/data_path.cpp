@@ -157,6 +157,19 @@ ReadResult ReadData() {
   }
 }
 
+bool WaitForData(std::uint32_t timeoutMs) {
+  Clock& clock = LinkClock();
+  const std::uint32_t start = clock.TickMs();
+  if (LinkState().PortKind.load() == kPortSerial) {
+    const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+    // A hang-up or an error also wakes the wait; only queued bytes count.
+    if (device && device->WaitReadable(timeoutMs) && device->InQueue() > 0) return true;
+  }
+  const std::uint32_t left = Remaining(clock, start, timeoutMs);
+  if (left > 0) clock.SleepMs(left);
+  return false;
+}
+
 bool VerifyConnection() {
   LinkStateRecord& link = LinkState();
   Clock& clock = LinkClock();

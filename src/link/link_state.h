@@ -106,4 +106,12 @@ bool WriteData(const char* data, std::int32_t count);
 ReadResult ReadData();
 bool VerifyConnection();
 
+// Waits until ReadData has bytes to take, at most timeoutMs; true when it has.
+// A serial link waits on the port itself, so bytes are taken the moment they
+// arrive; the USB libraries and the parallel link have nothing to wait on and
+// sleep the whole time. It never returns early empty-handed (a closed port, a
+// far end that hung up): the rest of the time is slept, so a caller that
+// loops on it cannot spin.
+bool WaitForData(std::uint32_t timeoutMs);
+
 }  // namespace kestra::link

@@ -13,11 +13,19 @@ std::atomic<bool> SendActive{false};
 
 namespace {
 
+// The longest a receive worker waits for the line before it looks at
+// ReceiveRunning again; the window's pause waits are reckoned from it.
 constexpr std::uint32_t kReceivePollMs = 100;
 constexpr std::uint32_t kSendByteTimeoutMs = 1000;
 // A printer that never stops talking must not keep the main thread in the
 // drain for good; a megabyte is far more than any reply this tool asks for.
 constexpr std::size_t kMaxDrainBytes = std::size_t{1} << 20;
+// What one hand-over to the pane may carry. A printer streaming a listing
+// keeps the line busy, so "until the line is empty" may not come for a long
+// time; the window has to paint and answer clicks between batches, and the
+// pane appends this much in a few milliseconds. At 921600 baud the line
+// brings about 9 KB per poll, far below it.
+constexpr std::size_t kMaxBatchBytes = std::size_t{64} << 10;
 
 // Receive workers whose Execute has not returned yet. Raised on the main
 // thread before the worker's thread starts, so FlushReceived sees a worker
@@ -94,18 +102,40 @@ void Receive_Thread::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
+void Receive_Thread::WaitForLine() {
+  if (link_.waitReadable) {
+    link_.waitReadable(kReceivePollMs);
+  } else {
+    ClockOf(link_).SleepMs(kReceivePollMs);
+  }
+}
+
+std::string Receive_Thread::TakeWhatArrived() {
+  // One read takes at most 450 bytes, so read until the line is empty: a
+  // fast line brings many times that between two looks. A pause stops the
+  // reading at once (after the first read, as one poll always read once), so
+  // the caller's wait covers this worker's last hand-over.
+  std::string batch;
+  do {
+    const ReadResult chunk = link_.read();
+    if (chunk.text.empty()) break;
+    batch += chunk.text;
+  } while (batch.size() < kMaxBatchBytes && ReceiveRunning.load());
+  return batch;
+}
+
 void Receive_Thread::Execute() {
   // The port's error state needs no clearing here: ReadData clears it before
   // every read.
   while (ReceiveRunning.load()) {
-    ClockOf(link_).SleepMs(kReceivePollMs);
-    const ReadResult chunk = link_.read();
-    if (chunk.text.empty()) continue;
-    // The chunk is converted on the main thread by itself: a CR ending this
-    // chunk is shown as <\x0D> even if its LF starts the next one.
-    handOver_([this, &chunk] {
-      pane_.insert(pane_.hexViewChecked() ? codec::EscapesToHex(chunk.text)
-                                          : codec::BytesToEscapes(chunk.text));
+    WaitForLine();
+    const std::string batch = TakeWhatArrived();
+    if (batch.empty()) continue;
+    // The batch is converted on the main thread by itself: a CR ending this
+    // batch is shown as <\x0D> even if its LF starts the next one.
+    handOver_([this, &batch] {
+      pane_.insert(pane_.hexViewChecked() ? codec::EscapesToHex(batch)
+                                          : codec::BytesToEscapes(batch));
     });
   }
   --liveReceivers;

@@ -1,8 +1,11 @@
 // The two background workers of the terminal and the drain that runs before
 // every exchange.
 //
-// The receive worker polls the link every 100 ms while the receive pane is
-// shown and hands each chunk to the main thread, which appends it to the pane.
+// The receive worker waits on the link (at most 100 ms at a time) while the
+// receive pane is shown; when bytes arrive it takes everything the line holds
+// and hands it to the main thread in one batch, which appends it to the pane.
+// So the pane keeps up with the fastest line the port dialog offers instead of
+// taking one 450-byte read per poll.
 // The send worker asks the main thread for the bytes of the current send page
 // and writes them one WriteData call per byte, so that a send can be stopped
 // between any two bytes (SendActive false) and stops at the first failure.
@@ -21,8 +24,8 @@
 // the window converts with the editor text boundary (ui/common/text_boundary.h).
 //
 // The link is reached through LinkIo, which the window takes from
-// RealLinkIo() (WriteData, ReadData, LinkState().PortKind and the backends'
-// clock); tests put fakes there.
+// RealLinkIo() (WriteData, ReadData, WaitForData, LinkState().PortKind and
+// the backends' clock); tests put fakes there.
 //
 // The window glues it together like this (main thread throughout):
 //   Send action:     if !PortOpen: message; else { started = workers.StartSend();
@@ -118,11 +121,14 @@ SendBytes BuildSendBytes(std::string_view pageText, bool hexView);
 // nothing: that worker shows those bytes, and two readers would split them.
 void FlushReceived(const LinkIo& link, const ReceivePane& pane);
 
-// One receive worker: created running; its Execute loop polls every 100 ms
-// while ReceiveRunning holds and hands each non-empty chunk to the main
-// thread, converted there with BytesToEscapes (or EscapesToHex in hex view).
-// Each chunk is converted by itself, so a CR at the end of one chunk and the
-// LF that starts the next show as <\x0D> and <\x0A>.
+// One receive worker: created running; its Execute loop, while
+// ReceiveRunning holds, waits up to 100 ms for the line (link.waitReadable,
+// or a plain sleep when the link has none), reads until the line is empty (or
+// 64 KiB are taken) and hands that batch to the main thread, converted there
+// with BytesToEscapes (or EscapesToHex in hex view). Each batch is converted
+// by itself, so a CR at the end of one batch and the LF that starts the next
+// show as <\x0D> and <\x0A>. Once ReceiveRunning is cleared the worker
+// reads at most once more and hands over at most one more batch.
 class Receive_Thread {
  public:
   Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane);
@@ -135,6 +141,8 @@ class Receive_Thread {
 
  private:
   void Execute();
+  void WaitForLine();
+  std::string TakeWhatArrived();
 
   LinkIo link_;
   HandOver handOver_;

@@ -4,7 +4,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace kestra::sim {
@@ -18,6 +20,14 @@ constexpr auto kSendNowLimit = std::chrono::seconds(5);
 // After a failed read the master is left alone this long instead of being
 // polled again at once, so a line in a bad state cannot make the thread spin.
 constexpr auto kReadBackoff = std::chrono::milliseconds(20);
+
+// One write of the stream at most; a pseudo-terminal takes about this much
+// before it reports itself full.
+constexpr std::size_t kStreamBlock = 16384;
+// A rated stream that fell behind (the line was full, the machine busy)
+// catches up by at most this much time, not in one burst of everything owed.
+constexpr auto kStreamCatchUp = std::chrono::milliseconds(100);
+constexpr std::size_t kStreamLine = 64;  // bytes per line, CR LF included
 
 std::int64_t MonotonicMs(Clock::time_point at) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
@@ -85,6 +95,14 @@ void VirtualPrinter::Run() {
           timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
         }
       }
+      if (StreamWanted()) {
+        int untilAllowed = -1;
+        if (StreamAllowance(now, untilAllowed) > 0) {
+          events |= POLLOUT;
+        } else {
+          timeoutMs = timeoutMs < 0 ? untilAllowed : std::min(timeoutMs, untilAllowed);
+        }
+      }
     }
     pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {hungUp_ ? -1 : pty_.Master(), events, 0}};
     lock.unlock();
@@ -103,8 +121,110 @@ void VirtualPrinter::Run() {
     } else if ((revents & (POLLHUP | POLLERR)) && (events & POLLIN)) {
       readPausedUntil = Clock::now() + kReadBackoff;
     }
-    if (revents & POLLOUT) WriteDue();
+    if (revents & POLLOUT) {
+      WriteDue();
+      // Answers first: the stream goes on once nothing due is waiting.
+      if (StreamWanted() && (outgoing_.empty() || outgoing_.front().due > Clock::now())) {
+        WriteStream();
+      }
+    }
   }
+}
+
+// Called with the mutex held.
+bool VirtualPrinter::StreamWanted() const {
+  return streaming_ && (streamTotal_ == 0 || streamed_ < streamTotal_);
+}
+
+// Called with the mutex held.
+std::uint64_t VirtualPrinter::StreamAllowance(Clock::time_point now, int& waitMs) const {
+  std::uint64_t left = streamTotal_ == 0 ? kStreamBlock : streamTotal_ - streamed_;
+  left = std::min<std::uint64_t>(left, kStreamBlock);
+  if (streamRate_ == 0) return left;
+  const Clock::time_point from = std::max(streamDue_, now - kStreamCatchUp);
+  if (now < from) {
+    waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(from - now).count());
+    return 0;
+  }
+  const auto owedUs = std::chrono::duration_cast<std::chrono::microseconds>(now - from).count();
+  const std::uint64_t owed = static_cast<std::uint64_t>(owedUs) * streamRate_ / 1000000;
+  if (owed == 0) {
+    // Until the next whole byte is owed.
+    const auto usPerByte = static_cast<std::int64_t>(1000000 / streamRate_) + 1;
+    waitMs = static_cast<int>(std::max<std::int64_t>(1, (usPerByte - owedUs + 999) / 1000));
+  }
+  return std::min(owed, left);
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::WriteStream() {
+  const Clock::time_point now = Clock::now();
+  int unused = 0;
+  const std::uint64_t allowed = StreamAllowance(now, unused);
+  if (allowed == 0) return;
+  const std::string block = StreamText(streamed_, static_cast<std::size_t>(allowed));
+  const ssize_t count = ::write(pty_.Master(), block.data(), block.size());
+  if (count <= 0) return;  // the line is full; poll says when it takes more
+  const auto written = static_cast<std::uint64_t>(count);
+  streamed_ += written;
+  if (streamRate_ > 0) {
+    streamDue_ = std::max(streamDue_, now - kStreamCatchUp) +
+                 std::chrono::microseconds(written * 1000000 / streamRate_);
+  }
+  changed_.notify_all();
+}
+
+std::string VirtualPrinter::StreamText(std::uint64_t offset, std::size_t length) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::size_t kLetterCount = sizeof kLetters - 1;
+  std::string text;
+  text.reserve(length);
+  std::uint64_t line = offset / kStreamLine;
+  std::size_t column = static_cast<std::size_t>(offset % kStreamLine);
+  char number[16];
+  while (text.size() < length) {
+    // "00000042 " then letters from a place that moves with the line, CR LF.
+    std::snprintf(number, sizeof number, "%08llu ",
+                  static_cast<unsigned long long>(line % 100000000));
+    for (; column < kStreamLine && text.size() < length; ++column) {
+      if (column < 9) {
+        text += number[column];
+      } else if (column < kStreamLine - 2) {
+        text += kLetters[(line + column) % kLetterCount];
+      } else {
+        text += column == kStreamLine - 2 ? '\r' : '\n';
+      }
+    }
+    ++line;
+    column = 0;
+  }
+  return text;
+}
+
+void VirtualPrinter::StartStream(std::uint64_t bytesPerSecond, std::uint64_t totalBytes) {
+  {
+    std::lock_guard lock(mutex_);
+    streaming_ = true;
+    streamRate_ = bytesPerSecond;
+    streamTotal_ = totalBytes;
+    streamed_ = 0;
+    streamDue_ = Clock::now();
+  }
+  Wake();
+}
+
+void VirtualPrinter::StopStream() {
+  {
+    std::lock_guard lock(mutex_);
+    streaming_ = false;
+  }
+  Wake();
+}
+
+std::uint64_t VirtualPrinter::StreamedBytes() const {
+  std::lock_guard lock(mutex_);
+  return streamed_;
 }
 
 // Called with the mutex held, on the printer's thread.

@@ -9,6 +9,10 @@
 // function may be called from any thread; state is guarded by one mutex, and
 // the descriptors are touched only by the printer's thread.
 //
+// A stream on demand, as a printer dumping a long listing: printable lines
+// of its own accord, at a given rate or as fast as the line takes them, for
+// watching the receive pane keep up and for measuring it.
+//
 // Faults on demand, for the link's error paths: stay silent (commands are
 // still taken), answer late, answer in chunks with gaps, read slowly (a long
 // send then takes seconds), stop reading (the tool's writes then fill the
@@ -77,6 +81,18 @@ class VirtualPrinter {
   void UpdateProfile(const std::function<void(PrinterProfile&)>& change);
   void SetVersionText(std::string text);
 
+  // Streams StreamText from offset 0 on, about bytesPerSecond (0: as fast as
+  // the line takes them) until totalBytes have gone (0: without end). Answers
+  // to commands go out between the stream's writes. The stream is not kept in
+  // Sent(): it may run for hours; StreamText says what went.
+  void StartStream(std::uint64_t bytesPerSecond, std::uint64_t totalBytes = 0);
+  void StopStream();
+  // Bytes of the stream written to the line so far.
+  std::uint64_t StreamedBytes() const;
+  // length bytes of the stream from offset on: numbered lines of letters and
+  // digits ending in CR LF, so a lost or repeated piece shows.
+  static std::string StreamText(std::uint64_t offset, std::size_t length);
+
   // Faults.
   void SetSilent(bool silent);
   void SetReplyDelay(std::chrono::milliseconds delay);
@@ -106,6 +122,10 @@ class VirtualPrinter {
   void Wake() const;
   void ReadLine();
   void WriteDue();
+  bool StreamWanted() const;
+  // Bytes the stream may write now; when none, ms until it may.
+  std::uint64_t StreamAllowance(std::chrono::steady_clock::time_point now, int& waitMs) const;
+  void WriteStream();
   void QueueReply(std::string reply, std::chrono::steady_clock::time_point receivedAt);
   template <typename Predicate>
   bool WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) const;
@@ -131,6 +151,12 @@ class VirtualPrinter {
   bool reading_ = true;
   std::size_t slowReadBytes_ = 0;
   std::chrono::milliseconds slowReadPause_{0};
+  bool streaming_ = false;
+  std::uint64_t streamRate_ = 0;
+  std::uint64_t streamTotal_ = 0;
+  std::uint64_t streamed_ = 0;
+  // When the stream's next byte is due at its rate.
+  std::chrono::steady_clock::time_point streamDue_{};
   bool hangUpRequested_ = false;
   bool hungUp_ = false;
   bool stop_ = false;

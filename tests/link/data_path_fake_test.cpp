@@ -98,7 +98,7 @@ class FakeSerialDevice final : public SerialDevice {
     std::memcpy(buffer, chunk.data(), n);
     return static_cast<std::int32_t>(n);
   }
-  bool WaitReadable(std::uint32_t) override { return false; }
+  bool WaitReadable(std::uint32_t) override { return readableAfterWait; }
   std::int32_t InQueue() override {
     return chunks.empty() ? 0 : static_cast<std::int32_t>(chunks.front().size());
   }
@@ -119,6 +119,9 @@ class FakeSerialDevice final : public SerialDevice {
   std::int32_t drainPerQuery = 0;  // bytes that leave the queue per OutQueue query
   std::deque<std::string> chunks;  // what the printer sends, one chunk per read
   std::uint32_t msPerChunk = 0;
+  // What WaitReadable reports at once (a real port: a hang-up or an error
+  // also ends the wait as ready).
+  bool readableAfterWait = false;
   int outputPurges = 0;
   int inputPurges = 0;
   bool closed = false;
@@ -282,6 +285,48 @@ TEST_F(FakeDataPathTest, LinkTestAcceptsALateYBeforeTheDeadline) {
   EXPECT_TRUE(VerifyConnection());
   EXPECT_FALSE(port->closed);
   EXPECT_EQ(port->inputPurges, 2);  // before the command and after the answer
+}
+
+}  // namespace
+}  // namespace kestra::link
+
+namespace kestra::link {
+namespace {
+
+// The receive worker loops on WaitForData: whatever the link, it must either
+// report bytes to read or have let its whole time pass, or the loop would spin.
+TEST_F(FakeDataPathTest, WaitForDataReportsQueuedBytesAtOnceAndOtherwiseTakesItsTime) {
+  struct Case {
+    const char* what;
+    std::int32_t kind;
+    bool port;
+    bool readable;  // the port's wait ends as ready
+    bool queued;    // and bytes are there
+    bool result;
+    std::uint32_t msTaken;
+  };
+  const Case cases[] = {
+      {"bytes queued", kPortSerial, true, true, true, true, 0},
+      {"hang-up: ready, nothing queued", kPortSerial, true, true, false, false, 100},
+      {"closed or failed port", kPortSerial, true, false, false, false, 100},
+      {"no port", kPortSerial, false, false, false, false, 100},
+      {"USB API mode", kPortUsbApi, false, false, false, false, 100},
+      {"USB printer class", kPortUsbPrinter, false, false, false, false, 100},
+      {"parallel", kPortParallel, false, false, false, false, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkState().ComHandle.store(nullptr);
+    if (c.port) {
+      auto port = UseFakePort();
+      port->readableAfterWait = c.readable;
+      if (c.queued) port->chunks.push_back("Y");
+    }
+    LinkState().PortKind = c.kind;
+    const std::uint32_t start = clock.now;
+    EXPECT_EQ(WaitForData(100), c.result);
+    EXPECT_EQ(clock.now - start, c.msTaken);
+  }
 }
 
 }  // namespace

@@ -178,6 +178,29 @@ TEST_F(SerialDataPathTest, ReadReturnsAtOnceWithNothingWhenNothingCame) {
   EXPECT_LT(Clock::now() - start, milliseconds(1000));
 }
 
+TEST_F(SerialDataPathTest, WaitForDataWakesWhenBytesArriveAndWaitsOutAHangUp) {
+  OpenPort();
+  EXPECT_FALSE(WaitForData(50));  // nothing came
+  std::thread printer([&] {
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_TRUE(peer.Send("OK"));
+  });
+  // A limit far above the moment the bytes come: the wait ends with them.
+  const auto start = Clock::now();
+  EXPECT_TRUE(WaitForData(60000));
+  EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
+  printer.join();
+  EXPECT_EQ(ReadData().text, "OK");
+
+  // A hung-up line is always "ready" to poll; the wait must not end early
+  // with nothing, or a reader looping on it would spin.
+  peer.HangUp();
+  const auto hungUp = Clock::now();
+  EXPECT_FALSE(WaitForData(100));
+  // The link's tick counts whole milliseconds, so allow for one of them.
+  EXPECT_GE(Clock::now() - hungUp, milliseconds(98));
+}
+
 TEST_F(SerialDataPathTest, MegabyteReplyArrivesWholeOverRepeatedReads) {
   OpenPort();
   const std::string reply = Pattern(1024 * 1024);

@@ -1,11 +1,14 @@
 // The workers against the virtual printer: a typed command goes out byte by
-// byte, the printer's answer comes back into the receive pane, and a printer
-// that hangs up in the middle of a send ends it with one message.
+// byte, the printer's answer comes back into the receive pane, a printer
+// streaming megabytes shows whole, and a printer that hangs up in the middle
+// of a send ends it with one message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
+#include "codec/escape_hex.h"
 #include "fake_window.h"
 #include "link/link_state.h"
 #include "link/serial_channel.h"
@@ -15,6 +18,8 @@
 
 namespace kestra::link {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr std::int32_t kFlowNone = 2;
 
@@ -76,6 +81,38 @@ TEST_F(WorkersPrinterTest, ACrAndItsLfInTwoChunksShowAsTwoEscapes) {
   ASSERT_TRUE(main.ServeUntil([&] { return window.paneText == "<\\x0D>"; }));
   ASSERT_TRUE(printer.SendNow("\n"));
   EXPECT_TRUE(main.ServeUntil([&] { return window.paneText == "<\\x0D><\\x0A>"; }));
+}
+
+// A printer dumping a long listing as fast as the line goes: every byte
+// shows, in order, and the worker takes what the line holds in one batch
+// instead of one read's worth per look.
+TEST_F(WorkersPrinterTest, AStreamOfMegabytesShowsWholeAndInOrder) {
+  struct Case {
+    bool hex;
+    std::size_t bytes;
+  };
+  for (const Case c : {Case{false, std::size_t{4} << 20}, Case{true, std::size_t{256} << 10}}) {
+    SCOPED_TRACE(c.hex ? "hex view" : "text view");
+    window.paneHex = c.hex;
+    window.paneText.clear();
+    window.inserts.clear();
+    ReceiveRunning = true;
+    workers.StartReceiveWorker();
+    printer.StartStream(0, c.bytes);
+    const auto shown = [&] {
+      return c.hex ? codec::HexToBytes(codec::NormalizeHex(window.paneText).text)
+                   : codec::EscapesToBytes(window.paneText);
+    };
+    // The pane's text is never shorter than the bytes it shows; decode it
+    // only once it is long enough.
+    ASSERT_TRUE(main.ServeUntil([&] { return window.paneText.size() >= c.bytes; }, 120s));
+    ASSERT_TRUE(main.ServeUntil([&] { return shown().size() >= c.bytes; }, 120s));
+    EXPECT_TRUE(shown() == sim::VirtualPrinter::StreamText(0, c.bytes)) << "lost or reordered";
+    EXPECT_TRUE(std::any_of(window.inserts.begin(), window.inserts.end(),
+                            [](const std::string& insert) { return insert.size() > 450; }));
+    ReceiveRunning = false;
+    ASSERT_TRUE(main.ServeUntil([&] { return !workers.ReceiveWorkerAlive(); }));
+  }
 }
 
 TEST_F(WorkersPrinterTest, APrinterHangingUpMidSendEndsItWithOneMessage) {

@@ -306,6 +306,48 @@ TEST_F(VirtualPrinterTest, HangUpMakesTheLineFail) {
   EXPECT_EQ(line_->ReadFor(100ms), "");
 }
 
+TEST(VirtualPrinterStream, TextIsNumberedLinesThatAnyOffsetContinues) {
+  const std::string start = VirtualPrinter::StreamText(0, 130);
+  EXPECT_EQ(start.substr(0, 9), "00000000 ");
+  EXPECT_EQ(start.substr(62, 2), "\r\n");
+  EXPECT_EQ(start.substr(64, 9), "00000001 ");
+  EXPECT_EQ(start.substr(126, 2), "\r\n");
+  // No byte that the receive pane would show as an escape or read as one.
+  EXPECT_EQ(start.find_first_of(std::string("<\\\0", 3)), std::string::npos);
+  for (const std::uint64_t offset : {1ull, 63ull, 64ull, 1000ull, 123457ull}) {
+    EXPECT_EQ(VirtualPrinter::StreamText(0, offset + 70).substr(offset),
+              VirtualPrinter::StreamText(offset, 70))
+        << offset;
+  }
+}
+
+TEST_F(VirtualPrinterTest, StreamSendsItsTextInOrderUntilItsTotalAndAnswersMeanwhile) {
+  constexpr std::size_t kTotal = 300000;
+  printer_.StartStream(0, kTotal);
+  std::string got = line_->ReadUntil(kTotal / 2, kPatience);
+  // A command in the middle of the stream is still answered.
+  EXPECT_EQ(line_->Write(protocol::LinkTestCmd()), 2u);
+  got += line_->ReadUntil(kTotal + 1 - got.size(), kPatience);
+  ASSERT_EQ(got.size(), kTotal + 1);
+  // The answer sits between two writes of the stream.
+  const std::string stream = VirtualPrinter::StreamText(0, kTotal);
+  std::size_t answer = 0;
+  while (answer < kTotal && got[answer] == stream[answer]) ++answer;
+  ASSERT_EQ(got[answer], 'Y');
+  got.erase(answer, 1);
+  EXPECT_TRUE(got == stream) << "stream lost or reordered";
+  EXPECT_EQ(printer_.StreamedBytes(), kTotal);
+  EXPECT_EQ(line_->ReadFor(kQuietSpell), "");  // and then it stops
+}
+
+TEST_F(VirtualPrinterTest, StoppedStreamSendsNothingMore) {
+  printer_.StartStream(1000);  // a slow printer without end
+  EXPECT_FALSE(line_->ReadUntil(10, kPatience).empty());
+  printer_.StopStream();
+  line_->ReadFor(kQuietSpell);  // what was on its way
+  EXPECT_EQ(line_->ReadFor(kQuietSpell), "");
+}
+
 TEST(VirtualPrinterLifetime, StopsPromptlyWhateverTheLineIsDoing) {
   for (int round = 0; round < 3; ++round) {
     auto printer = std::make_unique<VirtualPrinter>();

@@ -1,16 +1,20 @@
 // kestra-printer-sim: a virtual printer on a pseudo-terminal, run on its own.
 //
-//   kestra-printer-sim [--version-text TEXT] [--link PATH]
+//   kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]
 //
 // Prints the device path it serves on one line, then answers the printer
 // commands on it until SIGINT or SIGTERM. --link makes PATH a symbolic link to
 // the device (removed again on exit), so that a fixed name such as
-// KESTRA_COM1=/tmp/kestra-printer can be set once.
+// KESTRA_COM1=/tmp/kestra-printer can be set once. --stream makes the printer
+// talk without end, RATE bytes a second (0: as fast as the line takes them),
+// to watch the receive pane keep up with a printer dumping a long listing.
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "sim/virtual_printer.h"
@@ -19,11 +23,22 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
   std::fputs(
-      "usage: kestra-printer-sim [--version-text TEXT] [--link PATH]\n"
+      "usage: kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]\n"
       "  --version-text TEXT  answer to the version query (a text beginning with\n"
       "                       VKTA makes the tool use its legacy configuration dialog)\n"
-      "  --link PATH          also reach the device through the symbolic link PATH\n",
+      "  --link PATH          also reach the device through the symbolic link PATH\n"
+      "  --stream RATE        send numbered text lines without end, RATE bytes a\n"
+      "                       second (0: as fast as the line takes them)\n",
       to);
+}
+
+// A rate in bytes a second: decimal digits only.
+std::optional<std::uint64_t> ParseRate(const std::string& text) {
+  if (text.empty() || text.size() > 12 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoull(text);
 }
 
 }  // namespace
@@ -31,6 +46,7 @@ void PrintUsage(std::FILE* to) {
 int main(int argc, char* argv[]) {
   kestra::sim::PrinterProfile profile;
   std::string linkPath;
+  std::optional<std::uint64_t> streamRate;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -39,6 +55,10 @@ int main(int argc, char* argv[]) {
     }
     if ((option == "--version-text" || option == "--link") && i + 1 < argc) {
       (option == "--link" ? linkPath : profile.versionText) = argv[++i];
+      continue;
+    }
+    if (option == "--stream" && i + 1 < argc && ParseRate(argv[i + 1])) {
+      streamRate = ParseRate(argv[++i]);
       continue;
     }
     std::fprintf(stderr, "kestra-printer-sim: unknown or incomplete option '%s'\n", argv[i]);
@@ -70,6 +90,7 @@ int main(int argc, char* argv[]) {
   }
   std::printf("%s\n", printer.DevicePath().c_str());
   std::fflush(stdout);
+  if (streamRate) printer.StartStream(*streamRate);
 
   int signal = 0;
   sigwait(&stopSignals, &signal);

@@ -77,6 +77,21 @@ bool ChunkedTextEdit::IsEmpty() const {
   return document()->isEmpty();
 }
 
+bool ChunkedTextEdit::DropOldest(qsizetype keepChars) {
+  QTextDocument* text = document();
+  const qsizetype excess = text->characterCount() - keepChars;
+  if (excess <= 0) return false;
+  // Through the end of the paragraph that holds the last character to drop,
+  // so no line is left cut in half; paragraphs are a piece long at most, so
+  // little more than asked goes.
+  const QTextBlock last = text->findBlock(static_cast<int>(excess - 1));
+  QTextCursor cursor(text);
+  cursor.setPosition(last.position() + last.length() - (last.next().isValid() ? 0 : 1),
+                     QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  return true;
+}
+
 void ChunkedTextEdit::InsertAtCaret(const QString& text) {
   QTextCursor cursor = textCursor();
   cursor.removeSelectedText();

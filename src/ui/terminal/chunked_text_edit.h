@@ -31,6 +31,9 @@ class ChunkedTextEdit : public QPlainTextEdit {
   // Puts text in place of the selection, or at the caret, keeping pieces short.
   void InsertAtCaret(const QString& text);
   bool IsEmpty() const;
+  // Removes whole paragraphs from the start until at most keepChars
+  // characters of the document remain; false when it already held no more.
+  bool DropOldest(qsizetype keepChars);
 
   // text with a soft break wherever a line runs longer than a piece, given
   // that the caret's line already holds lineSoFar characters.

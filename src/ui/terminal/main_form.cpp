@@ -322,6 +322,9 @@ void TMainForm::BuildReceivePanel() {
   receiveHexViewCheck = MakeCheckBox(receivePanel, "Cb_ShowHex1", "16进制显示", 78, 17);
   receiveEditor = MakeEditor(receivePanel, "MemoRecive");
   receiveEditor->setReadOnly(true);
+  // Nobody undoes received text, and an undo history would keep every
+  // cleared megabyte of it alive in the document.
+  receiveEditor->setUndoRedoEnabled(false);
   // Received text goes in at the caret; keep the caret visible so the user
   // sees where the next chunk lands.
   receiveEditor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -100,6 +100,16 @@ class TMainForm : public QMainWindow {
   // The workers' display step: puts a converted chunk (GBK bytes) into
   // receiveEditor in place of its selection, or at the caret.
   void InsertIntoReceivePane(const std::string& text);
+  // The most characters the receive pane holds (line breaks counted too).
+  // Qt keeps 4.5 to 11 bytes of memory per character shown (more when text
+  // trickles in, as every line then keeps the layout it had as the last
+  // one), so a printer streaming for hours must not fill the memory. Past
+  // it, the oldest eighth of the text is dropped at a time (in slices,
+  // because the document copies what it keeps after each removal) and
+  // status panel 1 says so.
+  static constexpr qsizetype kDefaultReceivePaneLimit = qsizetype{16} << 20;
+  void SetReceivePaneLimit(qsizetype chars);
+  qsizetype ReceivePaneLimit() const { return receivePaneLimit_; }
 
   // Editor texts as bytes (GBK, CR LF line breaks), for the tests and the
   // printer commands that read the pages.
@@ -257,6 +267,9 @@ class TMainForm : public QMainWindow {
   void SetReceivePaneBytes(const std::string& text);
   void InsertIntoSendEditor(const std::string& text);
   void MoveCaretToEnd(ChunkedTextEdit* editor);
+  // Empties the receive pane and the note that its oldest text was dropped.
+  void ClearReceivePane();
+  void KeepReceivePaneWithinLimit();
 
   void ShowPageMove(const PageMove& move);
   void ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const char* illegal);
@@ -276,6 +289,7 @@ class TMainForm : public QMainWindow {
   void Wait(int ms);
 
   link::LinkIo linkIo_;
+  qsizetype receivePaneLimit_ = kDefaultReceivePaneLimit;
   QActionGroup* printerActions_ = nullptr;
   SendPages pages_;
   std::unique_ptr<link::TerminalWorkers> workers_;

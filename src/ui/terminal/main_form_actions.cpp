@@ -126,7 +126,7 @@ void TMainForm::m_deviceSetClick() {
   }
   ResumeReceiving();
   // Whatever the dialog's exchanges left in the pane is not the user's data.
-  receiveEditor->clear();
+  ClearReceivePane();
   Wait(100);
 }
 

@@ -1,9 +1,12 @@
 // The receive pane: showing and hiding it with its worker, its hex view,
-// clearing and saving it, and the pause and resume of the receive worker
-// around every synchronous talk with the printer.
+// clearing and saving it, the limit on what it holds, and the pause and
+// resume of the receive worker around every synchronous talk with the printer.
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "ui/common/prompter.h"
 #include "ui/terminal/main_form.h"
@@ -36,7 +39,7 @@ void TMainForm::BT_rwModeClick() {
   link::ReceivePaneShown = true;
   Wait(200);
   workers_->StartReceiveWorker();
-  receiveEditor->clear();
+  ClearReceivePane();
   if (link::LinkState().PortOpen) showReceivePaneTool->setVisible(false);
   hideReceivePaneTool->setVisible(true);
   showReceivePaneAction->setChecked(true);
@@ -72,11 +75,12 @@ void TMainForm::Cb_ShowHex1Click() {
   if (!ConvertReceivePane(text, receiveHexViewCheck->isChecked())) return;
   if (wasEmpty && !receiveHexViewCheck->isChecked()) return;
   SetReceivePaneBytes(text);
+  KeepReceivePaneWithinLimit();  // hex view takes three characters a byte
   MoveCaretToEnd(receiveEditor);
 }
 
 void TMainForm::Button9Click() {
-  receiveEditor->clear();
+  ClearReceivePane();
 }
 
 void TMainForm::B_ReceiveSaveClick() {
@@ -98,6 +102,23 @@ void TMainForm::InsertIntoReceivePane(const std::string& text) {
   // keeps paragraphs short, so a long session of replies costs the same per
   // chunk however much the pane already holds.
   receiveEditor->InsertAtCaret(EditorTextFromBytes(text));
+  KeepReceivePaneWithinLimit();
+}
+
+void TMainForm::KeepReceivePaneWithinLimit() {
+  if (receiveEditor->document()->characterCount() > receivePaneLimit_ &&
+      receiveEditor->DropOldest(receivePaneLimit_ - receivePaneLimit_ / 8)) {
+    StatusPanel[1]->setText(QString::fromUtf8(texts::kReceivePaneTrimmed));
+  }
+}
+
+void TMainForm::SetReceivePaneLimit(qsizetype chars) {
+  receivePaneLimit_ = std::max<qsizetype>(chars, 1);
+}
+
+void TMainForm::ClearReceivePane() {
+  receiveEditor->clear();
+  StatusPanel[1]->clear();
 }
 
 }  // namespace kestra::terminal

@@ -31,5 +31,6 @@ inline constexpr const char* kExitCaption = "确认退出";
 // Labels.
 inline constexpr const char* kPortNamePanel = "端口名称：";
 inline constexpr const char* kClockPrefix = "  时间: ";
+inline constexpr const char* kReceivePaneTrimmed = "接收区已满，最早接收的数据已删除";
 
 }  // namespace kestra::terminal::texts

@@ -16,6 +16,25 @@
 namespace kestra::app {
 namespace {
 
+TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
+  struct Case {
+    const char* setting;
+    qsizetype limit;
+  };
+  constexpr qsizetype kDefault = terminal::TMainForm::kDefaultReceivePaneLimit;
+  const Case cases[] = {
+      {nullptr, kDefault},       {"8", qsizetype{8} << 20}, {" 256 ", qsizetype{256} << 20},
+      {"1", qsizetype{1} << 20}, {"0", kDefault},           {"-3", kDefault},
+      {"5000", kDefault},        {"lots", kDefault},        {"", kDefault},
+  };
+  link::ResetLinkState();
+  for (const Case& c : cases) {
+    terminal::TMainForm mainForm(link::RealLinkIo());
+    ApplyReceivePaneLimit(mainForm, c.setting);
+    EXPECT_EQ(mainForm.ReceivePaneLimit(), c.limit) << (c.setting ? c.setting : "(unset)");
+  }
+}
+
 TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
   link::ResetLinkState();
   terminal::TMainForm mainForm(link::RealLinkIo());

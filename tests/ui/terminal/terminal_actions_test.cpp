@@ -117,8 +117,9 @@ TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
   EXPECT_FALSE(f.showReceivePaneTool->isVisible());  // a link is open
   EXPECT_TRUE(f.hideReceivePaneTool->isVisible());
 
-  // A reply split between CR and LF: each chunk is converted alone.
+  // A reply whose CR and LF arrive apart: each batch is converted alone.
   fakeLink.QueueReply("A\r");
+  ASSERT_TRUE(WaitFor([&] { return PaneText() == "A<\\x0D>"; })) << PaneText();
   fakeLink.QueueReply("\nB");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "A<\\x0D><\\x0A>B"; })) << PaneText();
 
@@ -126,6 +127,7 @@ TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
   EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty());
   f.receiveHexViewCheck->setChecked(true);
   fakeLink.QueueReply("A\r");
+  ASSERT_TRUE(WaitFor([&] { return PaneText() == "41 0D "; })) << PaneText();
   fakeLink.QueueReply("\nB");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "41 0D 0A 42 "; })) << PaneText();
 
