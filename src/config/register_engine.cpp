@@ -399,8 +399,7 @@ void RegisterEngine::DecodeCodeFromFile(int address, std::string_view value,
   if (!IsHexText(value)) Report(WordCaption(address), std::string(where), value);
 }
 
-std::optional<std::string_view> RegisterEngine::BaudItemOfFileValue(
-    std::string_view value) const {
+std::optional<std::string_view> RegisterEngine::BaudItemOfFileValue(std::string_view value) const {
   if (value.empty()) return std::nullopt;
   const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(value.back())));
   for (const BaudAlias& alias : map_.baud.fileAliases) {

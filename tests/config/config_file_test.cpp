@@ -129,16 +129,14 @@ TEST_P(FileRate, IsWhatAFreshWindowSelectsOnLoading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, FileRate,
-    testing::Values(FileRateCase{"NoEntryTakesTheDefault", "[Comm Set]\nCommSet=0000\n",
-                                 std::nullopt, "9600", "19200"},
-                    FileRateCase{"ACode", "[bund set]\nbundset=0008\n", "0008", "19200", "19200"},
-                    FileRateCase{"OneCharacter", "[Bund Set]\nBundSet=b\n", "b", "115200",
-                                 "115200"},
-                    FileRateCase{"56000ListsItself", "[Bund Set]\nBundSet=000C\n", "000C",
-                                 "56000", "9600"},
-                    FileRateCase{"NoOfferedRate", "[Bund Set]\nBundSet=0003\n", "0003", "", ""},
-                    FileRateCase{"EmptyLeavesAFreshWindowsRate", "[Bund Set]\nBundSet=\n", "",
-                                 "9600", "9600"}),
+    testing::Values(
+        FileRateCase{"NoEntryTakesTheDefault", "[Comm Set]\nCommSet=0000\n", std::nullopt, "9600",
+                     "19200"},
+        FileRateCase{"ACode", "[bund set]\nbundset=0008\n", "0008", "19200", "19200"},
+        FileRateCase{"OneCharacter", "[Bund Set]\nBundSet=b\n", "b", "115200", "115200"},
+        FileRateCase{"56000ListsItself", "[Bund Set]\nBundSet=000C\n", "000C", "56000", "9600"},
+        FileRateCase{"NoOfferedRate", "[Bund Set]\nBundSet=0003\n", "0003", "", ""},
+        FileRateCase{"EmptyLeavesAFreshWindowsRate", "[Bund Set]\nBundSet=\n", "", "9600", "9600"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFile, TheRateOfAFileOnDiskIncludesOneThatIsNotThere) {

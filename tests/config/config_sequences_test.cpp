@@ -200,8 +200,7 @@ class LongFileValue : public test::FileTest<Dialog>,
       EXPECT_EQ(printer.words[0x00], *ParseHexWord(*c.sent));
     } else {
       EXPECT_EQ(outcome.result, UpdateResult::kRefused);
-      EXPECT_EQ(outcome.refused,
-                (std::vector<ValueProblem>{{"标签长度:", "0x00", c.labelLen}}));
+      EXPECT_EQ(outcome.refused, (std::vector<ValueProblem>{{"标签长度:", "0x00", c.labelLen}}));
       EXPECT_TRUE(printer.commands.empty());
       EXPECT_EQ(printer.words[0x00], 0x1234);
     }
@@ -210,14 +209,13 @@ class LongFileValue : public test::FileTest<Dialog>,
   }
 };
 
-const auto kLongValueCases = testing::Values(
-    LongValueCase{"OneZeroTooMany", "00400", "0400"},
-    LongValueCase{"ManyZeros", "0000000abc", "0abc"},
-    LongValueCase{"FourDigitsAsTheyStand", "0400", "0400"},
-    LongValueCase{"ShortPaddedOnTheWire", "400", "0400"},
-    LongValueCase{"AboveFFFF", "10400", std::nullopt},
-    LongValueCase{"FarAbove", "00012345", std::nullopt},
-    LongValueCase{"LongAndNotHex", "0040G", std::nullopt});
+const auto kLongValueCases = testing::Values(LongValueCase{"OneZeroTooMany", "00400", "0400"},
+                                             LongValueCase{"ManyZeros", "0000000abc", "0abc"},
+                                             LongValueCase{"FourDigitsAsTheyStand", "0400", "0400"},
+                                             LongValueCase{"ShortPaddedOnTheWire", "400", "0400"},
+                                             LongValueCase{"AboveFFFF", "10400", std::nullopt},
+                                             LongValueCase{"FarAbove", "00012345", std::nullopt},
+                                             LongValueCase{"LongAndNotHex", "0040G", std::nullopt});
 
 using LongFullFileValue = LongFileValue<FullDialog>;
 TEST_P(LongFullFileValue, IsSentByItsNumberOrRefused) {

@@ -49,14 +49,12 @@ constexpr std::uint16_t WithField(std::uint16_t value, int low, unsigned field) 
 }
 
 // Remaps both dialogs make.
-constexpr Remap kSystemUnitRemap{"0x1E bits 1-0 = 11 read as dot (10)", 0x1E,
-                                 [](std::uint16_t v) {
+constexpr Remap kSystemUnitRemap{"0x1E bits 1-0 = 11 read as dot (10)", 0x1E, [](std::uint16_t v) {
                                    return Field(v, 0) == 3 ? WithField(v, 0, 2) : v;
                                  }};
-constexpr Remap kParityRemap{"0x20 parity bits 5-4 = 01 read as none, built as 00", 0x20,
-                             [](std::uint16_t v) {
-                               return Field(v, 4) == 1 ? WithField(v, 4, 0) : v;
-                             }};
+constexpr Remap kParityRemap{
+    "0x20 parity bits 5-4 = 01 read as none, built as 00", 0x20,
+    [](std::uint16_t v) { return Field(v, 4) == 1 ? WithField(v, 4, 0) : v; }};
 constexpr Remap kSensorFallback{
     "TPH_Sensor_F 0000 loads the TPH_Sensor_F entry of the (T) section, default 00E4", 0x06,
     [](std::uint16_t v) { return v == 0 ? std::uint16_t{0x00E4} : v; }};
@@ -70,8 +68,7 @@ const std::vector<Remap> kFullRemaps = {
     kFactoryRate,
     {"rate codes 0001-0004 are no offered rate: the file holds none and loads its default, "
      "9600 (0007)",
-     0x21,
-     [](std::uint16_t v) { return v >= 1 && v <= 4 ? std::uint16_t{0x0007} : v; }},
+     0x21, [](std::uint16_t v) { return v >= 1 && v <= 4 ? std::uint16_t{0x0007} : v; }},
     {"other rate codes leave the rate shown (9600, 0007)", 0x21,
      [](std::uint16_t v) { return v > 0x000C ? std::uint16_t{0x0007} : v; }},
     {"0x2D head types other than 0000-0002 leave the type shown (0000)", 0x2D,
@@ -113,8 +110,7 @@ const std::vector<Remap> kLegacyRemaps = {
     kFactoryRate,
     {"rate codes 0001-0004 are no offered rate: the file holds none and loads its default, "
      "19200 (0008)",
-     0x21,
-     [](std::uint16_t v) { return v >= 1 && v <= 4 ? std::uint16_t{0x0008} : v; }},
+     0x21, [](std::uint16_t v) { return v >= 1 && v <= 4 ? std::uint16_t{0x0008} : v; }},
     {"56000 (000C) and other rate codes leave the rate shown (9600, 0007)", 0x21,
      [](std::uint16_t v) { return v > 0x000B ? std::uint16_t{0x0007} : v; }},
     {"0x32 bits 7-6 = 11 read as one key one lamp, built as 00", 0x32,

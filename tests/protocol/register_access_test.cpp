@@ -135,12 +135,13 @@ TEST_P(RegisterWrite, SendsExactlyFourValueCharactersAndReadsNothing) {
   EXPECT_EQ(line.reads, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RegisterWrite,
-    testing::Values(WriteCase{"2E", "00E4", "\x02KE2E00E4"},
-                    WriteCase{"7a", "0064", "\x02KE7a0064"}, WriteCase{"0E", "50", "\x02KE0E0050"},
-                    WriteCase{"00", "400", "\x02KE000400"}, WriteCase{"4E", "E", "\x02KE4E000E"},
-                    WriteCase{"50", "", "\x02KE500000"}));
+INSTANTIATE_TEST_SUITE_P(Values, RegisterWrite,
+                         testing::Values(WriteCase{"2E", "00E4", "\x02KE2E00E4"},
+                                         WriteCase{"7a", "0064", "\x02KE7a0064"},
+                                         WriteCase{"0E", "50", "\x02KE0E0050"},
+                                         WriteCase{"00", "400", "\x02KE000400"},
+                                         WriteCase{"4E", "E", "\x02KE4E000E"},
+                                         WriteCase{"50", "", "\x02KE500000"}));
 
 // A value or address too long for its field is never cut into another number
 // and nothing goes out: the callers make them fit, so this is a program fault.

@@ -137,9 +137,9 @@ void WarnRateNotSaved(const QString& caption, const std::string& code,
     text = Q(texts::kRateNotSavedNoneRestored)
                .arg(shownCode, QString::fromStdString(rate.entry.value_or(std::string())));
   } else if (rate.entry) {
-    text = Q(texts::kRateNotSavedOlderEntry)
-               .arg(shownCode, QString::fromStdString(rate.rate),
-                    QString::fromStdString(*rate.entry));
+    text =
+        Q(texts::kRateNotSavedOlderEntry)
+            .arg(shownCode, QString::fromStdString(rate.rate), QString::fromStdString(*rate.entry));
   } else {
     text = Q(texts::kRateNotSaved).arg(shownCode, QString::fromStdString(rate.rate));
   }
