@@ -205,11 +205,11 @@ class FileRoundTrip : public testing::Test {
 using FullRoundTrip = FileRoundTrip<test::FullDialog>;
 using LegacyRoundTrip = FileRoundTrip<test::LegacyDialog>;
 
-TEST_F(FullRoundTrip, EveryValueOfEveryWordComesBackButTheListedRemaps) {
+TEST_F(FullRoundTrip, EveryWordComesBackThroughAFileButTheListedRemaps) {
   Run(kFullRemaps);
 }
 
-TEST_F(LegacyRoundTrip, EveryValueOfEveryWordComesBackButTheListedRemaps) {
+TEST_F(LegacyRoundTrip, EveryWordComesBackThroughAFileButTheListedRemaps) {
   Run(kLegacyRemaps);
 }
 
