@@ -64,6 +64,32 @@ void ReportProblems(const char* what, const std::vector<config::ValueProblem>& p
   }
 }
 
+// A printer whose rate code is none of the offered rates gets a file with no
+// rate; writing that file back would set another rate (the load's default, or
+// the file's older entry) and cut the printer off at its old speed.
+void WarnRateNotSaved(const std::string& code, const config::FileBaudRate& rate) {
+  std::string message = "the printer's rate code " + code +
+                        " is none of the offered rates: the file holds no rate, and writing it "
+                        "back ";
+  if (rate.rate.empty()) {
+    message += "leaves the printer's rate as it is (the file's earlier entry BundSet=" +
+               rate.entry.value_or("") + " selects none either)";
+  } else {
+    message += "sets " + rate.rate;
+    if (rate.entry) message += ", from the file's earlier entry BundSet=" + *rate.entry;
+  }
+  PrintError(message);
+}
+
+// A file without a rate sets the load's default rate: say which, since the
+// printer will answer only at that speed afterwards.
+void TellRateOfFileWithoutOne(const std::string& path, const config::RegisterMap& map) {
+  const config::FileBaudRate rate = config::BaudRateOfFile(path, map);
+  if (rate.entry) return;
+  PrintError(path + " holds no rate (no BundSet entry): writing it sets " +
+             (rate.rate.empty() ? std::string("none") : rate.rate));
+}
+
 // The full dialog's map and engine, or the legacy dialog's for --legacy: the
 // same engine, sequences and file code run either.
 struct Variant {
@@ -135,6 +161,9 @@ int ReadAndSave(const GlobalOptions& options, const std::string& path) {
   }
   PrintError("read " + std::to_string(read.wordsRead) + " words from " + DescribePort(*port) +
              " into " + path);
+  if (const std::optional<std::string> code = engine.UnofferedBaudCode()) {
+    WarnRateNotSaved(*code, config::BaudRateOfFile(path, variant.map));
+  }
   return kExitSuccess;
 }
 
@@ -148,6 +177,7 @@ int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
     return kExitFileError;
   }
   ReportProblems("kept the default for", loaded.unreadable);
+  TellRateOfFileWithoutOne(path, variant.map);
 
   std::optional<PortName> port;
   if (const int status = OpenFromOptions(options, port); status != kExitSuccess) return status;

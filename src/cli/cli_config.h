@@ -9,6 +9,10 @@
 //                          command-check frame, every word, the end command
 //                          and the 3 s the printer needs to take them)
 //
+// A printer rate code that is none of the offered rates cannot be saved:
+// "read" says so and names the rate writing the file back will set; "write"
+// of a file without a rate names the rate it sets.
+//
 // --legacy runs the legacy dialog's map instead (the 43 words of printers
 // whose version begins "VKTA", its own file entries and update frame).
 #pragma once

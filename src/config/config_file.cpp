@@ -40,15 +40,30 @@ std::optional<std::string> CodeEntry(const RegisterMap& map, Settings& settings,
   return std::string(word->codes[static_cast<std::size_t>(index)]);
 }
 
-}  // namespace
+// The baud step of a load: whether the optional rate is listed (by the USB
+// device word or by the baud value itself), then the rate the value selects.
+void LoadBaudEntry(const IniFile& file, const IniLoadRow& row, const std::string& value,
+                   RegisterEngine& engine) {
+  const RegisterMap& map = engine.Map();
+  if (map.optionalBaudItem) {
+    const std::string device = file.Get(row.deviceSection, row.deviceKey, "");
+    const bool byCharacter =
+        !value.empty() &&
+        std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(value.back())))) ==
+            map.optionalBaudItem->fileCharacter;
+    engine.SetOptionalItemListed(engine.DeviceWordListsOptionalItem(device) || byCharacter);
+  }
+  engine.DecodeBaudFromFile(value, EntryWhere(row.section, row.key));
+}
 
-SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine) {
+// Every entry a save writes, in the save order, each handed to write; stops
+// at the first write that fails.
+template <typename Write>
+bool ForEachSavedEntry(RegisterEngine& engine, Write&& write) {
   const RegisterMap& map = engine.Map();
   Settings& settings = engine.Record();
   const std::string_view switchControl = ExtendedSwitchControl(map);
   const bool blockWritten = switchControl.empty() || settings[switchControl].enabled;
-
-  SaveOutcome outcome;
   for (const IniSaveRow& row : map.saveOrder) {
     if (row.extendedBlock && !blockWritten) continue;
     std::optional<std::string> value;
@@ -67,10 +82,28 @@ SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine) {
         break;
     }
     if (!value) continue;
-    if (!WriteIniEntry(path, row.section, row.key, *value, &outcome.error)) return outcome;
+    if (!write(row.section, row.key, *value)) return false;
   }
-  outcome.saved = true;
+  return true;
+}
+
+}  // namespace
+
+SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine) {
+  SaveOutcome outcome;
+  outcome.saved = ForEachSavedEntry(
+      engine, [&](std::string_view section, std::string_view key, std::string_view value) {
+        return WriteIniEntry(path, section, key, value, &outcome.error);
+      });
   return outcome;
+}
+
+void SaveConfigTo(IniFile& file, RegisterEngine& engine) {
+  ForEachSavedEntry(engine,
+                    [&](std::string_view section, std::string_view key, std::string_view value) {
+                      file.Set(section, key, value);
+                      return true;
+                    });
 }
 
 LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
@@ -80,9 +113,14 @@ LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
     outcome.error = path + ": " + std::strerror(errno);
     return outcome;
   }
-  std::optional<IniFile> file = IniFile::Load(path, &outcome.error);
+  const std::optional<IniFile> file = IniFile::Load(path, &outcome.error);
   if (!file) return outcome;
+  outcome.unreadable = LoadConfigFrom(*file, engine);
+  outcome.loaded = true;
+  return outcome;
+}
 
+std::vector<ValueProblem> LoadConfigFrom(const IniFile& file, RegisterEngine& engine) {
   const RegisterMap& map = engine.Map();
   Settings& settings = engine.Record();
   engine.TakeProblems();
@@ -91,7 +129,7 @@ LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
     const std::string where = EntryWhere(row.section, row.key);
     const std::string_view fallback =
         row.extendedBlock && !blockPresent ? row.defaultWithoutBlock : row.defaultValue;
-    const std::string value = file->Get(row.section, row.key, fallback);
+    const std::string value = file.Get(row.section, row.key, fallback);
     switch (row.kind) {
       case IniLoadKind::kControlText:
         if (IsCounter(map, row.control)) {
@@ -107,20 +145,11 @@ LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
         engine.DecodeCodeFromFile(row.address, value, where);
         break;
       case IniLoadKind::kBaud:
-        if (map.optionalBaudItem) {
-          const std::string device = file->Get(row.deviceSection, row.deviceKey, "");
-          const bool byCharacter =
-              !value.empty() &&
-              std::string(
-                  1, static_cast<char>(std::toupper(static_cast<unsigned char>(value.back())))) ==
-                  map.optionalBaudItem->fileCharacter;
-          engine.SetOptionalItemListed(engine.DeviceWordListsOptionalItem(device) || byCharacter);
-        }
-        engine.DecodeBaudFromFile(value, where);
+        LoadBaudEntry(file, row, value, engine);
         break;
       case IniLoadKind::kFallback:
         if (settings[row.control].text == row.fallbackTrigger) {
-          settings[row.control].text = file->Get(row.section, row.key, row.defaultValue);
+          settings[row.control].text = file.Get(row.section, row.key, row.defaultValue);
         }
         break;
       case IniLoadKind::kExtendedSwitch:
@@ -130,9 +159,32 @@ LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
         break;
     }
   }
-  outcome.unreadable = engine.TakeProblems();
-  outcome.loaded = true;
-  return outcome;
+  return engine.TakeProblems();
+}
+
+FileBaudRate BaudRateOfFile(const IniFile& file, const RegisterMap& map) {
+  FileBaudRate rate;
+  for (const IniLoadRow& row : map.loadOrder) {
+    if (row.kind != IniLoadKind::kBaud) continue;
+    rate.entry = file.Find(row.section, row.key);
+    // A window opened afresh, on memory of its own, loads the entry.
+    Settings fresh = RegisterEngine::InitialSettings(map);
+    PreservedWords scratch;
+    bool optionalListed = false;
+    RegisterEngine engine(map, fresh, scratch, optionalListed);
+    LoadBaudEntry(file, row, rate.entry.value_or(std::string(row.defaultValue)), engine);
+    const ControlState& state = fresh[map.baud.control];
+    if (state.index >= 0 && state.index < static_cast<int>(state.items.size())) {
+      rate.rate = state.items[static_cast<std::size_t>(state.index)];
+    }
+  }
+  return rate;
+}
+
+FileBaudRate BaudRateOfFile(const std::string& path, const RegisterMap& map) {
+  // A file that is absent or cannot be read holds no entry.
+  std::optional<IniFile> file = IniFile::Load(path, nullptr);
+  return BaudRateOfFile(file.value_or(IniFile()), map);
 }
 
 std::string CompleteIniFileName(std::string name, int filterIndex) {

@@ -11,9 +11,11 @@
 // is listed in the outcome.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/ini_file.h"
 #include "config/register_engine.h"
 
 namespace kestra::config {
@@ -32,6 +34,26 @@ struct LoadOutcome {
 
 SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine);
 LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine);
+
+// The same entries into and out of a file held in memory; the load gives the
+// entries whose value could not be used.
+void SaveConfigTo(IniFile& file, RegisterEngine& engine);
+std::vector<ValueProblem> LoadConfigFrom(const IniFile& file, RegisterEngine& engine);
+
+// What writing a configuration file back does to the printer's baud rate.
+// A save with no rate selected (the printer's code is none of the offered
+// rates, see RegisterEngine::UnofferedBaudCode) writes no baud entry, as the
+// file format wants; loading the file then selects what an older entry of the
+// file says, or the load's default without one, and the update sets that.
+struct FileBaudRate {
+  std::optional<std::string> entry;  // the file's baud entry, when it holds one
+  // The rate a window opened afresh selects when it loads the file ("9600");
+  // empty when it selects none, and the update leaves the printer's rate.
+  std::string rate;
+};
+FileBaudRate BaudRateOfFile(const IniFile& file, const RegisterMap& map);
+// The same for the file at path; an absent or unreadable file holds no entry.
+FileBaudRate BaudRateOfFile(const std::string& path, const RegisterMap& map);
 
 // The name a save dialog's choice is saved under: with the first filter
 // ("Ini Files(*.ini)", filterIndex 0) ".ini" is appended unless the name ends

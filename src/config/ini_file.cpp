@@ -32,6 +32,10 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The section a line opens, if it is a section line.
 std::optional<std::string_view> SectionName(std::string_view line) {
+  // Most lines are entries: one look at their first character tells.
+  if (line.empty() || (line.front() != '[' && kBlanks.find(line.front()) == kBlanks.npos)) {
+    return std::nullopt;
+  }
   const std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
   const auto close = trimmed.find(']');

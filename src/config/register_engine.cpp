@@ -88,7 +88,9 @@ void RegisterEngine::DecodeWord(int address, std::string_view text) {
       break;
     case Encoding::kBaudCode: {
       for (const BaudAlias& alias : map_.baud.printerAliases) {
-        if (alias.code == text) return SelectBaudItem(alias.item);
+        if (alias.code != text) continue;
+        if (alias.item.empty()) unofferedBaudCode_ = std::string(text);
+        return SelectBaudItem(alias.item);
       }
       for (const BaudRow& rate : map_.baud.rates) {
         if (rate.printerCode == text) return SelectBaudItem(rate.item);
@@ -208,7 +210,13 @@ std::optional<std::string> RegisterEngine::BuildWord(int address) {
       const ControlRow* control = map_.FindControl(row->control);
       const ControlState& state = settings_[row->control];
       if (control != nullptr && control->extendedGroup && !state.enabled) return std::nullopt;
-      return state.text;
+      // A free edit (a name, an ID) may hold any text; the printer keeps its
+      // first four characters.
+      if (control != nullptr && control->kind == ControlKind::kFreeEdit) {
+        return state.text.substr(0, 4);
+      }
+      // CheckBeforeUpdate refuses a word text that WordTextToSend cannot take.
+      return WordTextToSend(state.text).value_or(state.text);
     }
     case Encoding::kBits:
       return Hex4(BuildBits(address));
@@ -327,11 +335,13 @@ std::vector<ValueProblem> RegisterEngine::CheckBeforeUpdate() const {
     const bool free = control != nullptr && control->kind == ControlKind::kFreeEdit;
     bool bad = false;
     if (row->encoding == Encoding::kMarker) {
-      bad = !text.empty() && !IsHexText(text);  // an empty marker is filled
+      // An empty marker is filled.
+      bad = !text.empty() && (!IsHexText(text) || !WordTextToSend(text));
     } else if (free) {
       bad = text.empty();
     } else {
-      bad = !IsHexText(text);
+      // More than four digits are fine while the number fits a word.
+      bad = !IsHexText(text) || !WordTextToSend(text);
     }
     if (bad) refused.push_back({WordCaption(address), WordWhere(address), text});
   }
@@ -389,21 +399,37 @@ void RegisterEngine::DecodeCodeFromFile(int address, std::string_view value,
   if (!IsHexText(value)) Report(WordCaption(address), std::string(where), value);
 }
 
-void RegisterEngine::DecodeBaudFromFile(std::string_view value, std::string_view where) {
-  if (value.empty()) return;
+std::optional<std::string_view> RegisterEngine::BaudItemOfFileValue(std::string_view value) const {
+  if (value.empty()) return std::nullopt;
   const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(value.back())));
-  const std::string_view character(&last, 1);
   for (const BaudAlias& alias : map_.baud.fileAliases) {
-    if (alias.code == character) return SelectBaudItem(alias.item);
+    if (alias.code.size() == 1 && alias.code[0] == last) return alias.item;
   }
   for (const BaudRow& rate : map_.baud.rates) {
-    if (!rate.fileCode.empty() && rate.fileCode.back() == last) return SelectBaudItem(rate.item);
+    if (!rate.fileCode.empty() && rate.fileCode.back() == last) return rate.item;
   }
-  if (!IsHexDigit(last)) {
+  return std::nullopt;
+}
+
+void RegisterEngine::DecodeBaudFromFile(std::string_view value, std::string_view where) {
+  if (const std::optional<std::string_view> item = BaudItemOfFileValue(value)) {
+    if (item->empty()) unofferedBaudCode_ = std::string(value);
+    return SelectBaudItem(*item);
+  }
+  if (!value.empty() && !IsHexDigit(value.back())) {
     const WordRow* row = map_.FindWord(0x21);
     Report(row != nullptr ? std::string(row->caption) : std::string(map_.baud.control),
            std::string(where), value);
   }
+}
+
+std::optional<std::string> RegisterEngine::UnofferedBaudCode() const {
+  const ControlState* state = settings_.Find(map_.baud.control);
+  if (state != nullptr && state->index >= 0 &&
+      state->index < static_cast<int>(state->items.size())) {
+    return std::nullopt;
+  }
+  return unofferedBaudCode_;
 }
 
 std::optional<std::string> RegisterEngine::BaudFileCode() const {

@@ -67,8 +67,10 @@ class RegisterEngine {
   // The text to send or save for a word, or nothing when the word is not
   // written (nothing selected, an item outside its codes, a disabled edit of
   // the extended group, a read-only word). Building a bit-field word reduces
-  // its preserved member to its keep-mask. A marker is returned as it stands;
-  // the update fills an empty one first (FillEmptyMarker).
+  // its preserved member to its keep-mask. A word edit or marker longer than
+  // four digits is given by its number (WordTextToSend); a free edit gives its
+  // first four characters. The update fills an empty marker first
+  // (FillEmptyMarker).
   std::optional<std::string> BuildWord(int address);
 
   // Sets an empty marker edit to the map's fill text ("55AA").
@@ -76,8 +78,10 @@ class RegisterEngine {
 
   // The settings the update would refuse to send, by caption and address:
   // an empty word it would write, a word edit or marker holding a character
-  // that is not a hex digit, a label counter that is not a decimal number of
-  // at most 64 bits. Free edits are refused only when empty.
+  // that is not a hex digit or a number above FFFF (more than four digits
+  // are taken by their number, see WordTextToSend), a label counter that is
+  // not a decimal number of at most 64 bits. Free edits are refused only when
+  // empty.
   std::vector<ValueProblem> CheckBeforeUpdate() const;
 
   // Whether the optional baud item ("56000") belongs to a printer with this
@@ -95,8 +99,15 @@ class RegisterEngine {
   // printer's: only exact codes, and the last character of the baud value).
   void DecodeCodeFromFile(int address, std::string_view value, std::string_view where);
   void DecodeBaudFromFile(std::string_view value, std::string_view where);
+  // What a file's baud value selects: a rate's item text, an empty text for
+  // a code that offers no rate, nothing when the selection stays as it is.
+  std::optional<std::string_view> BaudItemOfFileValue(std::string_view value) const;
   // The selected rate's file code, or nothing with no rate selected.
   std::optional<std::string> BaudFileCode() const;
+  // With no rate selected: the printer's (or a file's) rate code that is none
+  // of the offered rates ("0003"), which neither a file nor an update can
+  // carry. Nothing while a rate is selected.
+  std::optional<std::string> UnofferedBaudCode() const;
   // A counter text from a file: decimal digits, else a problem.
   void LoadCounterText(std::string_view control, std::string_view value, std::string_view where);
   // A bit-field word from a file: the whole value as a hex number.
@@ -122,6 +133,8 @@ class RegisterEngine {
   // Counter words read but not yet shown, by address.
   std::array<std::optional<std::uint16_t>, kWordCount> heldCounterWords_{};
   std::vector<ValueProblem> problems_;
+  // The last rate code met that selected no rate.
+  std::string unofferedBaudCode_;
 };
 
 // "0x1D": how problem reports and refusals name a word.

@@ -29,6 +29,15 @@ std::optional<std::uint16_t> ParseHexWord(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
+std::optional<std::string> WordTextToSend(std::string_view text) {
+  constexpr std::size_t kWordDigits = 4;
+  if (text.size() <= kWordDigits) return std::string(text);
+  if (!IsHexText(text)) return std::nullopt;
+  const std::size_t zeros = text.size() - kWordDigits;
+  if (text.find_first_not_of('0') < zeros) return std::nullopt;  // above FFFF
+  return std::string(text.substr(zeros));
+}
+
 std::optional<std::uint64_t> ParseDecimal64(std::string_view text) {
   if (text.empty()) return std::nullopt;
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();

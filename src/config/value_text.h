@@ -18,6 +18,14 @@ bool IsHexText(std::string_view text);  // non-empty, hex digits only
 // or holds anything but hex digits.
 std::optional<std::uint16_t> ParseHexWord(std::string_view text);
 
+// A word edit's text as the printer is to get it. Up to four characters go
+// as they stand (a shorter text is padded with zeros on the wire, which keeps
+// its number). A longer hex text, as a file edited by hand may give, is taken
+// by its number: leading zeros are dropped down to four digits ("00400" gives
+// "0400"). Nothing when a longer text is not hex or its number is above FFFF:
+// four characters of it would be another number.
+std::optional<std::string> WordTextToSend(std::string_view text);
+
 // Decimal digits only, fitting 64 bits.
 std::optional<std::uint64_t> ParseDecimal64(std::string_view text);
 

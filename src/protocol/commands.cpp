@@ -1,5 +1,8 @@
 #include "protocol/commands.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace kestra::protocol {
 
 namespace {
@@ -13,8 +16,17 @@ std::string Stx(std::string_view rest) {
 }  // namespace
 
 std::string FixedWidthField(std::string_view text, std::size_t width) {
-  std::string field(text.substr(0, width));
-  field.insert(0, width - field.size(), '0');
+  // A longer value would lose its leading characters here and reach the
+  // printer as another number ("00400" as 0040): the callers make every value
+  // fit (the configuration update refuses what does not), so one that does
+  // not is a fault in the program, never in what the user gave.
+  if (text.size() > width) {
+    throw std::logic_error("a " + std::to_string(text.size()) + "-character value for a " +
+                           std::to_string(width) + "-character command field: \"" +
+                           std::string(text) + "\"");
+  }
+  std::string field(width - text.size(), '0');
+  field.append(text);
   return field;
 }
 

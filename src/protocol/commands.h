@@ -9,7 +9,9 @@
 // Parameters are character fields of fixed width. A caller that passes a
 // shorter field (an edit box with three digits, a file value such as "400")
 // gets it padded with '0' on the left, which keeps the numeric value of the
-// hex and decimal fields the printer reads; a longer one is cut to the width.
+// hex and decimal fields the printer reads. A longer one is never cut (it
+// would become another number): FixedWidthField refuses it as a fault of
+// the caller.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +67,9 @@ std::string DeviceNumberReadCmd();
 std::string DeviceNumberWriteCmd(std::string_view number);
 std::string FirmwareQueryCmd();
 
-// A fixed-width character field: the first width characters of text, padded
-// on the left with '0' when text is shorter.
+// A fixed-width character field: text padded on the left with '0' up to
+// width characters. Nothing is ever cut: a text longer than width is a fault
+// of the caller and throws std::logic_error.
 std::string FixedWidthField(std::string_view text, std::size_t width);
 
 }  // namespace kestra::protocol

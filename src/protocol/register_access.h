@@ -8,7 +8,8 @@
 // (fewer when it is shorter, unchecked), or "False" when the command did not go
 // out or nothing came back. A write sends STX 'K' 'E', the address and exactly
 // four value characters (a shorter value is padded with '0' on the left, which
-// keeps its number) and reads nothing back. Address texts go out as given:
+// keeps its number; a longer one is the caller's fault and throws, see
+// FixedWidthField) and reads nothing back. Address texts go out as given:
 // some words are read in lower case and written in upper case.
 #pragma once
 

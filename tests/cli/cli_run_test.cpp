@@ -291,6 +291,64 @@ TEST_F(CliConfigTest, LegacyTakesTheOlderPrintersWordsAndFile) {
   EXPECT_EQ(target.Word(0x40), untouched);
 }
 
+// A printer whose rate code is none of the offered rates: its file holds no
+// rate, and writing it back would set another one. Both steps say which.
+TEST_F(CliConfigTest, ARateTheFileCannotHoldIsNamedOnReadAndOnWrite) {
+  sim::VirtualPrinter source;
+  ASSERT_TRUE(source.Running()) << source.Error();
+  source.SetWord(0x21, 0x0003);
+  const std::string file = (folder_.path() / "odd-rate.ini").string();
+  const CliRun read = RunCli({"--port", source.DevicePath(), "config", "read", file});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.err.find("the printer's rate code 0003 is none of the offered rates: the file "
+                          "holds no rate, and writing it back sets 9600\n"),
+            std::string::npos)
+      << read.err;
+  EXPECT_EQ(ReadText(file).find("Bund Set"), std::string::npos);
+
+  sim::VirtualPrinter target;
+  ASSERT_TRUE(target.Running()) << target.Error();
+  const CliRun write = RunCli({"--port", target.DevicePath(), "config", "write", file});
+  ASSERT_EQ(write.status, 0) << write.err;
+  EXPECT_NE(write.err.find(file + " holds no rate (no BundSet entry): writing it sets 9600"),
+            std::string::npos)
+      << write.err;
+  EXPECT_EQ(target.Word(0x21), 0x0007);
+
+  // Saved over a file with an older rate, the message names that rate.
+  const std::string older = (folder_.path() / "older-rate.ini").string();
+  std::ofstream(older, std::ios::binary) << "[Bund Set]\r\nBundSet=0008\r\n";
+  const CliRun over = RunCli({"--port", source.DevicePath(), "--legacy", "config", "read", older});
+  ASSERT_EQ(over.status, 0) << over.err;
+  EXPECT_NE(over.err.find("writing it back sets 19200, from the file's earlier entry "
+                          "BundSet=0008\n"),
+            std::string::npos)
+      << over.err;
+  const CliRun again =
+      RunCli({"--port", target.DevicePath(), "--legacy", "config", "write", older});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err.find("holds no rate"), std::string::npos) << again.err;
+}
+
+TEST_F(CliConfigTest, AWordLongerThanFourDigitsIsSentByItsNumberOrNotAtAll) {
+  sim::VirtualPrinter target;
+  ASSERT_TRUE(target.Running()) << target.Error();
+  const std::string file = (folder_.path() / "long.ini").string();
+  std::ofstream(file, std::ios::binary) << "[Label Len]\r\nLabelLen=00400\r\n";
+  const CliRun write = RunCli({"--port", target.DevicePath(), "config", "write", file});
+  ASSERT_EQ(write.status, 0) << write.err;
+  EXPECT_EQ(target.Word(0x00), 0x0400);
+
+  std::ofstream(file, std::ios::binary) << "[Label Len]\r\nLabelLen=10400\r\n";
+  target.ClearReceived();
+  const CliRun refused = RunCli({"--port", target.DevicePath(), "config", "write", file});
+  EXPECT_EQ(refused.status, 3) << refused.err;
+  EXPECT_NE(refused.err.find("(0x00): \"10400\""), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("nothing was sent"), std::string::npos) << refused.err;
+  EXPECT_EQ(target.Received().find("\x02KE"), std::string::npos);
+  EXPECT_EQ(target.Word(0x00), 0x0400);
+}
+
 TEST_F(CliConfigTest, AFailedReadLeavesNoFileAndMistakesExitBeforeThePort) {
   sim::VirtualPrinter silent;
   ASSERT_TRUE(silent.Running()) << silent.Error();

@@ -10,10 +10,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "config/full_register_map.h"
 #include "config/ini_file.h"
+#include "config/legacy_register_map.h"
 #include "config/value_text.h"
 #include "engine_fixture.h"
 #include "support/temp_folder.h"
@@ -86,6 +89,63 @@ TEST_F(ConfigFile, AnUnofferedRateSavesNoBaudSection) {
   const std::string saved = Saved();
   EXPECT_EQ(saved.find("Bund Set"), std::string::npos);
   EXPECT_NE(saved.find("[Comm Set]\r\nCommSet=0000\r\n"), std::string::npos);
+}
+
+// A printer whose rate code is none of the offered rates: the save writes no
+// rate, so what writing the file back sets comes from the file's older entry
+// or the load's default. Both are worked out for the warning.
+TEST_F(ConfigFile, ARateCodeNoItemOffersIsKnownUntilARateIsChosen) {
+  EXPECT_EQ(dialog.engine.UnofferedBaudCode(), std::nullopt);
+  dialog.engine.DecodeWord(0x21, "0003");
+  EXPECT_EQ(dialog.engine.UnofferedBaudCode(), "0003");
+  dialog["RgBaudeRate"].index = 3;
+  EXPECT_EQ(dialog.engine.UnofferedBaudCode(), std::nullopt);
+  Load("[Bund Set]\nBundSet=2\n");
+  EXPECT_EQ(dialog.engine.UnofferedBaudCode(), "2");
+  Load("[Bund Set]\nBundSet=000A\n");
+  EXPECT_EQ(dialog.engine.UnofferedBaudCode(), std::nullopt);
+}
+
+struct FileRateCase {
+  const char* name;
+  std::string file;
+  std::optional<std::string> entry;
+  std::string fullRate;
+  std::string legacyRate;
+};
+
+class FileRate : public testing::TestWithParam<FileRateCase> {};
+
+TEST_P(FileRate, IsWhatAFreshWindowSelectsOnLoading) {
+  const FileRateCase& c = GetParam();
+  const IniFile file(c.file);
+  const FileBaudRate full = BaudRateOfFile(file, FullRegisterMap());
+  EXPECT_EQ(full.entry, c.entry);
+  EXPECT_EQ(full.rate, c.fullRate);
+  const FileBaudRate legacy = BaudRateOfFile(file, LegacyRegisterMap());
+  EXPECT_EQ(legacy.entry, c.entry);
+  EXPECT_EQ(legacy.rate, c.legacyRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FileRate,
+    testing::Values(
+        FileRateCase{"NoEntryTakesTheDefault", "[Comm Set]\nCommSet=0000\n", std::nullopt, "9600",
+                     "19200"},
+        FileRateCase{"ACode", "[bund set]\nbundset=0008\n", "0008", "19200", "19200"},
+        FileRateCase{"OneCharacter", "[Bund Set]\nBundSet=b\n", "b", "115200", "115200"},
+        FileRateCase{"56000ListsItself", "[Bund Set]\nBundSet=000C\n", "000C", "56000", "9600"},
+        FileRateCase{"NoOfferedRate", "[Bund Set]\nBundSet=0003\n", "0003", "", ""},
+        FileRateCase{"EmptyLeavesAFreshWindowsRate", "[Bund Set]\nBundSet=\n", "", "9600", "9600"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigFile, TheRateOfAFileOnDiskIncludesOneThatIsNotThere) {
+  EXPECT_EQ(BaudRateOfFile((folder.path() / "absent.ini").string(), FullRegisterMap()).rate,
+            "9600");
+  const FileBaudRate rate =
+      BaudRateOfFile(Write("[Bund Set]\r\nBundSet=0009\r\n"), LegacyRegisterMap());
+  EXPECT_EQ(rate.entry, "0009");
+  EXPECT_EQ(rate.rate, "38400");
 }
 
 TEST_F(ConfigFile, TheSensorFallbackReplacesOnlyAZeroDistance) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,81 @@ TEST_F(ConfigSequences, ARefusedUpdateSendsNothing) {
   EXPECT_EQ(outcome.result, UpdateResult::kRefused);
   EXPECT_EQ(outcome.refused, (std::vector<ValueProblem>{{"打印头宽度: ", "0x03", ""}}));
   EXPECT_TRUE(printer.commands.empty());
+}
+
+// A word value of more than four hex digits, as a file edited by hand or
+// written by another tool may hold, is taken by its number: the update sends
+// it without its extra leading zeros, or refuses it whole when the number does
+// not fit a word. It never reaches the printer cut to its first four digits.
+struct LongValueCase {
+  const char* name;
+  std::string labelLen;
+  std::optional<std::string> sent;  // nothing: the update is refused
+};
+
+template <typename Dialog>
+class LongFileValue : public test::FileTest<Dialog>,
+                      public testing::WithParamInterface<LongValueCase> {
+ protected:
+  void SetUp() override { link::ResetLinkState(); }
+  void TearDown() override { link::ResetLinkState(); }
+
+  void Check() {
+    const LongValueCase& c = GetParam();
+    this->Load("[Label Len]\r\nLabelLen=" + c.labelLen + "\r\n");
+    ScriptedPrinter printer;
+    printer.words[0x00] = 0x1234;
+    const UpdateOutcome outcome = UpdateAllWords(printer.Channel(), this->dialog.engine);
+    if (c.sent) {
+      EXPECT_EQ(outcome.result, UpdateResult::kDone);
+      EXPECT_EQ(printer.commands[2], "\x02KE00" + *c.sent);
+      EXPECT_EQ(printer.words[0x00], *ParseHexWord(*c.sent));
+    } else {
+      EXPECT_EQ(outcome.result, UpdateResult::kRefused);
+      EXPECT_EQ(outcome.refused, (std::vector<ValueProblem>{{"标签长度:", "0x00", c.labelLen}}));
+      EXPECT_TRUE(printer.commands.empty());
+      EXPECT_EQ(printer.words[0x00], 0x1234);
+    }
+    // The edit keeps what the file said; only what is sent is shortened.
+    EXPECT_EQ(this->dialog["LabelLen"].text, c.labelLen);
+  }
+};
+
+const auto kLongValueCases = testing::Values(LongValueCase{"OneZeroTooMany", "00400", "0400"},
+                                             LongValueCase{"ManyZeros", "0000000abc", "0abc"},
+                                             LongValueCase{"FourDigitsAsTheyStand", "0400", "0400"},
+                                             LongValueCase{"ShortPaddedOnTheWire", "400", "0400"},
+                                             LongValueCase{"AboveFFFF", "10400", std::nullopt},
+                                             LongValueCase{"FarAbove", "00012345", std::nullopt},
+                                             LongValueCase{"LongAndNotHex", "0040G", std::nullopt});
+
+using LongFullFileValue = LongFileValue<FullDialog>;
+TEST_P(LongFullFileValue, IsSentByItsNumberOrRefused) {
+  Check();
+}
+INSTANTIATE_TEST_SUITE_P(Values, LongFullFileValue, kLongValueCases,
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using LongLegacyFileValue = LongFileValue<test::LegacyDialog>;
+TEST_P(LongLegacyFileValue, IsSentByItsNumberOrRefused) {
+  Check();
+}
+INSTANTIATE_TEST_SUITE_P(Values, LongLegacyFileValue, kLongValueCases,
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigSequences, AMarkerOrFreeEditNeverReachesTheFieldTooLong) {
+  ASSERT_TRUE(ReadAllWords(printer.Channel(), dialog.engine).complete);
+  dialog["FLAG3"].text = "0055AA";
+  dialog["EXTEND_FLASH_NAME"].text = "FLASH1";
+  printer.commands.clear();
+  ASSERT_EQ(UpdateAllWords(printer.Channel(), dialog.engine).result, UpdateResult::kDone);
+  EXPECT_EQ(printer.words[0x7E], 0x55AA);
+  // A name keeps its first four characters, as the printer always took them.
+  EXPECT_NE(std::find(printer.commands.begin(), printer.commands.end(), "\x02KE4EFLAS"),
+            printer.commands.end());
+  dialog["FLAG3"].text = "155AA";
+  EXPECT_EQ(UpdateAllWords(printer.Channel(), dialog.engine).refused,
+            (std::vector<ValueProblem>{{"识别标记3:", "0x7E", "155AA"}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"RegisterRead0A", RegisterReadCmd("0A"), Bytes({0x02, 0x4B, 0x65, 0x30, 0x41})},
         CommandCase{"RegisterReadLowerCaseKept", RegisterReadCmd("2e"),
                     Bytes({0x02, 0x4B, 0x65, 0x32, 0x65})},
-        CommandCase{"RegisterReadFirstTwoOnly", RegisterReadCmd("7fXX"),
-                    Bytes({0x02, 0x4B, 0x65, 0x37, 0x66})},
         CommandCase{"RegisterReadShortAddressPadded", RegisterReadCmd("5"),
                     Bytes({0x02, 0x4B, 0x65, 0x30, 0x35})},
         CommandCase{"RegisterWrite2E", RegisterWriteCmd("2E", "00E4"),
@@ -54,8 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("\x02KE0E0050")},
         CommandCase{"RegisterWriteEmptyValue", RegisterWriteCmd("1D", ""),
                     std::string("\x02KE1D0000")},
-        CommandCase{"RegisterWriteLongValueCut", RegisterWriteCmd("50", "123456"),
-                    std::string("\x02KE501234")},
         CommandCase{"CommandCheckPrefix", CommandCheckPrefixCmd(),
                     Bytes({0x02, 0x6A, 0x33, 0x34, 0x30, 0x30, 0x30, 0x0D, 0x0A})},
         CommandCase{"CommandCheckOne", CommandCheckCmd(1), Bytes({0x02, 0x4A, 0x58, 0x30, 0x31})},
@@ -95,12 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"RegisterReadEmpty", RegisterReadCmd(""), 5},
                     LengthCase{"RegisterWriteEmpty", RegisterWriteCmd("", ""), 9},
                     LengthCase{"AuthenticateShortChallenge", AuthenticateCmd("123"), 15},
-                    LengthCase{"AuthenticateLongChallenge", AuthenticateCmd("1234567890ABCDEF"),
-                               15},
                     LengthCase{"AmountClear", AmountClearCmd(0xFF), 11},
                     LengthCase{"DeviceNumberWriteShort", DeviceNumberWriteCmd("1"), 18},
                     LengthCase{"ConfigUpdateEnd", ConfigUpdateEndCmd(), 10}),
     [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+
+// A field never loses characters: "00400" cut to four would reach the
+// printer as 0x0040. Every caller makes its values fit first, so a value that
+// does not is a fault of the program and stops it here.
+TEST(FixedWidthField, RefusesAValueLongerThanTheField) {
+  EXPECT_EQ(FixedWidthField("400", 4), "0400");
+  EXPECT_EQ(FixedWidthField("0400", 4), "0400");
+  EXPECT_THROW(FixedWidthField("00400", 4), std::logic_error);
+  EXPECT_THROW(RegisterReadCmd("7fXX"), std::logic_error);
+  EXPECT_THROW(RegisterWriteCmd("50", "123456"), std::logic_error);
+  EXPECT_THROW(RegisterWriteCmd("00e4", "00e4"), std::logic_error);
+  EXPECT_THROW(AuthenticateCmd("1234567890ABCDEF"), std::logic_error);
+  EXPECT_THROW(DeviceNumberWriteCmd("1234567890123"), std::logic_error);
+}
 
 TEST(AmountClearCmd, SlotsGoUpInUpperCaseHex) {
   const std::vector<std::string> expectedSlots = {"00", "01", "02", "03", "04", "05", "06", "07",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,13 +135,21 @@ TEST_P(RegisterWrite, SendsExactlyFourValueCharactersAndReadsNothing) {
   EXPECT_EQ(line.reads, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RegisterWrite,
-    testing::Values(WriteCase{"2E", "00E4", "\x02KE2E00E4"},
-                    WriteCase{"7a", "0064", "\x02KE7a0064"}, WriteCase{"0E", "50", "\x02KE0E0050"},
-                    WriteCase{"00", "400", "\x02KE000400"}, WriteCase{"4E", "E", "\x02KE4E000E"},
-                    WriteCase{"50", "", "\x02KE500000"}, WriteCase{"50", "ABCDEF", "\x02KE50ABCD"},
-                    WriteCase{"00e4", "00e4", "\x02KE0000e4"}));
+INSTANTIATE_TEST_SUITE_P(Values, RegisterWrite,
+                         testing::Values(WriteCase{"2E", "00E4", "\x02KE2E00E4"},
+                                         WriteCase{"7a", "0064", "\x02KE7a0064"},
+                                         WriteCase{"0E", "50", "\x02KE0E0050"},
+                                         WriteCase{"00", "400", "\x02KE000400"},
+                                         WriteCase{"4E", "E", "\x02KE4E000E"},
+                                         WriteCase{"50", "", "\x02KE500000"}));
+
+// A value or address too long for its field is never cut into another number
+// and nothing goes out: the callers make them fit, so this is a program fault.
+TEST_F(RegisterAccess, AValueTooLongForItsFieldSendsNothing) {
+  EXPECT_THROW(WriteRegister(line.Channel(), "50", "ABCDEF"), std::logic_error);
+  EXPECT_THROW(WriteRegister(line.Channel(), "00e4", "00e4"), std::logic_error);
+  EXPECT_TRUE(line.written.empty());
+}
 
 TEST_F(RegisterAccess, AFailedWriteIsReported) {
   line.writeSucceeds = false;

@@ -140,18 +140,47 @@ std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption
   return outcome;
 }
 
+namespace {
+
+// The file holds no rate when the printer's code is none of the offered ones;
+// say which rate writing it back will set instead, before it surprises.
+void WarnRateNotSaved(const QString& caption, const std::string& code,
+                      const kestra::config::FileBaudRate& rate) {
+  const QString shownCode = QString::fromStdString(code);
+  QString text;
+  if (rate.rate.empty()) {
+    text = Q(texts::kRateNotSavedNoneRestored)
+               .arg(shownCode, QString::fromStdString(rate.entry.value_or(std::string())));
+  } else if (rate.entry) {
+    text =
+        Q(texts::kRateNotSavedOlderEntry)
+            .arg(shownCode, QString::fromStdString(rate.rate), QString::fromStdString(*rate.entry));
+  } else {
+    text = Q(texts::kRateNotSaved).arg(shownCode, QString::fromStdString(rate.rate));
+  }
+  ActivePrompter().ShowWarning(caption, text);
+}
+
+}  // namespace
+
 void SaveToChosenFile(const QString& caption, const QString& filter, const ConfigRecord& record) {
   const std::optional<FileChoice> choice =
       ActivePrompter().ChooseFileToSave(FileChoiceRequest({}, filter));
   if (!choice) return;
   record.controls.CopyToRecord(record.settings);
-  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(
-      kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex),
-      record.engine);
+  const std::string path =
+      kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex);
+  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(path, record.engine);
   // Building the bit-field words for the file keeps only their owned bits
   // and the kept ones; nothing a widget shows changes, but stay in step.
   record.controls.ShowRecord(record.settings);
-  if (!outcome.saved) ReportFileError(caption, texts::kSaveFailed, outcome.error);
+  if (!outcome.saved) {
+    ReportFileError(caption, texts::kSaveFailed, outcome.error);
+    return;
+  }
+  if (const std::optional<std::string> code = record.engine.UnofferedBaudCode()) {
+    WarnRateNotSaved(caption, *code, kestra::config::BaudRateOfFile(path, record.engine.Map()));
+  }
 }
 
 }  // namespace kestra::ui::config

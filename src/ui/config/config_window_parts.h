@@ -167,7 +167,8 @@ std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption
                                                           const ConfigRecord& record);
 
 // Asks for a file name and saves the controls' settings to it; a file that
-// could not be written is reported.
+// could not be written is reported, and so is a printer rate the file cannot
+// hold, with the rate writing the file back will set instead.
 void SaveToChosenFile(const QString& caption, const QString& filter, const ConfigRecord& record);
 
 }  // namespace kestra::ui::config

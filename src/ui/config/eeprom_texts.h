@@ -37,6 +37,18 @@ inline constexpr const char* kRefusedHeading = "以下设置的值无法写入�
 inline constexpr const char* kProblemLine = "%1 (%2): \"%3\"";
 inline constexpr const char* kEmptyValue = "空";
 
+// A save while the printer's baud code (%1) is none of the offered rates:
+// the file can hold no rate, so writing it back sets another one (%2), the
+// load's default or what the file's older entry (%3) says, or none at all.
+inline constexpr const char* kRateNotSaved =
+    "打印机的波特率代码%1不在可选的每秒位数中:文件中不保存波特率,写回打印机时将设置为%2";
+inline constexpr const char* kRateNotSavedOlderEntry =
+    "打印机的波特率代码%1不在可选的每秒位数中:文件中不保存波特率,"
+    "写回打印机时将按文件中原有的BundSet=%3设置为%2";
+inline constexpr const char* kRateNotSavedNoneRestored =
+    "打印机的波特率代码%1不在可选的每秒位数中:文件中不保存波特率,"
+    "文件中原有的BundSet=%2也不选择任何速率,写回打印机时不改变打印机的波特率";
+
 // A configuration file that could not be read or written; the file and the
 // reason follow.
 inline constexpr const char* kLoadFailed = "读配置文件失败:";

@@ -232,7 +232,14 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         label->setToolTip(tooltip);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(&content);
-        if (row.maxLength > 0) edit->setMaxLength(row.maxLength);
+        if (row.maxLength > 0) {
+          edit->setMaxLength(row.maxLength);
+          // ShowRecord lifts the limit for a longer text from a file; it
+          // holds again for typing once the text fits.
+          QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit = row.maxLength] {
+            if (edit->text().size() <= limit) edit->setMaxLength(limit);
+          });
+        }
         edit->setReadOnly(row.readOnly);
         edit->setFixedWidth(EditWidth(row, metrics));
         if (row.keyFilter != kestra::config::KeyFilter::kNone) {
@@ -305,6 +312,12 @@ void RegisterControls::ShowRecord(const Settings& record) {
     if (IsEdit(bound.row->kind)) {
       auto* edit = static_cast<QLineEdit*>(bound.control);
       const QString text = FromGbk(state->text);
+      // The length limit is on typing. A file may hold a longer value
+      // ("00400"); the edit shows it whole, as the update is to judge what the
+      // file said, not what an edit cut to four characters would make of it.
+      if (bound.row->maxLength > 0) {
+        edit->setMaxLength(std::max(bound.row->maxLength, static_cast<int>(text.size())));
+      }
       if (edit->text() != text) edit->setText(text);
     } else if (bound.row->kind == ControlKind::kOptionGroup) {
       auto* group = static_cast<OptionGroup*>(bound.control);

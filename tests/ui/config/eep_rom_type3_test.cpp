@@ -304,6 +304,49 @@ TEST_F(LegacyDialogTest, LoadingUsesTheEnglishFilterAndOffersTheUpdate) {
   EXPECT_EQ(Edit("FLAG2")->text(), QString()) << "marks are never read back";
 }
 
+// The legacy file's default rate is 19200, so a printer at a rate code the
+// dialog does not offer would come back at 19200.
+TEST_F(LegacyDialogTest, SavingARateTheDialogDoesNotOfferSaysWhatTheFileWillSet) {
+  printer.words[0x21] = 0x0001;
+  Show();
+  dialog->btnReadPrintClick();
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("odd"), 0);
+  dialog->btnWrintFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls()[1].text,
+            Q("打印机的波特率代码0001不在可选的每秒位数中:文件中不保存波特率,"
+              "写回打印机时将设置为19200"));
+  EXPECT_EQ(FileText(Path("odd.ini")).find("Bund Set"), std::string::npos);
+
+  {
+    QFile file(Path("none.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Bund Set]\r\nBundSet=4\r\n");
+  }
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("none.ini"), 0);
+  dialog->btnWrintFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls()[1].text,
+            Q("打印机的波特率代码0001不在可选的每秒位数中:文件中不保存波特率,"
+              "文件中原有的BundSet=4也不选择任何速率,写回打印机时不改变打印机的波特率"));
+}
+
+TEST_F(LegacyDialogTest, AWordLongerThanFourDigitsFromAFileIsSentByItsNumber) {
+  {
+    QFile file(Path("long.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Tph Width]\r\nTphWidth=000340\r\n");
+  }
+  Show();
+  prompter.ChooseFile(Path("long.ini"));
+  dialog->btnReadFileClick();
+  EXPECT_EQ(Edit("TphWidth")->text(), Q("000340"));
+  dialog->btnSetPrintClick();
+  EXPECT_TRUE(printer.Sent(protocol::RegisterWriteCmd("03", "0340")));
+}
+
 TEST_F(LegacyDialogTest, ShowFailWordsEachKindAndEnablesItsButton) {
   link::LinkState().PortKind = link::kPortParallel;
   Show();

@@ -446,6 +446,85 @@ TEST_F(EepromAfterRead, WithNoBaudRateSelectedTheUpdateGoesOnWithoutIt) {
   EXPECT_EQ(*(at20 + 1), "22");
 }
 
+// A file edited by hand may give a word more digits than can be typed: the
+// edit shows them all, and the update sends the number or refuses it, never
+// the first four characters.
+TEST_F(EepromTest, AWordLongerThanFourDigitsFromAFileIsSentByItsNumberOrRefused) {
+  const QString path = Path("long.ini");
+  const auto writeFile = [&](const char* labelLen) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[Label Len]\r\nLabelLen=") + labelLen + "\r\n");
+  };
+  writeFile("00400");
+  Show();
+  prompter.ChooseFile(path);
+  dialog->btnReadFileClick();
+  EXPECT_EQ(Edit("LabelLen")->text(), Q("00400"));
+  dialog->btnSetPrintClick();
+  EXPECT_TRUE(printer.Sent(protocol::RegisterWriteCmd("00", "0400")));
+  EXPECT_EQ(printer.words[0x00], 0x0400);
+
+  writeFile("10400");
+  printer.commands.clear();
+  prompter.ClearCalls();
+  prompter.ChooseFile(path);
+  dialog->btnReadFileClick();
+  dialog->btnSetPrintClick();
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls()[1].caption, Q("设备配置"));
+  EXPECT_THAT(prompter.Calls()[1].text.toStdString(),
+              HasSubstr("以下设置的值无法写入打印机,未发送任何数据:\n标签长度: (0x00): \"10400\""));
+  EXPECT_TRUE(printer.AddressesOf(kWriteKind).empty());
+  EXPECT_TRUE(printer.commands.empty());
+
+  // Typing is limited to four characters again once the text fits.
+  dialog->PageControl1->setCurrentIndex(1);
+  Edit("LabelLen")->setFocus();
+  Edit("LabelLen")->end(false);
+  QTest::keyClick(Edit("LabelLen"), Qt::Key_Backspace);
+  QTest::keyClicks(Edit("LabelLen"), QStringLiteral("77"));
+  EXPECT_EQ(Edit("LabelLen")->text(), Q("1040"));
+}
+
+// A printer rate the dialog does not offer cannot be saved: the save says so
+// and names the rate writing the file back will set.
+TEST_F(EepromTest, SavingARateTheDialogDoesNotOfferSaysWhatTheFileWillSet) {
+  printer.words[0x21] = 0x0003;
+  Show();
+  dialog->btnReadPrintClick();
+  EXPECT_EQ(Group("RgBaudeRate")->Index(), -1);
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("new.ini"), 0);
+  dialog->btnWrintFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls()[1].caption, Q("设备配置"));
+  EXPECT_EQ(prompter.Calls()[1].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompter.Calls()[1].text,
+            Q("打印机的波特率代码0003不在可选的每秒位数中:文件中不保存波特率,"
+              "写回打印机时将设置为9600"));
+
+  {
+    QFile file(Path("older.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Bund Set]\r\nBundSet=0008\r\n");
+  }
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("older.ini"), 0);
+  dialog->btnWrintFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls()[1].text,
+            Q("打印机的波特率代码0003不在可选的每秒位数中:文件中不保存波特率,"
+              "写回打印机时将按文件中原有的BundSet=0008设置为19200"));
+
+  // With a rate chosen the save says nothing more.
+  Group("RgBaudeRate")->SetIndex(2);
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("new.ini"), 0);
+  dialog->btnWrintFileClick();
+  EXPECT_EQ(prompter.Calls().size(), 1u);
+}
+
 TEST_F(EepromTest, OnAParallelLinkAFileCanBeLoadedAndWrittenToThePrinter) {
   const QString path = Path("parallel.ini");
   {
