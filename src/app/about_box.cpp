@@ -68,7 +68,8 @@ TAboutBox::TAboutBox(QWidget* parent)
   Place(programNameLabel, 81, 16, 142, 13);
 
   // The number is the build's own, the one --version prints.
-  versionLabel = new QLabel(QStringLiteral("版本: ") + QStringLiteral(KESTRA_VERSION_TEXT), framePanel);
+  versionLabel =
+      new QLabel(QStringLiteral("版本: ") + QStringLiteral(KESTRA_VERSION_TEXT), framePanel);
   versionLabel->setObjectName(QStringLiteral("Label1"));
   Place(versionLabel, 81, 39, 73, 13);
 

@@ -23,7 +23,7 @@ struct ProgramOption {
 
 std::span<const ProgramOption> ProgramOptions();
 
-// "kestra 3.27": what --version prints and the number the About box shows.
+// "kestra 3.27": what --version prints (the About box shows the same number).
 std::string VersionLine();
 
 // The --help text: a usage line, what the program is, the option table.

@@ -149,7 +149,8 @@ PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& p
       if (link::OpenUsbApiLink(port.entry) == link::OpenOutcome::kOpened) return {};
       return {kExitLinkFailure, "cannot open USB device " + name +
                                     " (API-mode printers are found by the vendor:product pairs "
-                                    "in KESTRA_USB_IDS)" + RefusalSuffix()};
+                                    "in KESTRA_USB_IDS)" +
+                                    RefusalSuffix()};
     case PortKindChoice::kUsbPrinter:
       if (link::OpenUsbPrinterLink(port.entry, port.listPosition) == link::OpenOutcome::kOpened) {
         return {};

@@ -213,16 +213,17 @@ TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
   if (!run.ran) GTEST_SKIP() << run.output;
   const std::string fix = ": add yourself to the group ";
   const std::string port = "/dev/.." + serial;  // a serial port is named by a /dev/ path
-  EXPECT_NE(run.output.find("1|kestra-cli: cannot open serial port " + port + ": Permission denied (" +
-                            port + " belongs to the group dialout" + fix +
-                            "dialout, then log in again)"),
-            std::string::npos)
+  EXPECT_NE(
+      run.output.find("1|kestra-cli: cannot open serial port " + port + ": Permission denied (" +
+                      port + " belongs to the group dialout" + fix + "dialout, then log in again)"),
+      std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("|1|kestra-cli: cannot open USB printer 1 in printer-class mode (the lp "
-                            "nodes in " +
-                            folder_.path().string() + "): " + printer +
-                            " belongs to the group lp" + fix + "lp, then log in again"),
-            std::string::npos)
+  EXPECT_NE(
+      run.output.find("|1|kestra-cli: cannot open USB printer 1 in printer-class mode (the lp "
+                      "nodes in " +
+                      folder_.path().string() + "): " + printer + " belongs to the group lp" + fix +
+                      "lp, then log in again"),
+      std::string::npos)
       << run.output;
 }
 

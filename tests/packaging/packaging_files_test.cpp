@@ -47,7 +47,8 @@ ShellRun Shell(const std::string& command) {
   if (pipe == nullptr) return run;
   std::array<char, 4096> buffer;
   std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.output.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -111,7 +112,7 @@ TEST(PackagingFiles, MetainfoPassesAppstreamValidation) {
     GTEST_SKIP() << "appstreamcli is missing: apt-get install appstream";
   }
   const ShellRun run = Shell("appstreamcli validate --no-net --no-color " +
-                        Quoted(kPackaging / (std::string(kAppId) + ".metainfo.xml")));
+                             Quoted(kPackaging / (std::string(kAppId) + ".metainfo.xml")));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("W:"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("E:"), std::string::npos) << run.output;
@@ -123,7 +124,7 @@ TEST(PackagingFiles, ManualPagesRenderWithoutWarnings) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
     const ShellRun run = Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
-                          Quoted(ManPage(program)) + " 2>&1 >/dev/null");
+                               Quoted(ManPage(program)) + " 2>&1 >/dev/null");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
   }
@@ -134,7 +135,8 @@ TEST(PackagingFiles, ManualPagesListEveryOptionThatHelpLists) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
     // No display: --help must not need one (help2man runs it while building).
-    const ShellRun help = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program.path) + " --help");
+    const ShellRun help =
+        Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program.path) + " --help");
     ASSERT_EQ(help.status, 0) << help.output;
     const std::set<std::string> options = LongOptions(help.output);
     EXPECT_TRUE(options.count("--help")) << help.output;
@@ -145,13 +147,15 @@ TEST(PackagingFiles, ManualPagesListEveryOptionThatHelpLists) {
 
 TEST(PackagingFiles, EveryPlaceShowsTheOneVersion) {
   for (const Program& program : {kPrograms[0], kPrograms[2]}) {
-    const ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program.path) + " --version");
+    const ShellRun run =
+        Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program.path) + " --version");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, std::string(program.name) + " " + kVersion + "\n");
   }
   const std::string metainfo = ReadFile(kPackaging / (std::string(kAppId) + ".metainfo.xml"));
   std::smatch release;
-  ASSERT_TRUE(std::regex_search(metainfo, release, std::regex(R"re(<release version="([^"]+)")re")));
+  ASSERT_TRUE(
+      std::regex_search(metainfo, release, std::regex(R"re(<release version="([^"]+)")re")));
   EXPECT_EQ(release[1], kVersion) << "the newest release in the metainfo";
   const std::string changelog = ReadFile(kPackaging / "changelog");
   EXPECT_TRUE(changelog.starts_with(std::string("kestra (") + kVersion + ")"))
@@ -171,7 +175,8 @@ std::pair<int, int> PngSize(const fs::path& file) {
   if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
   auto word = [&](std::size_t at) {
     int value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
     return value;
   };
   return {word(16), word(20)};

@@ -65,14 +65,13 @@ TEST_F(DeviceAccessTest, ANodeNobodyMayOpenSendsTheUserToTheAdministrator) {
   const std::string path = MakeNode("ttyLocked", 0000);
   const test::UnprivilegedRun run = test::RunUnprivileged([&] {
     const DeviceAccess access = CheckDeviceAccess(path);
-    return std::string(access.exists ? "exists " : "missing ") + (access.mayOpen ? "open" : "shut") +
-           "|" + DeviceAccessHint(path);
+    return std::string(access.exists ? "exists " : "missing ") +
+           (access.mayOpen ? "open" : "shut") + "|" + DeviceAccessHint(path);
   });
   if (!run.ran) GTEST_SKIP() << run.output;
   const std::string group = CheckDeviceAccess(path).group;
   EXPECT_EQ(run.output, "exists shut|" + path + " belongs to the group " + group +
-                            ": ask the administrator to give you read and write access to " +
-                            path);
+                            ": ask the administrator to give you read and write access to " + path);
 }
 
 TEST_F(DeviceAccessTest, AGroupNodeNamesTheGroupAndHowToJoinIt) {
@@ -83,10 +82,9 @@ TEST_F(DeviceAccessTest, AGroupNodeNamesTheGroupAndHowToJoinIt) {
     return access.group + "|" + access.fix + "|" + DeviceAccessHint(path);
   });
   if (!run.ran) GTEST_SKIP() << run.output;
-  EXPECT_EQ(run.output, "dialout|add yourself to the group dialout" + std::string(kFixForGroup) +
-                            "|" + path +
-                            " belongs to the group dialout: add yourself to the group dialout" +
-                            kFixForGroup);
+  EXPECT_EQ(run.output,
+            "dialout|add yourself to the group dialout" + std::string(kFixForGroup) + "|" + path +
+                " belongs to the group dialout: add yourself to the group dialout" + kFixForGroup);
 }
 
 TEST_F(DeviceAccessTest, NodesThatOpenOrDoNotExistGiveNoHint) {
@@ -125,8 +123,8 @@ TEST_F(DeviceAccessTest, ASerialPortTheUserMayNotOpenSaysWhyInItsError) {
            link::LastAccessRefusal();
   });
   if (!run.ran) GTEST_SKIP() << run.output;
-  const std::string hint = path + " belongs to the group dialout: add yourself to the group dialout" +
-                           kFixForGroup;
+  const std::string hint =
+      path + " belongs to the group dialout: add yourself to the group dialout" + kFixForGroup;
   EXPECT_EQ(run.output, "refused|Permission denied (" + hint + ")|" + hint);
 }
 
@@ -140,8 +138,8 @@ TEST_F(DeviceAccessTest, APrinterClassNodeTheUserMayNotOpenIsNoted) {
     return std::to_string(opened) + "|" + link::LastAccessRefusal();
   });
   if (!run.ran) GTEST_SKIP() << run.output;
-  EXPECT_EQ(run.output, "0|" + path + " belongs to the group lp: add yourself to the group lp" +
-                            kFixForGroup);
+  EXPECT_EQ(run.output,
+            "0|" + path + " belongs to the group lp: add yourself to the group lp" + kFixForGroup);
 }
 
 }  // namespace
