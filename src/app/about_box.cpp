@@ -67,7 +67,9 @@ TAboutBox::TAboutBox(QWidget* parent)
   programNameLabel->setObjectName(QStringLiteral("Version"));
   Place(programNameLabel, 81, 16, 142, 13);
 
-  versionLabel = new QLabel(QStringLiteral("版本: 3.27"), framePanel);
+  // The number is the build's own, the one --version prints.
+  versionLabel =
+      new QLabel(QStringLiteral("版本: ") + QStringLiteral(KESTRA_VERSION_TEXT), framePanel);
   versionLabel->setObjectName(QStringLiteral("Label1"));
   Place(versionLabel, 81, 39, 73, 13);
 

@@ -12,12 +12,16 @@
 // This is where the program's parts are chosen: the operating system's link
 // backends, the Qt message boxes and file dialogs, and the real link for the
 // main window. Tests put their fakes in the same places.
+//
+// --help and --version are answered first, before Qt looks for a display.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/demo_printer.h"
+#include "app/program_options.h"
 #include "app/start_up.h"
 #include "link/link_io.h"
 #include "link/link_state.h"
@@ -29,6 +33,11 @@
 #include "ui/terminal/main_form.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto information =
+          kestra::app::InformationRequested(std::vector<std::string>(argv + 1, argv + argc))) {
+    std::fputs(information->c_str(), stdout);
+    return 0;
+  }
   kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
 
   // Before anything can open COM1 (see app/demo_printer.h).
@@ -37,6 +46,10 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kestra::ui::texts::kProgramTitle));
+  QApplication::setApplicationVersion(QStringLiteral(KESTRA_VERSION_TEXT));
+  // The installed menu entry's name: lets a Wayland desktop put the entry's
+  // icon and name on the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.kestra.PrinterTool"));
   kestra::ui::QtPrompter prompter;
   kestra::ui::SetActivePrompter(&prompter);
 

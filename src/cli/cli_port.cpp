@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/cli_command.h"
+#include "link/access_refusal.h"
 #include "link/link_state.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
@@ -39,6 +40,13 @@ std::optional<int> PositionOf(Field field, int wanted) {
     if (field(link::OpenValuesFor(positions)) == wanted) return position;
   }
   return std::nullopt;
+}
+
+// A USB open the system refused for lack of permission: what would let the
+// user in. (A serial port's refusal is already in its error text.)
+std::string RefusalSuffix() {
+  const std::string refusal = link::LastAccessRefusal();
+  return refusal.empty() ? "" : ": " + refusal;
 }
 
 }  // namespace
@@ -141,13 +149,14 @@ PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& p
       if (link::OpenUsbApiLink(port.entry) == link::OpenOutcome::kOpened) return {};
       return {kExitLinkFailure, "cannot open USB device " + name +
                                     " (API-mode printers are found by the vendor:product pairs "
-                                    "in KESTRA_USB_IDS)"};
+                                    "in KESTRA_USB_IDS)" +
+                                    RefusalSuffix()};
     case PortKindChoice::kUsbPrinter:
       if (link::OpenUsbPrinterLink(port.entry, port.listPosition) == link::OpenOutcome::kOpened) {
         return {};
       }
       return {kExitLinkFailure, "cannot open " + name + " in printer-class mode (the lp nodes in " +
-                                    platform::UsblpFolder() + ")"};
+                                    platform::UsblpFolder() + ")" + RefusalSuffix()};
   }
   return {kExitUsage, "unknown port"};
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "link/access_refusal.h"
 #include "link/link_state.h"
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
@@ -25,6 +26,7 @@ OpenOutcome MarkOpened() {
 }  // namespace
 
 void CloseCurrentLink() {
+  ForgetAccessRefusal();
   LinkStateRecord& state = LinkState();
   if (state.ComHandle.load()) {
     CloseSerial();

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
+
+#include "link/access_refusal.h"
 
 namespace kestra::platform {
 namespace {
@@ -37,7 +40,8 @@ bool UserListedInGroup(gid_t gid) {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr) {
     return false;
   }
   int count = 64;
@@ -82,6 +86,16 @@ std::string DeviceAccessHint(const std::string& path) {
   const std::string owner =
       access.group.empty() ? path : path + " belongs to the group " + access.group;
   return owner + ": " + access.fix;
+}
+
+std::string NoteIfAccessRefused(const std::string& path, int error) {
+  if (error != EACCES && error != EPERM) return {};
+  std::string hint = DeviceAccessHint(path);
+  // The node's modes allow the open, yet it was refused: a security module
+  // or a seat's access list said no, and only the administrator can tell why.
+  if (hint.empty()) hint = path + ": ask the administrator to give you read and write access to it";
+  link::NoteAccessRefusal(hint);
+  return hint;
 }
 
 }  // namespace kestra::platform

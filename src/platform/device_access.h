@@ -28,4 +28,10 @@ DeviceAccess CheckDeviceAccess(const std::string& path);
 // node exists and may be opened, or does not exist.
 std::string DeviceAccessHint(const std::string& path);
 
+// After an open of path failed with the errno value error: when the system
+// refused it for lack of permission (EACCES, EPERM), notes the hint for the
+// port dialog and kestra-cli (link/access_refusal.h) and returns it; returns
+// empty and notes nothing for any other failure.
+std::string NoteIfAccessRefused(const std::string& path, int error);
+
 }  // namespace kestra::platform

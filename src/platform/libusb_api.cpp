@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "codec/hex_digits.h"
+#include "platform/device_access.h"
 
 namespace kestra::platform {
 namespace {
@@ -92,6 +95,15 @@ bool Matches(const std::vector<UsbId>& ids, libusb_device* device) {
   if (libusb_get_device_descriptor(device, &descriptor) != 0) return false;
   const UsbId id{descriptor.idVendor, descriptor.idProduct};
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The usbfs node libusb opens for the device, as udev names it.
+std::string UsbNodePath(libusb_device* device) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/dev/bus/usb/%03u/%03u",
+                static_cast<unsigned>(libusb_get_bus_number(device)),
+                static_cast<unsigned>(libusb_get_device_address(device)));
+  return path;
 }
 
 }  // namespace
@@ -223,7 +235,12 @@ std::int32_t LibusbApiLibrary::OpenDeviceX(std::int32_t index) {
   const std::optional<BulkPipes> pipes = FindBulkPipes(device);
   if (!pipes) return -1;
   libusb_device_handle* rawHandle = nullptr;
-  if (libusb_open(device, &rawHandle) != 0) return -1;
+  if (const int opened = libusb_open(device, &rawHandle); opened != 0) {
+    // The /dev/bus/usb nodes are root's unless a udev rule gives the user at
+    // the seat access; name the node so the user knows which pair to add.
+    if (opened == LIBUSB_ERROR_ACCESS) NoteIfAccessRefused(UsbNodePath(device), EACCES);
+    return -1;
+  }
   DeviceHandle handle(rawHandle);
   libusb_set_auto_detach_kernel_driver(handle.get(), 1);
   if (libusb_claim_interface(handle.get(), pipes->interfaceNumber) != 0) return -1;

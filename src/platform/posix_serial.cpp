@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "link/unique_fd.h"
+#include "platform/device_access.h"
 #include "platform/linux_termios2.h"
 #include "platform/posix_line_settings.h"
 
@@ -224,7 +225,15 @@ class PosixOpener final : public link::SerialDeviceOpener {
  public:
   std::unique_ptr<link::SerialDevice> Open(const std::string& path, std::string& error) override {
     link::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return Fail(errno, error);
+    if (!fd.valid()) {
+      const int reason = errno;
+      // "Permission denied" alone leaves the user stuck: say whose the port is
+      // and what would let them open it.
+      const std::string hint = NoteIfAccessRefused(path, reason);
+      Fail(reason, error);
+      if (!hint.empty()) error += " (" + hint + ")";
+      return nullptr;
+    }
     // Only a terminal is a serial port; its settings now are what Close puts back.
     termios original{};
     if (tcgetattr(fd.get(), &original) != 0) return Fail(errno, error);

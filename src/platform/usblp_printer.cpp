@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/device_access.h"
+
 namespace kestra::platform {
 namespace {
 
@@ -57,8 +59,14 @@ std::int32_t UsblpPrinterLibrary::EnumQzUSBPrinter() {
 std::int32_t UsblpPrinterLibrary::OpenQzUSBPrinter(std::int32_t number) {
   const std::vector<std::string> nodes = UsblpNodes(UsblpFolder());
   if (number < 1 || static_cast<std::size_t>(number) > nodes.size()) return 0;
-  link::UniqueFd fd(::open(nodes[number - 1].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return 0;
+  const std::string& node = nodes[number - 1];
+  link::UniqueFd fd(::open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
+    // The usblp nodes belong to the group lp unless the udev rule gave the
+    // user at the seat access: say so instead of failing without a reason.
+    NoteIfAccessRefused(node, errno);
+    return 0;
+  }
   std::lock_guard lock(mutex_);
   node_ = std::make_shared<link::UniqueFd>(std::move(fd));
   return number;

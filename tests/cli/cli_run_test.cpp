@@ -3,9 +3,11 @@
 // folder of pseudo-terminals standing in for usblp nodes (printer class).
 // What reaches the printer, the exit status and the words on standard error.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "sim/virtual_printer.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 extern char** environ;
 
@@ -176,6 +179,52 @@ TEST_F(CliRunTest, APortThatDoesNotOpenExitsOne) {
       RunCli({"--port", "3", "download", file}, {"KESTRA_USBLP_DIR=" + folder_.path().string()});
   EXPECT_EQ(usb.status, 1) << usb.err;
   EXPECT_NE(usb.err.find("cannot open USB printer 3"), std::string::npos) << usb.err;
+}
+
+// Run by an ordinary user (root opens anything): a serial port of the group
+// dialout and a printer-class node of the group lp.
+TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root (to give nodes to the groups dialout and lp)";
+  namespace fs = std::filesystem;
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(folder_.path(), open);
+  const std::string file = WriteFile("ABC");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  const std::string serial = WriteFile("", "ttyUSB0");
+  const std::string printer = WriteFile("", "lp0");
+  // getgrnam answers in one static record: take each id before the next call.
+  const struct group* dialout = ::getgrnam("dialout");
+  if (dialout == nullptr) GTEST_SKIP() << "no group dialout here";
+  ASSERT_EQ(::chown(serial.c_str(), 0, dialout->gr_gid), 0);
+  const struct group* lp = ::getgrnam("lp");
+  if (lp == nullptr) GTEST_SKIP() << "no group lp here";
+  ASSERT_EQ(::chown(printer.c_str(), 0, lp->gr_gid), 0);
+  ::chmod(serial.c_str(), 0660);
+  ::chmod(printer.c_str(), 0660);
+
+  const UnprivilegedRun run = RunUnprivileged([&] {
+    const CliRun toSerial = RunCli({"--port", "/dev/.." + serial, "download", file});
+    const CliRun toPrinter =
+        RunCli({"--port", "1", "download", file}, {"KESTRA_USBLP_DIR=" + folder_.path().string()});
+    return std::to_string(toSerial.status) + "|" + toSerial.err + "|" +
+           std::to_string(toPrinter.status) + "|" + toPrinter.err;
+  });
+  if (!run.ran) GTEST_SKIP() << run.output;
+  const std::string fix = ": add yourself to the group ";
+  const std::string port = "/dev/.." + serial;  // a serial port is named by a /dev/ path
+  EXPECT_NE(
+      run.output.find("1|kestra-cli: cannot open serial port " + port + ": Permission denied (" +
+                      port + " belongs to the group dialout" + fix + "dialout, then log in again)"),
+      std::string::npos)
+      << run.output;
+  EXPECT_NE(
+      run.output.find("|1|kestra-cli: cannot open USB printer 1 in printer-class mode (the lp "
+                      "nodes in " +
+                      folder_.path().string() + "): " + printer + " belongs to the group lp" + fix +
+                      "lp, then log in again"),
+      std::string::npos)
+      << run.output;
 }
 
 TEST_F(CliRunTest, ASerialDownloadReachesTheVirtualPrinterAfterTheLinkTest) {

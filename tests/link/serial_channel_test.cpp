@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
 #include "support/pty_peer.h"
+#include "support/unprivileged.h"
 
 namespace kestra::link {
 namespace {
@@ -202,36 +202,21 @@ TEST_F(SerialChannelTest, FailuresKeepTheReasonAndLeakNothing) {
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 
-// Root opens any node, so as root the refusal is met by a child that gave
-// root up.
+// Root opens any node, so the refusal is met by a child with the rights of an
+// ordinary user. The system's reason comes first, then whose the node is and
+// what would let the user open it.
 TEST_F(SerialChannelTest, PermissionDeniedKeepsTheReason) {
   const std::string node = peer.path();
   ASSERT_EQ(chmod(node.c_str(), 0), 0);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(OpenSerial(node, 19200, 8, 1, 1, 0));
-    EXPECT_EQ(LastSerialError(), "Permission denied");
-    return;
-  }
-  int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (setresuid(65534, 65534, 65534) != 0) _exit(2);
-    const std::string outcome =
-        OpenSerial(node, 19200, 8, 1, 1, 0) ? std::string("opened") : LastSerialError();
-    [[maybe_unused]] const ssize_t n = write(pipeEnds[1], outcome.data(), outcome.size());
-    _exit(0);
-  }
-  close(pipeEnds[1]);
-  char outcome[128] = {};
-  [[maybe_unused]] const ssize_t n = read(pipeEnds[0], outcome, sizeof outcome - 1);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_STREQ(outcome, "Permission denied");
+  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+    return OpenSerial(node, 19200, 8, 1, 1, 0) ? std::string("opened") : LastSerialError();
+  });
+  ASSERT_TRUE(run.ran) << run.output;
+  EXPECT_TRUE(run.output.starts_with("Permission denied (" + node + " belongs to the group "))
+      << run.output;
+  EXPECT_TRUE(run.output.ends_with(": ask the administrator to give you read and write access to " +
+                                   node + ")"))
+      << run.output;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/access_refusal.h"
+
 namespace kestra::test {
 namespace {
 
@@ -138,6 +140,7 @@ std::int32_t FakeUsbPrinterLibrary::OpenQzUSBPrinter(std::int32_t number) {
   std::lock_guard lock(mutex_);
   const bool opens = number >= 1 && number <= printerCount && !refusingPrinters.count(number);
   if (opens) open_ = number;
+  if (!opens && !refusalHint.empty()) link::NoteAccessRefusal(refusalHint);
   const std::int32_t result = opens ? number : 0;
   calls_.push_back(Line("OpenQzUSBPrinter", {number}) + " = " + std::to_string(result));
   return result;

@@ -102,6 +102,9 @@ class FakeUsbPrinterLibrary final : public link::UsbPrinterLibrary {
   // The scenario; set before the code under test runs.
   std::int32_t printerCount = 0;
   std::set<std::int32_t> refusingPrinters;  // numbers that do not open
+  // Noted (link/access_refusal.h) when a refusing printer is opened, as the
+  // real backend does when the system refuses the user access to the node.
+  std::string refusalHint;
 
  private:
   std::mutex mutex_;

@@ -1,6 +1,7 @@
 // kestra-printer-sim: a virtual printer on a pseudo-terminal, run on its own.
 //
 //   kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]
+//                      | --help | --version
 //
 // Prints the device path it serves on one line, then answers the printer
 // commands on it until SIGINT or SIGTERM. --link makes PATH a symbolic link to
@@ -22,13 +23,20 @@
 namespace {
 
 void PrintUsage(std::FILE* to) {
+  // help2man makes the manual page from this text: keep the GNU layout.
   std::fputs(
-      "usage: kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]\n"
+      "Usage: kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]\n"
+      "Serve a virtual label printer on a pseudo-terminal: print the device path,\n"
+      "then answer the printer commands there until interrupted.\n"
+      "\n"
+      "Options:\n"
       "  --version-text TEXT  answer to the version query (a text beginning with\n"
       "                       VKTA makes the tool use its legacy configuration dialog)\n"
       "  --link PATH          also reach the device through the symbolic link PATH\n"
       "  --stream RATE        send numbered text lines without end, RATE bytes a\n"
-      "                       second (0: as fast as the line takes them)\n",
+      "                       second (0: as fast as the line takes them)\n"
+      "  --help               print this help and exit\n"
+      "  --version            print the version and exit\n",
       to);
 }
 
@@ -51,6 +59,10 @@ int main(int argc, char* argv[]) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       PrintUsage(stdout);
+      return 0;
+    }
+    if (option == "--version") {
+      std::printf("kestra-printer-sim %s\n", KESTRA_VERSION_TEXT);
       return 0;
     }
     if ((option == "--version-text" || option == "--link") && i + 1 < argc) {

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "link/access_refusal.h"
 #include "link/link_state.h"
 #include "link/port_open.h"
 #include "link/usb_calls.h"
@@ -334,16 +335,16 @@ bool TSetPort::connectChosenLink() {
       message(texts::kCaption, texts::kBadPortName, false);
       break;
     case OpenOutcome::kSerialNotOpened:
-      message(texts::kCaption, texts::kSerialNotOpened, false);
-      report(Q(texts::kStatusEarlyFailure), LinkControls::kUnchanged);
+      reportOpenFailure(texts::kCaption, texts::kSerialNotOpened, false,
+                        texts::kStatusEarlyFailure);
       break;
     case OpenOutcome::kUsbApiNotOpened:
-      message(texts::kUsbApiCaption, texts::kUsbApiNotOpened, true);
-      report(Q(texts::kStatusUsbApiFailure), LinkControls::kUnchanged);
+      reportOpenFailure(texts::kUsbApiCaption, texts::kUsbApiNotOpened, true,
+                        texts::kStatusUsbApiFailure);
       break;
     case OpenOutcome::kUsbPrinterNotOpened:
-      message(texts::kCaption, texts::kUsbPrinterNotOpened, true);
-      report(Q(texts::kStatusEarlyFailure), LinkControls::kUnchanged);
+      reportOpenFailure(texts::kCaption, texts::kUsbPrinterNotOpened, true,
+                        texts::kStatusEarlyFailure);
       break;
     case OpenOutcome::kNoUsbDevice:
       break;
@@ -423,6 +424,18 @@ void TSetPort::report(const QString& statusText, LinkControls controls) {
 void TSetPort::message(const char* caption, const char* text, bool informationIcon) {
   ui::ActivePrompter().ShowMessage(
       Q(caption), Q(text), informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
+}
+
+void TSetPort::reportOpenFailure(const char* caption, const char* text, bool informationIcon,
+                                 const char* statusText) {
+  // "Permission denied" is the first wall on Linux (a serial port of the
+  // group dialout, a usblp node of lp); the dialog's own words cannot say
+  // which group or what to do, so the refusal's hint follows them.
+  const QString refusal = Q(link::LastAccessRefusal());
+  ui::ActivePrompter().ShowMessage(
+      Q(caption), refusal.isEmpty() ? Q(text) : Q(text) + QLatin1Char('\n') + refusal,
+      informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
+  report(Q(statusText) + refusal, LinkControls::kUnchanged);
 }
 
 }  // namespace kestra::portset

@@ -101,6 +101,10 @@ class TSetPort : public QDialog {
   bool connectChosenLink();
   void report(const QString& statusText, LinkControls controls);
   void message(const char* caption, const char* text, bool informationIcon);
+  // An open that failed: the box and the status text, each followed by what
+  // would let the user open the device when the system refused access.
+  void reportOpenFailure(const char* caption, const char* text, bool informationIcon,
+                         const char* statusText);
 };
 
 }  // namespace kestra::portset

@@ -21,10 +21,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "link/access_refusal.h"
 #include "link/link_state.h"
 #include "link/port_open.h"
+#include "link/serial_device.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
 #include "ui/support/help_catcher.h"
@@ -301,6 +304,69 @@ TEST_F(SetPortTest, PortThatCannotBeOpenedSaysSoWithoutTheBlank) {
   ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
   EXPECT_TRUE(DialogOpen());
   EXPECT_FALSE(link::LinkState().PortOpen);
+}
+
+// A serial backend whose every open the system refuses, the way the real one
+// reports a port of a group the user is not in.
+// Installed for its lifetime; the next tests get the real backend back.
+class RefusingSerialOpener final : public link::SerialDeviceOpener {
+ public:
+  explicit RefusingSerialOpener(std::string hint) : hint_(std::move(hint)) {
+    link::LinkBackends backends = link::Backends();
+    previous_ = std::exchange(backends.serial, this);
+    link::SetLinkBackends(backends);
+  }
+  ~RefusingSerialOpener() override {
+    link::LinkBackends backends = link::Backends();
+    backends.serial = previous_;
+    link::SetLinkBackends(backends);
+  }
+  std::unique_ptr<link::SerialDevice> Open(const std::string&, std::string& error) override {
+    link::NoteAccessRefusal(hint_);
+    error = "Permission denied (" + hint_ + ")";
+    return nullptr;
+  }
+
+ private:
+  std::string hint_;
+  link::SerialDeviceOpener* previous_ = nullptr;
+};
+
+constexpr char kDialoutHint[] =
+    "/dev/ttyUSB0 belongs to the group dialout: add yourself to the group dialout, then log in "
+    "again";
+
+TEST_F(SetPortTest, PortTheUserMayNotOpenNamesTheDeviceItsGroupAndTheFix) {
+  RefusingSerialOpener refusing(kDialoutHint);
+  Show();
+  TypePortName("/dev/ttyUSB0");
+  PressOk();
+  ExpectOneMessage("端口设置", QString("串口没有打开\n") + kDialoutHint, PromptIcon::None);
+  ExpectOneUpdate(QString("端口名称：") + kDialoutHint, LinkControls::kUnchanged);
+  EXPECT_TRUE(DialogOpen());
+}
+
+TEST_F(SetPortTest, PrinterClassPrinterTheUserMayNotOpenNamesTheFix) {
+  const QString hint =
+      "/dev/usb/lp0 belongs to the group lp: add yourself to the group lp, then log in again";
+  fakes_.usbPrinter.printerCount = 1;
+  fakes_.usbPrinter.refusingPrinters = {1};
+  fakes_.usbPrinter.refusalHint = hint.toStdString();
+  TSetPort& dialog = Show();
+  Click(dialog.usbPrinterRadio);
+  PressOk();
+  ExpectOneMessage("端口设置", "USB接口没有打开!\n" + hint, PromptIcon::Information);
+  ExpectOneUpdate("端口名称：" + hint, LinkControls::kUnchanged);
+}
+
+TEST_F(SetPortTest, AnEarlierRefusalIsNotShownForALaterFailureOfAnotherKind) {
+  link::NoteAccessRefusal(kDialoutHint);
+  PointCom(5, ::testing::TempDir() + "no-such-serial-port");
+  Show();
+  TypePortName("COM5");
+  PressOk();
+  ExpectOneMessage("端口设置", "串口没有打开", PromptIcon::None);
+  ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
 }
 
 TEST_F(SetPortTest, DevicePathsAreOfferedAndOpenedAsTheyStand) {
