@@ -34,7 +34,8 @@ TEST(ParsePortName, TakesEveryNameThePortDialogTakes) {
       {"LPT3", std::nullopt, "", 0},
       {"printer", std::nullopt, "", 0},
       {"", std::nullopt, "", 0},
-      {"/tmp/printer", std::nullopt, "", 0},
+      {"/tmp/printer", PortKindChoice::kSerial, "/tmp/printer", 0},  // checked by ResolvePortPath
+      {"printers/one", PortKindChoice::kSerial, "printers/one", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

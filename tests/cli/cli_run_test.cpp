@@ -167,8 +167,8 @@ TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIs
 
 TEST_F(CliRunTest, APortThatDoesNotOpenExitsOne) {
   const std::string file = WriteFile("ABC");
-  const CliRun serial = RunCli(
-      {"--port", (folder_.path() / "ttyNone").string().insert(0, "/dev/../"), "download", file});
+  // A character device, but no serial port: the line settings do not take.
+  const CliRun serial = RunCli({"--port", "/dev/null", "download", file});
   EXPECT_EQ(serial.status, 1) << serial.err;
   EXPECT_NE(serial.err.find("cannot open serial port"), std::string::npos) << serial.err;
 
