@@ -1,0 +1,113 @@
+// The protocol log: the catalogue's names for the bytes of a write, and the
+// lines as they land in the file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/transfer_log.h"
+#include "protocol/command_names.h"
+#include "protocol/commands.h"
+#include "protocol/protocol_log.h"
+#include "support/temp_folder.h"
+
+namespace kestra::protocol {
+namespace {
+
+using link::TransferDirection;
+
+TEST(CommandName, NamesEveryCommandOfTheCatalogueAndNothingElse) {
+  const std::pair<std::string, const char*> cases[] = {
+      {LinkTestCmd(), "LinkTestCmd"},
+      {ResetCmd(), "ResetCmd"},
+      {VersionCmd(), "VersionCmd"},
+      {SelfTestCmd(), "SelfTestCmd"},
+      {FontListCmd(), "FontListCmd"},
+      {GraphicsListCmd(), "GraphicsListCmd"},
+      {ClearFontsCmd(), "ClearFontsCmd"},
+      {UpgradeCmd(), "UpgradeCmd"},
+      {RegisterReadCmd("1E"), "RegisterReadCmd 0x1E"},
+      {RegisterReadCmd("2e"), "RegisterReadCmd 0x2e"},
+      {RegisterWriteCmd("1E", "0123"), "RegisterWriteCmd 0x1E=0123"},
+      {CommandCheckPrefixCmd(), "CommandCheckPrefixCmd"},
+      {CommandCheckCmd(1), "CommandCheckCmd 1"},
+      {CommandCheckCmd(0), "CommandCheckCmd 0"},
+      {ConfigUpdateEndCmd(), "ConfigUpdateEndCmd"},
+      {AuthenticateCmd("ABCDEF123456"), "AuthenticateCmd"},
+      {AmountQueryCmd(), "AmountQueryCmd"},
+      {AmountClearCmd(12), "AmountClearCmd"},
+      {DeviceNumberReadCmd(), "DeviceNumberReadCmd"},
+      {DeviceNumberWriteCmd("202400000001"), "DeviceNumberWriteCmd"},
+      {FirmwareQueryCmd(), "FirmwareQueryCmd"},
+      {"A", ""},
+      {"\x02", ""},
+      {"\x02Ke1", ""},  // a register read cut short
+      {"\x02L\r\n", ""},
+      {"hello", ""},
+  };
+  for (const auto& [bytes, name] : cases) {
+    EXPECT_EQ(CommandName(bytes), name) << name;
+  }
+}
+
+TEST(ProtocolLogLine, CarriesTimePortDirectionCountTextHexAndName) {
+  struct Case {
+    TransferDirection direction;
+    std::string bytes;
+    bool written;
+    const char* line;
+  };
+  const Case cases[] = {
+      {TransferDirection::kSent, LinkTestCmd(), true, "1.500 COM1 TX 2 <\\x02>k\t02 6B\tLinkTestCmd\n"},
+      {TransferDirection::kReceived, "Y", true, "1.500 COM1 RX 1 Y\t59\n"},
+      {TransferDirection::kSent, RegisterReadCmd("1E"), true,
+       "1.500 COM1 TX 5 <\\x02>Ke1E\t02 4B 65 31 45\tRegisterReadCmd 0x1E\n"},
+      // CR LF must not break the line.
+      {TransferDirection::kReceived, "0400\r\n", true,
+       "1.500 COM1 RX 6 0400<\\x0D><\\x0A>\t30 34 30 30 0D 0A\n"},
+      {TransferDirection::kSent, "A", false, "1.500 COM1 TX 1 A\t41 (failed)\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProtocolLog::FormatLine(1.5, "COM1", c.direction, c.bytes, c.written), c.line);
+  }
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "wire.log").string();
+  ProtocolLog log(path);
+  ASSERT_TRUE(log.Opened()) << log.Error();
+  link::SetTransferLog(&log);
+  std::thread([] {
+    ProtocolLog::SetThreadPortName("/dev/pts/7");
+    link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
+  }).join();
+  // Written at once: nothing waits in a buffer for the end.
+  std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" /dev/pts/7 TX 5 "), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("RegisterReadCmd 0x1E")) << lines[0];
+
+  link::SetTransferLog(nullptr);
+  link::NoteTransfer(TransferDirection::kSent, "ignored");
+  EXPECT_EQ(Lines(path).size(), 1u) << "a log no longer in force got a line";
+}
+
+TEST(ProtocolLogFile, AFileThatCannotBeCreatedSaysWhy) {
+  ProtocolLog log("/nonexistent-folder/wire.log");
+  EXPECT_FALSE(log.Opened());
+  EXPECT_FALSE(log.Error().empty());
+}
+
+}  // namespace
+}  // namespace kestra::protocol
