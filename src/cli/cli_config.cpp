@@ -152,21 +152,26 @@ int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
   });
 }
 
+// "word 0x00 (Label Len/LabelLen, 标签长度:)": the address, the INI entry
+// that carries the word and the caption the dialog shows beside it.
 std::string WordLabel(const config::RegisterMap& map, int address) {
-  std::string label = "word 0x" + config::Hex4(static_cast<std::uint16_t>(address)).substr(2);
+  const config::WordRow* word = map.FindWord(address);
+  std::string caption = word != nullptr ? std::string(word->caption) : std::string();
+  std::string_view control = word != nullptr ? word->control : std::string_view();
+  if (caption.empty() && !control.empty()) {
+    if (const config::ControlRow* row = map.FindControl(control)) caption = row->caption;
+  }
+  std::string iniKey;
   for (const config::IniSaveRow& row : map.saveOrder) {
-    if (row.address == address) return label + " (" + std::string(row.key) + ")";
-  }
-  if (const config::WordRow* word = map.FindWord(address); word && !word->caption.empty()) {
-    return label + " (" + std::string(word->caption) + ")";
-  }
-  for (const config::WordRow& word : map.words) {
-    if (word.address != address || word.control.empty()) continue;
-    if (const config::ControlRow* control = map.FindControl(word.control)) {
-      return label + " (" + std::string(control->caption) + ")";
+    if (row.address == address || (!control.empty() && row.control == control)) {
+      iniKey = std::string(row.section) + "/" + std::string(row.key);
+      break;
     }
   }
-  return label;
+  std::string names = iniKey;
+  if (!caption.empty()) names += (names.empty() ? "" : ", ") + caption;
+  std::string label = "word 0x" + config::Hex4(static_cast<std::uint16_t>(address)).substr(2);
+  return names.empty() ? label : label + " (" + names + ")";
 }
 
 // Reads back every word the update wrote, in its order, and names each that
