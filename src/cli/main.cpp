@@ -259,10 +259,8 @@ int RunWithLog(const Command& command, const GlobalOptions& options,
     PrintError("cannot write the log " + options.logPath + ": " + log.Error());
     return kExitFileError;
   }
-  link::SetTransferLog(&log);
-  const int status = command.run(options, args);
-  link::SetTransferLog(nullptr);
-  return status;
+  const link::ScopedTransferLog inForce(&log);
+  return command.run(options, args);
 }
 
 int Main(int argc, char* argv[]) {

@@ -26,6 +26,15 @@ class TransferLog {
 // The log in force for the whole process (not owned); nullptr for none.
 void SetTransferLog(TransferLog* log);
 
+// Puts a log in force for its lifetime and takes it out again after.
+class ScopedTransferLog {
+ public:
+  explicit ScopedTransferLog(TransferLog* log) { SetTransferLog(log); }
+  ~ScopedTransferLog() { SetTransferLog(nullptr); }
+  ScopedTransferLog(const ScopedTransferLog&) = delete;
+  ScopedTransferLog& operator=(const ScopedTransferLog&) = delete;
+};
+
 // Reports one transfer to the log in force; does nothing without one.
 void NoteTransfer(TransferDirection direction, std::string_view bytes, bool written = true);
 

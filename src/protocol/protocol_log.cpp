@@ -14,17 +14,26 @@
 namespace kestra::protocol {
 namespace {
 
+// How often the writer looks for new lines: the most a line waits.
+constexpr auto kWriteEvery = std::chrono::milliseconds(2);
+
 thread_local std::string threadPortName;
 
-// The open link's name in the calling thread's record, as the status bar
-// shows it.
-std::string LinkNameInForce() {
-  const link::LinkStateRecord& state = link::LinkState();
-  if (state.PortKind == link::kPortSerial) {
-    if (!state.SerialPortName.empty()) return state.SerialPortName;
-    if (const auto device = state.ComHandle.load()) return "serial";
+// The kind of the link in force on this thread. Only atomics are read: the
+// record's names change on the window's thread while workers transfer.
+std::string LinkKindInForce() {
+  switch (link::LinkState().PortKind.load()) {
+    case link::kPortSerial:
+      return "serial";
+    case link::kPortParallel:
+      return "LPT";
+    case link::kPortUsbApi:
+      return "USB-API";
+    case link::kPortUsbPrinter:
+      return "USB-printer";
+    default:
+      return "-";
   }
-  return state.LinkName.empty() ? "-" : state.LinkName;
 }
 
 }  // namespace
@@ -32,10 +41,22 @@ std::string LinkNameInForce() {
 ProtocolLog::ProtocolLog(const std::string& path)
     : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644)),
       start_(std::chrono::steady_clock::now()) {
-  if (!fd_.valid()) error_ = std::strerror(errno);
+  if (!fd_.valid()) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  writer_ = std::thread(&ProtocolLog::WriteBatches, this);
 }
 
-ProtocolLog::~ProtocolLog() = default;
+ProtocolLog::~ProtocolLog() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  writer_.join();
+}
 
 bool ProtocolLog::Opened() const {
   return fd_.valid();
@@ -91,11 +112,50 @@ void ProtocolLog::Transfer(link::TransferDirection direction, std::string_view b
   if (!fd_.valid()) return;
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  const std::string port = threadPortName.empty() ? LinkNameInForce() : threadPortName;
-  const std::string line = FormatLine(ms, port, direction, bytes, written);
-  // One write per line: with O_APPEND the lines of several threads land
-  // whole and in order, and nothing waits in a buffer for a crash to lose.
-  [[maybe_unused]] const ssize_t wrote = ::write(fd_.get(), line.data(), line.size());
+  Record record{ms, threadPortName.empty() ? LinkKindInForce() : threadPortName, direction,
+                std::string(bytes), written};
+  std::lock_guard lock(mutex_);
+  pending_.push_back(std::move(record));
+  ++handedOver_;
+}
+
+void ProtocolLog::Flush() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t wanted = handedOver_;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return inFile_ >= wanted || !writer_.joinable(); });
+}
+
+void ProtocolLog::WriteBatches() {
+  std::vector<Record> batch;
+  std::string text;
+  for (;;) {
+    bool last = false;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait_for(lock, kWriteEvery, [this] { return closing_; });
+      batch.swap(pending_);
+      last = closing_;
+    }
+    text.clear();
+    for (const Record& record : batch) {
+      text += FormatLine(record.ms, record.port, record.direction, record.bytes, record.written);
+    }
+    // A full disk or a yanked stick loses the log, never the transfer.
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t wrote = ::write(fd_.get(), text.data() + done, text.size() - done);
+      if (wrote <= 0) break;
+      done += static_cast<std::size_t>(wrote);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      inFile_ += batch.size();
+    }
+    changed_.notify_all();
+    batch.clear();
+    // Nothing is handed over once the log is closing: the swap took the rest.
+    if (last) return;
+  }
 }
 
 }  // namespace kestra::protocol

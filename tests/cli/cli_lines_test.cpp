@@ -54,6 +54,21 @@ class CliLinesTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+TEST_F(CliLinesTest, HelpDocumentsEveryCommandOptionAndStatusAndVersionSaysWhichBuild) {
+  const CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* word :
+       {"ports", "query version | fonts | graphics", "reset", "self-test", "clear-fonts",
+        "send TEXT", "--hex", "--file PAGE", "--wait MS", "--hex-reply", "diff A.ini [B.ini]",
+        "show [FILE.ini]", "--verify", "--yes", "--json", "--log FILE", "--dry-run", "--version",
+        "PORT,PORT", "{port}", "4  config diff"}) {
+    EXPECT_TRUE(Has(help.out, word)) << word;
+  }
+  const CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("kestra-cli ")) << version.out;
+}
+
 TEST_F(CliLinesTest, APortPathMustLeadToACharacterDeviceAndAnyLinkToOneWorks) {
   auto printer = Printer();
   const std::filesystem::path link = folder_.path() / "kestra-printer";

@@ -92,7 +92,8 @@ TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
     ProtocolLog::SetThreadPortName("/dev/pts/7");
     link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
   }).join();
-  // Written at once: nothing waits in a buffer for the end.
+  // In the file before the log closes, not only at its end.
+  log.Flush();
   std::vector<std::string> lines = Lines(path);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(" /dev/pts/7 TX 5 "), std::string::npos) << lines[0];
@@ -100,7 +101,35 @@ TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
 
   link::SetTransferLog(nullptr);
   link::NoteTransfer(TransferDirection::kSent, "ignored");
+  log.Flush();
   EXPECT_EQ(Lines(path).size(), 1u) << "a log no longer in force got a line";
+}
+
+TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "wire.log").string();
+  constexpr int kThreads = 4;
+  constexpr int kTransfers = 500;
+  {
+    ProtocolLog log(path);
+    ASSERT_TRUE(log.Opened()) << log.Error();
+    const link::ScopedTransferLog inForce(&log);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([t] {
+        ProtocolLog::SetThreadPortName("port" + std::to_string(t));
+        for (int i = 0; i < kTransfers; ++i) {
+          link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+  }  // closing the log writes the rest
+  const std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kTransfers));
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(line.ends_with("\tRegisterReadCmd 0x1E")) << line;
+  }
 }
 
 TEST(ProtocolLogFile, AFileThatCannotBeCreatedSaysWhy) {
