@@ -8,7 +8,8 @@
 //
 // Log: a 1 MiB serial download, one byte per write, to the virtual printer,
 // without and with the protocol log in force (a line per write, written at
-// once). The per_byte counters should differ by at most 5 %.
+// once, by the log's writer thread). The per_byte counters should differ by
+// at most 5 %; process_cpu_ms shows what the writer thread costs besides.
 //
 // Run with ./scripts/bench cli_bench (a release build).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,14 @@ bool OpenSerialTo(const sim::VirtualPrinter& printer) {
   return true;
 }
 
+// Every thread's CPU time so far, the virtual printer's included (it is
+// the same in both runs).
+double ProcessCpuMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void DownloadMegabyte(benchmark::State& state, bool logged) {
   sim::VirtualPrinter printer;
   if (!printer.Running() || !OpenSerialTo(printer)) return state.SkipWithError("no printer");
@@ -130,12 +140,18 @@ void DownloadMegabyte(benchmark::State& state, bool logged) {
   if (logged) inForce = std::make_unique<link::ScopedTransferLog>(&log);
   protocol::ProtocolLog::SetThreadPortName(printer.DevicePath());
   const link::LinkIo io = link::RealLinkIo();
+  // The writer thread's work shows only in the process's CPU time, not in
+  // the benchmark's (this thread's): both are reported.
+  double processCpuMs = 0;
   for (auto _ : state) {
+    const double cpuBefore = ProcessCpuMs();
     const link::DownloadResult result = link::DownloadFile(file.string(), io, {});
     if (result.outcome != link::DownloadOutcome::kDoneLinkOpen) {
       return state.SkipWithError("download failed");
     }
     state.PauseTiming();
+    if (logged) log.Flush();
+    processCpuMs += ProcessCpuMs() - cpuBefore;
     printer.WaitForReceived(kSerialBytes, std::chrono::seconds(30));
     printer.ClearReceived();
     state.ResumeTiming();
@@ -144,6 +160,7 @@ void DownloadMegabyte(benchmark::State& state, bool logged) {
   state.SetBytesProcessed(bytes);
   state.counters["per_byte"] = benchmark::Counter(
       static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["process_cpu_ms"] = processCpuMs / static_cast<double>(state.iterations());
   inForce.reset();
   fs::remove(file);
   fs::remove(logPath);

@@ -35,11 +35,13 @@ std::string OneLine(std::string_view caption) {
 std::string ValueOf(const config::ControlRow& row, const config::ControlState& state) {
   switch (row.kind) {
     case config::ControlKind::kOptionGroup:
+      // The items are the dialog's own captions, already UTF-8.
       if (state.index < 0 || state.index >= static_cast<int>(state.items.size())) return "(none)";
-      return codec::DecodeGbkForDisplay(state.items[static_cast<std::size_t>(state.index)]);
+      return state.items[static_cast<std::size_t>(state.index)];
     case config::ControlKind::kCheckBox:
       return state.checked ? "on" : "off";
     default:
+      // An edit holds what the printer or the file gave: GBK.
       return codec::DecodeGbkForDisplay(state.text);
   }
 }

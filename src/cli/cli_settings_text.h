@@ -4,8 +4,9 @@
 //
 // Values read as the dialog shows them: an edit's text, an option group's
 // selected item ("(none)" when nothing is selected), a check box as "on" or
-// "off". Texts are turned from the printer's GBK into UTF-8 here, at the
-// shell's edge; a hidden control is left out, as the dialog never shows it.
+// "off". An edit's text is turned from the printer's GBK into UTF-8 here, at
+// the shell's edge (the items of an option group are the dialog's own UTF-8
+// captions); a hidden control is left out, as the dialog never shows it.
 #pragma once
 
 #include <string>

@@ -214,7 +214,9 @@ TEST_F(CliLinesTest, DiffShowsTheSettingsThatDifferAndWritesNothing) {
   const CliRun show = RunCli({"config", "show", b});
   EXPECT_EQ(show.status, 0) << show.err;
   EXPECT_TRUE(Has(show.out, "(Label Len/LabelLen): 0123\n")) << show.out;
-  EXPECT_TRUE(show.out.starts_with("[")) << "settings come under their tab";
+  EXPECT_TRUE(show.out.starts_with("[常用设置]\n")) << "settings come under their tab";
+  // Captions, items and texts all read as UTF-8: nothing shown as an escape.
+  EXPECT_FALSE(Has(show.out, "<\\x")) << show.out;
 }
 
 TEST_F(CliLinesTest, ABatchRunsEveryPrinterAndOneSilentPrinterFailsOnlyItself) {
