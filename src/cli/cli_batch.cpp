@@ -138,6 +138,9 @@ void PrintHuman(const std::vector<PortResult>& results, int status) {
 
 int RunOnPorts(const GlobalOptions& options, const std::vector<ResolvedPort>& ports,
                const PortJob& job) {
+  // Every command plans its dry run before it gets here; one that does not
+  // still opens nothing.
+  if (options.dryRun) return ReportDryRun(options, ports, {});
   std::vector<PortResult> results(ports.size());
   ProgressBoard board(ports.size(), ::isatty(STDERR_FILENO) == 1);
   {

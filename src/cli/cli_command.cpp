@@ -74,15 +74,22 @@ class StillClock : public link::Clock {
 }  // namespace
 
 std::vector<std::string> RecordWrites(
-    const std::function<void(const protocol::ExchangeChannel& channel)>& steps) {
+    const std::function<void(const protocol::ExchangeChannel& channel)>& steps,
+    const std::string& reply) {
   std::vector<std::string> writes;
   StillClock clock;
+  bool answerDue = false;
   protocol::ExchangeChannel channel;
-  channel.io.write = [&writes](const char* data, std::int32_t count) {
+  channel.io.write = [&writes, &answerDue](const char* data, std::int32_t count) {
     writes.emplace_back(data, static_cast<std::size_t>(count));
+    answerDue = true;
     return true;
   };
-  channel.io.read = [] { return link::ReadResult{}; };
+  channel.io.read = [&answerDue, &reply] {
+    if (!answerDue || reply.empty()) return link::ReadResult{};
+    answerDue = false;
+    return link::ReadResult{static_cast<std::int32_t>(reply.size()), reply};
+  };
   channel.io.portKind = [] { return std::int32_t{link::kPortSerial}; };
   channel.io.clock = &clock;
   channel.wait = [](std::uint32_t) {};

@@ -73,10 +73,11 @@ int ResolvePorts(const GlobalOptions& options, const char* command,
 // there is no pane, so what the printer sent unasked is read and dropped.
 protocol::ExchangeChannel ShellChannel();
 
-// Runs steps on a channel that reaches no printer (every write succeeds,
-// nothing is read, no wait takes time) and returns the writes they made: what
-// --dry-run shows, from the very code that would send it.
+// Runs steps on a channel that reaches no printer (every write succeeds, a
+// read after a write brings reply, no wait takes time) and returns the writes
+// they made: what --dry-run shows, from the very code that would send it.
 std::vector<std::string> RecordWrites(
-    const std::function<void(const protocol::ExchangeChannel& channel)>& steps);
+    const std::function<void(const protocol::ExchangeChannel& channel)>& steps,
+    const std::string& reply = {});
 
 }  // namespace kestra::cli

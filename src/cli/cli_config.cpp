@@ -75,6 +75,15 @@ bool ReadPrinter(PortJobContext& context, Configuration& configuration) {
   return true;
 }
 
+// A whole read's writes: one register read per word of the read order (the
+// recording channel answers each with a word, so the read goes on).
+std::vector<PlannedWrite> PlanRead(const Variant& variant) {
+  Configuration configuration(variant);
+  return PlanCommands(RecordWrites([&](const protocol::ExchangeChannel& channel) {
+    config::ReadAllWords(channel, configuration.engine);
+  }, "0000\r\n"));
+}
+
 // "printer-{port}.ini" for a batch: the port's name made fit for a file name.
 std::string PathForPort(const std::string& pattern, const std::string& port) {
   std::string name;
@@ -131,6 +140,7 @@ int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
     return status;
   }
   const Variant variant = VariantFor(options);
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
   return RunOnPorts(options, ports, [&](PortJobContext& context) {
     Configuration configuration(variant);
     const std::string path = PathForPort(pattern, context.target.typed);
@@ -351,6 +361,7 @@ int DiffPrinter(const GlobalOptions& options, const std::string& path) {
   if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
     return status;
   }
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
   return RunOnPorts(options, ports, [&](PortJobContext& context) {
     Configuration printer(variant);
     if (!ReadPrinter(context, printer)) return;
@@ -396,6 +407,7 @@ int Show(const GlobalOptions& options, const std::vector<std::string>& args) {
   if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
     return status;
   }
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
   return RunOnPorts(options, ports, [&](PortJobContext& context) {
     Configuration printer(variant);
     if (!ReadPrinter(context, printer)) return;

@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <set>
 
 #include "codec/escape_hex.h"
 #include "link/link_state.h"
@@ -17,23 +17,117 @@ namespace {
 // How often the writer looks for new lines: the most a line waits.
 constexpr auto kWriteEvery = std::chrono::milliseconds(2);
 
-thread_local std::string threadPortName;
+// The port names threads log under. A transfer hands over a pointer to its
+// name, not a copy and not a shared count (which two threads would bump on
+// every byte); so names are kept for the life of the process, one per
+// distinct name: a run has a handful of ports.
+const std::string* KeptName(std::string name) {
+  static std::mutex mutex;
+  static std::set<std::string> names;
+  std::lock_guard lock(mutex);
+  return &*names.insert(std::move(name)).first;
+}
+
+thread_local const std::string* threadPortName = nullptr;
 
 // The kind of the link in force on this thread. Only atomics are read: the
 // record's names change on the window's thread while workers transfer.
-std::string LinkKindInForce() {
+const std::string* LinkKindInForce() {
+  static const std::string serial = "serial";
+  static const std::string parallel = "LPT";
+  static const std::string usbApi = "USB-API";
+  static const std::string usbPrinter = "USB-printer";
+  static const std::string none = "-";
   switch (link::LinkState().PortKind.load()) {
     case link::kPortSerial:
-      return "serial";
+      return &serial;
     case link::kPortParallel:
-      return "LPT";
+      return &parallel;
     case link::kPortUsbApi:
-      return "USB-API";
+      return &usbApi;
     case link::kPortUsbPrinter:
-      return "USB-printer";
+      return &usbPrinter;
     default:
-      return "-";
+      return &none;
   }
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendDecimal(std::string& out, std::uint64_t value) {
+  char digits[24];
+  std::size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) out += digits[--n];
+}
+
+void AppendEscapedText(std::string& out, std::string_view bytes) {
+  // A download writes one byte at a time: that case is told here without a
+  // conversion of its own (for one byte the escaped text is the byte when it
+  // prints, its escape otherwise).
+  if (bytes.size() == 1) {
+    const auto byte = static_cast<unsigned char>(bytes.front());
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+    } else {
+      out += "<\\x";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0x0F];
+      out += '>';
+    }
+    return;
+  }
+  // The escaped text keeps CR LF as a line break; here it must not break the
+  // line.
+  const std::string escaped = codec::BytesToEscapes(bytes);
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n') {
+      out += "<\\x0D><\\x0A>";
+      ++i;
+    } else {
+      out += escaped[i];
+    }
+  }
+}
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (i > 0) out += ' ';
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0x0F];
+  }
+}
+
+// One line, written straight onto the end of out: the writer formats a whole
+// batch into one buffer without a string per line.
+void AppendLine(std::string& out, std::uint64_t micros, std::string_view port,
+                link::TransferDirection direction, std::string_view bytes, bool written) {
+  AppendDecimal(out, micros / 1000);
+  out += '.';
+  const std::uint64_t fraction = micros % 1000;
+  out += static_cast<char>('0' + fraction / 100);
+  out += static_cast<char>('0' + fraction / 10 % 10);
+  out += static_cast<char>('0' + fraction % 10);
+  out += ' ';
+  out += port;
+  out += direction == link::TransferDirection::kSent ? " TX " : " RX ";
+  AppendDecimal(out, bytes.size());
+  out += ' ';
+  AppendEscapedText(out, bytes);
+  out += '\t';
+  AppendHex(out, bytes);
+  if (direction == link::TransferDirection::kSent) {
+    if (const std::string name = CommandName(bytes); !name.empty()) {
+      out += '\t';
+      out += name;
+    }
+    if (!written) out += " (failed)";
+  }
+  out += '\n';
 }
 
 }  // namespace
@@ -67,52 +161,26 @@ const std::string& ProtocolLog::Error() const {
 }
 
 void ProtocolLog::SetThreadPortName(std::string name) {
-  threadPortName = std::move(name);
+  threadPortName = KeptName(std::move(name));
 }
 
 std::string ProtocolLog::FormatLine(double ms, std::string_view port,
                                     link::TransferDirection direction, std::string_view bytes,
                                     bool written) {
-  std::array<char, 32> time{};
-  std::snprintf(time.data(), time.size(), "%.3f", ms);
-  std::string line = time.data();
-  line += ' ';
-  line += port;
-  line += direction == link::TransferDirection::kSent ? " TX " : " RX ";
-  line += std::to_string(bytes.size());
-  line += ' ';
-  // The escaped text keeps CR LF as a line break; here it must not break
-  // the line.
-  const std::string escaped = codec::BytesToEscapes(bytes);
-  for (std::size_t i = 0; i < escaped.size(); ++i) {
-    if (escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n') {
-      line += "<\\x0D><\\x0A>";
-      ++i;
-    } else {
-      line += escaped[i];
-    }
-  }
-  line += '\t';
-  std::string hex = codec::BytesToHex(bytes);
-  if (!hex.empty() && hex.back() == ' ') hex.pop_back();
-  line += hex;
-  if (direction == link::TransferDirection::kSent) {
-    if (const std::string name = CommandName(bytes); !name.empty()) {
-      line += '\t';
-      line += name;
-    }
-    if (!written) line += " (failed)";
-  }
-  line += '\n';
+  std::string line;
+  AppendLine(line, static_cast<std::uint64_t>(std::llround(ms * 1000.0)), port, direction, bytes,
+             written);
   return line;
 }
 
 void ProtocolLog::Transfer(link::TransferDirection direction, std::string_view bytes,
                            bool written) {
   if (!fd_.valid()) return;
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-  Record record{ms, threadPortName.empty() ? LinkKindInForce() : threadPortName, direction,
+  const auto micros = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                            start_)
+          .count());
+  Record record{micros, threadPortName ? threadPortName : LinkKindInForce(), direction,
                 std::string(bytes), written};
   std::lock_guard lock(mutex_);
   pending_.push_back(std::move(record));
@@ -139,7 +207,8 @@ void ProtocolLog::WriteBatches() {
     }
     text.clear();
     for (const Record& record : batch) {
-      text += FormatLine(record.ms, record.port, record.direction, record.bytes, record.written);
+      AppendLine(text, record.micros, *record.port, record.direction, record.bytes,
+                 record.written);
     }
     // A full disk or a yanked stick loses the log, never the transfer.
     for (std::size_t done = 0; done < text.size();) {

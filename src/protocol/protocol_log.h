@@ -60,8 +60,8 @@ class ProtocolLog : public link::TransferLog {
 
  private:
   struct Record {
-    double ms;
-    std::string port;
+    std::uint64_t micros;  // since the log was opened
+    const std::string* port;  // kept for the life of the process
     link::TransferDirection direction;
     std::string bytes;
     bool written;

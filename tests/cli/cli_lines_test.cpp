@@ -298,6 +298,9 @@ TEST_F(CliLinesTest, DryRunSaysWhatWouldBeSentAndOpensNothing) {
       {{"clear-fonts"}, "ClearFontsCmd  2 bytes"},
       {{"send", "<\\x02>v"}, "page bytes, one write each  2 bytes"},
       {{"download", file}, "data of " + file + "  "},
+      // Reads change nothing, but a dry run opens nothing for them either.
+      {{"config", "read", file + ".new"}, "RegisterReadCmd 0x7f  5 bytes"},
+      {{"query", "version"}, "VersionCmd  2 bytes"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--dry-run", "--port", printer->DevicePath()};

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "codec/escape_hex.h"
 #include "link/transfer_log.h"
 #include "protocol/command_names.h"
 #include "protocol/commands.h"
@@ -69,9 +70,18 @@ TEST(ProtocolLogLine, CarriesTimePortDirectionCountTextHexAndName) {
       {TransferDirection::kReceived, "0400\r\n", true,
        "1.500 COM1 RX 6 0400<\\x0D><\\x0A>\t30 34 30 30 0D 0A\n"},
       {TransferDirection::kSent, "A", false, "1.500 COM1 TX 1 A\t41 (failed)\n"},
+      // Single bytes, as a download writes them: escaped as the codec would.
+      {TransferDirection::kSent, "\r", true, "1.500 COM1 TX 1 <\\x0D>\t0D\n"},
+      {TransferDirection::kSent, "\xB0", true, "1.500 COM1 TX 1 <\\xB0>\tB0\n"},
+      {TransferDirection::kSent, "<", true, "1.500 COM1 TX 1 <\t3C\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProtocolLog::FormatLine(1.5, "COM1", c.direction, c.bytes, c.written), c.line);
+    if (c.bytes.size() == 1) {
+      // The fast way for one byte gives what the codec gives.
+      EXPECT_NE(std::string(c.line).find(" 1 " + codec::BytesToEscapes(c.bytes) + "\t"), std::string::npos)
+          << c.line;
+    }
   }
 }
 
