@@ -53,7 +53,11 @@ std::vector<PortEntry> FindPorts(const std::string& devFolder) {
   const std::map<std::string, std::string> stable = StableSerialNames(devFolder);
   for (const std::string& device : link::ListSerialDevices(devFolder)) {
     PortEntry entry{device, "serial", device, {}, false, {}};
-    if (const auto found = stable.find(device); found != stable.end()) entry.alias = found->second;
+    std::error_code error;
+    const std::string real = fs::canonical(device, error).string();
+    if (const auto found = stable.find(error ? device : real); found != stable.end()) {
+      entry.alias = found->second;
+    }
     FillAccess(entry);
     entries.push_back(entry);
   }
