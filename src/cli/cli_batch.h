@@ -13,8 +13,8 @@
 // On a terminal each port has a progress line on standard error, redrawn in
 // place; elsewhere only the results are written.
 //
-// --dry-run never gets here with a job: ReportDryRun says per port what would
-// be sent, and opens nothing.
+// --dry-run: each command plans what it would send and ReportDryRun says it
+// per port; nothing is opened. RunOnPorts itself opens nothing on a dry run.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,6 @@
 #include "cli/cli_config.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "cli/cli_batch.h"
@@ -12,7 +10,6 @@
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
 #include "config/value_text.h"
-#include "protocol/commands.h"
 #include "protocol/register_access.h"
 
 namespace kestra::cli {
