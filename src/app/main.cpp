@@ -7,7 +7,8 @@
 // With --demo the virtual printer starts inside the program and COM1 means
 // its pseudo-terminal, so the tool can be tried without a printer;
 // --demo-version TEXT sets the version text it answers. --service shows the
-// Tools menu's "sss" item, the way to the device test.
+// Tools menu's "sss" item, the way to the device test. --log FILE writes
+// every transfer with the printer to FILE (exit 3 when it cannot be written).
 //
 // This is where the program's parts are chosen: the operating system's link
 // backends, the Qt message boxes and file dialogs, and the real link for the
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@
 #include "app/start_up.h"
 #include "link/link_io.h"
 #include "link/link_state.h"
+#include "link/transfer_log.h"
 #include "platform/real_backends.h"
+#include "protocol/protocol_log.h"
 #include "sim/virtual_printer.h"
 #include "ui/common/prompter.h"
 #include "ui/common/qt_prompter.h"
@@ -43,6 +47,18 @@ int main(int argc, char* argv[]) {
   // Before anything can open COM1 (see app/demo_printer.h).
   const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Opened before any window: a log that cannot be written stops the start.
+  std::unique_ptr<kestra::protocol::ProtocolLog> protocolLog;
+  std::unique_ptr<kestra::link::ScopedTransferLog> logInForce;
+  if (const std::string path = kestra::app::ProtocolLogPath(arguments); !path.empty()) {
+    protocolLog = std::make_unique<kestra::protocol::ProtocolLog>(path);
+    if (!protocolLog->Opened()) {
+      std::fprintf(stderr, "kestra: cannot write the log %s: %s\n", path.c_str(),
+                   protocolLog->Error().c_str());
+      return 3;
+    }
+    logInForce = std::make_unique<kestra::link::ScopedTransferLog>(protocolLog.get());
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kestra::ui::texts::kProgramTitle));

@@ -43,6 +43,14 @@ bool ServiceItemsWanted(const std::vector<std::string>& arguments) {
   return std::find(arguments.begin(), arguments.end(), "--service") != arguments.end();
 }
 
+std::string ProtocolLogPath(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--log" && i + 1 < arguments.size()) return arguments[i + 1];
+    if (arguments[i].starts_with("--log=")) return arguments[i].substr(6);
+  }
+  return {};
+}
+
 void ShowServiceItems(terminal::TMainForm& mainForm) {
   mainForm.deviceTestAction->setVisible(true);
 }

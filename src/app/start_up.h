@@ -34,6 +34,10 @@ void ApplyReceivePaneLimit(terminal::TMainForm& mainForm, const char* megabytes)
 
 // Whether the arguments (without the program name) ask for the service items.
 bool ServiceItemsWanted(const std::vector<std::string>& arguments);
+// The file named by --log FILE (or --log=FILE), empty when none is asked for:
+// the protocol log of every transfer (protocol/protocol_log.h).
+std::string ProtocolLogPath(const std::vector<std::string>& arguments);
+
 // Makes the service items visible: "sss" under "工具(&T)".
 void ShowServiceItems(terminal::TMainForm& mainForm);
 

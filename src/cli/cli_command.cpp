@@ -2,32 +2,99 @@
 
 #include <cstdio>
 
+#include "link/clock.h"
+#include "link/workers.h"
+
 namespace kestra::cli {
 
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "kestra-cli: %s\n", message.c_str());
 }
 
-int ResolvePort(const GlobalOptions& options, const char* command, ResolvedPort& resolved) {
-  if (options.port.empty()) {
+int ResolvePorts(const GlobalOptions& options, const char* command,
+                 std::vector<ResolvedPort>& resolved) {
+  if (options.ports.empty()) {
     PrintError(std::string(command) + " needs --port PORT (see --help)");
-    return kExitUsage;
-  }
-  const std::optional<PortName> port = ParsePortName(options.port);
-  if (!port) {
-    PrintError("'" + options.port +
-               "' is not a port name: use COMn, a /dev/ path, LPT1, LPT2, QZUSB-n or a "
-               "printer-class number");
     return kExitUsage;
   }
   std::string lineError;
   const std::optional<link::SerialListPositions> positions = LinePositions(options.line, lineError);
+  resolved.clear();
+  for (const std::string& typed : options.ports) {
+    std::optional<PortName> port = ParsePortName(typed);
+    if (!port) {
+      PrintError("'" + typed +
+                 "' is not a port name: use COMn, a path to a serial device, LPT1, LPT2, "
+                 "QZUSB-n or a printer-class number");
+      return kExitUsage;
+    }
+    if (const std::string problem = ResolvePortPath(*port); !problem.empty()) {
+      PrintError(problem);
+      return kExitUsage;
+    }
+    resolved.push_back({typed, *port, positions.value_or(link::SerialListPositions{})});
+  }
   if (!positions) {
     PrintError(lineError);
     return kExitUsage;
   }
-  resolved = {*port, *positions};
+  if (resolved.size() > 1) {
+    for (const ResolvedPort& port : resolved) {
+      if (port.port.kind != PortKindChoice::kSerial) {
+        PrintError("'" + port.typed +
+                   "' cannot run beside other ports: only serial ports run together");
+        return kExitUsage;
+      }
+    }
+  }
   return kExitSuccess;
+}
+
+protocol::ExchangeChannel ShellChannel() {
+  protocol::ExchangeChannel channel;
+  channel.io = link::RealLinkIo();
+  channel.flushReceived = [io = channel.io] {
+    link::ReceivePane nowhere;
+    nowhere.hexViewChecked = [] { return false; };
+    nowhere.insert = [](const std::string&) {};
+    link::FlushReceived(io, nowhere);
+  };
+  return channel;
+}
+
+namespace {
+
+// Time that never passes, for a channel that only records.
+class StillClock : public link::Clock {
+ public:
+  std::uint32_t TickMs() override { return 0; }
+  void SleepMs(std::uint32_t) override {}
+};
+
+}  // namespace
+
+std::vector<std::string> RecordWrites(
+    const std::function<void(const protocol::ExchangeChannel& channel)>& steps,
+    const std::string& reply) {
+  std::vector<std::string> writes;
+  StillClock clock;
+  bool answerDue = false;
+  protocol::ExchangeChannel channel;
+  channel.io.write = [&writes, &answerDue](const char* data, std::int32_t count) {
+    writes.emplace_back(data, static_cast<std::size_t>(count));
+    answerDue = true;
+    return true;
+  };
+  channel.io.read = [&answerDue, &reply] {
+    if (!answerDue || reply.empty()) return link::ReadResult{};
+    answerDue = false;
+    return link::ReadResult{static_cast<std::int32_t>(reply.size()), reply};
+  };
+  channel.io.portKind = [] { return std::int32_t{link::kPortSerial}; };
+  channel.io.clock = &clock;
+  channel.wait = [](std::uint32_t) {};
+  steps(channel);
+  return writes;
 }
 
 }  // namespace kestra::cli

@@ -3,10 +3,14 @@
 // that adding one is a table row in main.cpp and a file of its own.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_port.h"
+#include "protocol/exchange.h"
 
 namespace kestra::cli {
 
@@ -16,13 +20,25 @@ enum ExitStatus : int {
   kExitLinkFailure = 1,  // the port did not open, the printer did not answer or take the data
   kExitUsage = 2,        // the command line itself is wrong
   kExitFileError = 3,    // a file could not be read (or written)
+  kExitDiffers = 4,      // config diff: the settings differ
 };
 
 struct GlobalOptions {
-  std::string port;  // empty when --port was not given
+  std::string command;             // the command's words, for messages and --json ("config write")
+  std::vector<std::string> ports;  // every --port, in order; empty when none was given
   SerialLineOptions line;
   bool linkTest = true;  // the serial link test after the open
   bool legacy = false;   // config: the legacy dialog's words and file ("VKTA" printers)
+  bool json = false;     // one JSON document on standard output
+  bool dryRun = false;   // say what would be sent; open nothing
+  bool yes = false;      // clear-fonts: the question the window asks, answered
+  bool verify = false;   // config write: read every word back
+  std::string logPath;   // the protocol log; empty for none
+  // send
+  bool hexInput = false;                // the text is hex ("02 76")
+  std::string pageFile;                 // --file: a page file as the window saves it
+  std::optional<std::uint32_t> waitMs;  // --wait: read what comes back for this long
+  bool hexReply = false;                // show the reply as hex
 };
 
 struct Command {
@@ -37,14 +53,31 @@ struct Command {
 // Every message starts with the program's name, as shell tools do.
 void PrintError(const std::string& message);
 
-// The port and serial line settings the options name.
+// A port and the serial line settings the options name.
 struct ResolvedPort {
+  std::string typed;  // as given to --port
   PortName port;
   link::SerialListPositions positions;
 };
 
-// Reads --port and the line settings for command; a mistake is printed and
-// its status (kExitUsage) returned, otherwise kExitSuccess.
-int ResolvePort(const GlobalOptions& options, const char* command, ResolvedPort& resolved);
+// Reads every --port and the line settings for command: each name must name
+// a link, a path must lead to a character device, and a batch of several
+// ports may hold serial ports only (the parallel and USB channels keep one
+// open device per process). A mistake is printed and kExitUsage returned,
+// otherwise kExitSuccess. Nothing is opened.
+int ResolvePorts(const GlobalOptions& options, const char* command,
+                 std::vector<ResolvedPort>& resolved);
+
+// The exchange channel of a command on the calling thread's link. The dialog
+// drains pending input into its receive pane before each exchange; here
+// there is no pane, so what the printer sent unasked is read and dropped.
+protocol::ExchangeChannel ShellChannel();
+
+// Runs steps on a channel that reaches no printer (every write succeeds, a
+// read after a write brings reply, no wait takes time) and returns the writes
+// they made: what --dry-run shows, from the very code that would send it.
+std::vector<std::string> RecordWrites(
+    const std::function<void(const protocol::ExchangeChannel& channel)>& steps,
+    const std::string& reply = {});
 
 }  // namespace kestra::cli

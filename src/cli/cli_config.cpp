@@ -1,73 +1,26 @@
 #include "cli/cli_config.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "cli/cli_batch.h"
+#include "cli/cli_settings_text.h"
 #include "config/config_file.h"
 #include "config/config_sequences.h"
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
-#include "link/link_io.h"
-#include "link/workers.h"
+#include "config/value_text.h"
+#include "protocol/register_access.h"
 
 namespace kestra::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The printer's words on the way, redrawn in place on a terminal only.
-class WordProgressLine {
- public:
-  explicit WordProgressLine(const char* verb) : verb_(verb), terminal_(::isatty(STDERR_FILENO)) {}
-  ~WordProgressLine() { End(); }
-
-  config::WordProgress Callback() {
-    return [this](int done, int total) {
-      if (!terminal_) return;
-      std::fprintf(stderr, "\r%s word %d of %d", verb_, done, total);
-      std::fflush(stderr);
-      drawn_ = true;
-    };
-  }
-  void End() {
-    if (drawn_) std::fputs("\r\033[K", stderr);
-    drawn_ = false;
-  }
-
- private:
-  const char* verb_;
-  bool terminal_;
-  bool drawn_ = false;
-};
-
-// The dialog drains pending input into its receive pane before each exchange;
-// here there is no pane, so what the printer sent unasked is read and dropped.
-protocol::ExchangeChannel ShellChannel() {
-  protocol::ExchangeChannel channel;
-  channel.io = link::RealLinkIo();
-  channel.flushReceived = [io = channel.io] {
-    link::ReceivePane nowhere;
-    nowhere.hexViewChecked = [] { return false; };
-    nowhere.insert = [](const std::string&) {};
-    link::FlushReceived(io, nowhere);
-  };
-  return channel;
-}
-
-void ReportProblems(const char* what, const std::vector<config::ValueProblem>& problems) {
-  for (const config::ValueProblem& problem : problems) {
-    PrintError(std::string(what) + " " + problem.setting + " (" + problem.where + "): \"" +
-               problem.value + "\"");
-  }
-}
-
 // A printer whose rate code is none of the offered rates gets a file with no
 // rate; writing that file back would set another rate (the load's default, or
 // the file's older entry) and cut the printer off at its old speed.
-void WarnRateNotSaved(const std::string& code, const config::FileBaudRate& rate) {
+std::string RateNotSavedNote(const std::string& code, const config::FileBaudRate& rate) {
   std::string message = "the printer's rate code " + code +
                         " is none of the offered rates: the file holds no rate, and writing it "
                         "back ";
@@ -78,7 +31,7 @@ void WarnRateNotSaved(const std::string& code, const config::FileBaudRate& rate)
     message += "sets " + rate.rate;
     if (rate.entry) message += ", from the file's earlier entry BundSet=" + *rate.entry;
   }
-  PrintError(message);
+  return message;
 }
 
 // A file without a rate sets the load's default rate: say which, since the
@@ -102,124 +55,408 @@ Variant VariantFor(const GlobalOptions& options) {
   return {config::FullRegisterMap(), &config::FullEngine};
 }
 
-// Opens PORT as the global options say; the status is kExitSuccess or why not.
-int OpenFromOptions(const GlobalOptions& options, std::optional<PortName>& port) {
-  ResolvedPort resolved;
-  if (const int status = ResolvePort(options, "config", resolved); status != kExitSuccess) {
-    return status;
+// A settings record with its engine, as one dialog holds them.
+struct Configuration {
+  explicit Configuration(const Variant& variant)
+      : settings(config::RegisterEngine::InitialSettings(variant.map)),
+        engine(variant.engine(settings)) {}
+  config::Settings settings;
+  config::RegisterEngine engine;
+};
+
+void NoteProblems(std::vector<std::string>& notes, const char* what,
+                  const std::vector<config::ValueProblem>& problems) {
+  for (const config::ValueProblem& problem : problems) {
+    notes.push_back(std::string(what) + " " + problem.setting + " (" + problem.where + "): \"" +
+                    problem.value + "\"");
   }
-  port = resolved.port;
-  const PortOpenResult opened = OpenPort(resolved.port, resolved.positions, options.linkTest);
-  if (opened.status != kExitSuccess) PrintError(opened.message);
-  return opened.status;
+}
+
+// The word's progress as a job's progress line.
+config::WordProgress WordProgressOf(const PortJobContext& context, const char* verb) {
+  return [&context, verb](int done, int total) {
+    context.progress(context.name + ": " + verb + " word " + std::to_string(done) + " of " +
+                     std::to_string(total));
+  };
+}
+
+// Reads every word of the printer into configuration; false (with the
+// result filled in) when a read failed.
+bool ReadPrinter(PortJobContext& context, Configuration& configuration) {
+  const config::ReadOutcome read = config::ReadAllWords(
+      ShellChannel(), configuration.engine, WordProgressOf(context, "reading"));
+  if (!read.complete) {
+    context.result.status = kExitLinkFailure;
+    context.result.message = "reading the configuration from " + context.name +
+                             " failed at word 0x" + read.failedAddress + " (after " +
+                             std::to_string(read.wordsRead) + " words)";
+    context.result.data["wordsRead"] = read.wordsRead;
+    return false;
+  }
+  NoteProblems(context.result.notes, "kept the value shown for", read.unreadable);
+  context.result.data["wordsRead"] = read.wordsRead;
+  return true;
+}
+
+// A whole read's writes: one register read per word of the read order (the
+// recording channel answers each with a word, so the read goes on).
+std::vector<PlannedWrite> PlanRead(const Variant& variant) {
+  Configuration configuration(variant);
+  return PlanCommands(RecordWrites([&](const protocol::ExchangeChannel& channel) {
+    config::ReadAllWords(channel, configuration.engine);
+  }, "0000\r\n"));
+}
+
+// "printer-{port}.ini" for a batch: the port's name made fit for a file name.
+std::string PathForPort(const std::string& pattern, const std::string& port) {
+  std::string name;
+  for (const char c : port) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                       (c >= '0' && c <= '9') || c == '-' || c == '.';
+    name += plain ? c : '_';
+  }
+  while (name.starts_with('_')) name.erase(0, 1);
+  std::string path = pattern;
+  if (const std::size_t at = path.find("{port}"); at != std::string::npos) {
+    path.replace(at, 6, name);
+  }
+  return path;
 }
 
 // The read goes into a file beside the target and takes its name only when
 // the read and the save both succeeded, so a failed read leaves nothing (or
 // the earlier file untouched). An existing file is the starting point, as the
 // dialog's save keeps the sections it does not write.
-int ReadAndSave(const GlobalOptions& options, const std::string& path) {
-  std::optional<PortName> port;
-  if (const int status = OpenFromOptions(options, port); status != kExitSuccess) return status;
-
-  const Variant variant = VariantFor(options);
-  config::Settings settings = config::RegisterEngine::InitialSettings(variant.map);
-  config::RegisterEngine engine = variant.engine(settings);
-  config::ReadOutcome read;
-  {
-    WordProgressLine line("reading");
-    read = config::ReadAllWords(ShellChannel(), engine, line.Callback());
-  }
-  ClosePort();
-  if (!read.complete) {
-    PrintError("reading the configuration from " + DescribePort(*port) + " failed at word 0x" +
-               read.failedAddress + " (after " + std::to_string(read.wordsRead) +
-               " words); nothing was saved");
-    return kExitLinkFailure;
-  }
-  ReportProblems("kept the value shown for", read.unreadable);
-
+void SaveBeside(PortResult& result, Configuration& configuration, const std::string& path) {
   const std::string temporary = path + ".kestra-tmp";
   std::error_code error;
   fs::remove(temporary, error);
   if (fs::exists(path, error) &&
       !fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error)) {
-    PrintError("cannot update " + path + ": " + error.message());
-    return kExitFileError;
+    result.status = kExitFileError;
+    result.message = "cannot update " + path + ": " + error.message();
+    return;
   }
-  const config::SaveOutcome saved = config::SaveConfigFile(temporary, engine);
+  const config::SaveOutcome saved = config::SaveConfigFile(temporary, configuration.engine);
   if (!saved.saved) {
     fs::remove(temporary, error);
-    PrintError(saved.error);
-    return kExitFileError;
+    result.status = kExitFileError;
+    result.message = saved.error;
+    return;
   }
   fs::rename(temporary, path, error);
   if (error) {
-    PrintError("cannot write " + path + ": " + error.message());
     fs::remove(temporary, error);
-    return kExitFileError;
+    result.status = kExitFileError;
+    result.message = "cannot write " + path + ": " + error.message();
   }
-  PrintError("read " + std::to_string(read.wordsRead) + " words from " + DescribePort(*port) +
-             " into " + path);
-  if (const std::optional<std::string> code = engine.UnofferedBaudCode()) {
-    WarnRateNotSaved(*code, config::BaudRateOfFile(path, variant.map));
+}
+
+int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
+  if (options.ports.size() > 1 && pattern.find("{port}") == std::string::npos) {
+    PrintError("config read from several ports needs {port} in the file name "
+               "(printer-{port}.ini)");
+    return kExitUsage;
   }
-  return kExitSuccess;
+  std::vector<ResolvedPort> ports;
+  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
+    return status;
+  }
+  const Variant variant = VariantFor(options);
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
+  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+    Configuration configuration(variant);
+    const std::string path = PathForPort(pattern, context.target.typed);
+    if (!ReadPrinter(context, configuration)) {
+      context.result.message += "; nothing was saved";
+      return;
+    }
+    ClosePort();
+    SaveBeside(context.result, configuration, path);
+    context.result.data["file"] = path;
+    context.result.data["settings"] = nlohmann::json::object();
+    for (const SettingText& setting : DescribeSettings(variant.map, configuration.settings)) {
+      context.result.data["settings"][setting.control] = setting.value;
+    }
+    if (context.result.status == kExitSuccess) {
+      context.result.message = "read " + context.result.data["wordsRead"].dump() +
+                               " words from " + context.name + " into " + path;
+      if (const std::optional<std::string> code = configuration.engine.UnofferedBaudCode()) {
+        context.result.notes.push_back(
+            RateNotSavedNote(*code, config::BaudRateOfFile(path, variant.map)));
+      }
+    }
+  });
+}
+
+// "word 0x00 (Label Len/LabelLen, 标签长度:)": the address, the INI entry
+// that carries the word and the caption the dialog shows beside it.
+std::string WordLabel(const config::RegisterMap& map, int address) {
+  const config::WordRow* word = map.FindWord(address);
+  std::string caption = word != nullptr ? std::string(word->caption) : std::string();
+  std::string_view control = word != nullptr ? word->control : std::string_view();
+  if (caption.empty() && !control.empty()) {
+    if (const config::ControlRow* row = map.FindControl(control)) caption = row->caption;
+  }
+  std::string iniKey;
+  for (const config::IniSaveRow& row : map.saveOrder) {
+    if (row.address == address || (!control.empty() && row.control == control)) {
+      iniKey = std::string(row.section) + "/" + std::string(row.key);
+      break;
+    }
+  }
+  std::string names = iniKey;
+  if (!caption.empty()) names += (names.empty() ? "" : ", ") + caption;
+  std::string label = "word 0x" + config::Hex4(static_cast<std::uint16_t>(address)).substr(2);
+  return names.empty() ? label : label + " (" + names + ")";
+}
+
+// Reads back every word the update wrote, in its order, and names each that
+// the printer holds differently.
+void VerifyWritten(PortJobContext& context, const config::RegisterMap& map,
+                   const std::vector<config::WrittenWord>& written) {
+  const protocol::ExchangeChannel channel = ShellChannel();
+  nlohmann::json mismatches = nlohmann::json::array();
+  int checked = 0;
+  for (const config::WrittenWord& word : written) {
+    const config::WordRow* row = map.FindWord(word.address);
+    if (row == nullptr) continue;
+    const std::string read = protocol::ReadRegister(channel, row->readAddress);
+    ++checked;
+    context.progress(context.name + ": verifying word " + std::to_string(checked) + " of " +
+                     std::to_string(written.size()));
+    const auto sent = config::ParseHexWord(word.value);
+    const auto held = config::ParseHexWord(read);
+    if (sent && held && *sent == *held) continue;
+    const std::string label = WordLabel(map, word.address);
+    context.result.notes.push_back(label + ": sent " + word.value + ", the printer holds " +
+                                   read);
+    mismatches.push_back({{"address", word.address},
+                          {"name", label},
+                          {"sent", word.value},
+                          {"read", read}});
+  }
+  context.result.data["verified"] = checked;
+  context.result.data["mismatches"] = mismatches;
+  if (!mismatches.empty()) {
+    context.result.status = kExitLinkFailure;
+    context.result.message = "the printer on " + context.name + " did not take " +
+                             std::to_string(mismatches.size()) + " of the " +
+                             std::to_string(checked) + " words written";
+  }
+}
+
+// The update's writes, recorded on a channel that reaches no printer: the
+// same sequence code runs, so the plan is exactly what would go out.
+std::vector<PlannedWrite> PlanUpdate(const Variant& variant, const std::string& path) {
+  Configuration configuration(variant);
+  config::LoadConfigFile(path, configuration.engine);
+  return PlanCommands(RecordWrites([&](const protocol::ExchangeChannel& channel) {
+    config::UpdateAllWords(channel, configuration.engine);
+  }));
 }
 
 int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
   const Variant variant = VariantFor(options);
-  config::Settings settings = config::RegisterEngine::InitialSettings(variant.map);
-  config::RegisterEngine engine = variant.engine(settings);
-  const config::LoadOutcome loaded = config::LoadConfigFile(path, engine);
+  // The file is read and checked once, before any port is opened: a mistake
+  // in it touches no printer.
+  Configuration checked(variant);
+  const config::LoadOutcome loaded = config::LoadConfigFile(path, checked.engine);
   if (!loaded.loaded) {
     PrintError(loaded.error);
     return kExitFileError;
   }
-  ReportProblems("kept the default for", loaded.unreadable);
   TellRateOfFileWithoutOne(path, variant.map);
+  std::vector<config::ValueProblem> refused = checked.engine.CheckBeforeUpdate();
+  if (!refused.empty()) {
+    for (const config::ValueProblem& problem : refused) {
+      PrintError("cannot send " + problem.setting + " (" + problem.where + "): \"" +
+                 problem.value + "\"");
+    }
+    PrintError("nothing was sent: " + path + " holds settings the printer cannot take");
+    return kExitFileError;
+  }
+  std::vector<ResolvedPort> ports;
+  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
+    return status;
+  }
+  if (options.dryRun) return ReportDryRun(options, ports, PlanUpdate(variant, path));
 
-  std::optional<PortName> port;
-  if (const int status = OpenFromOptions(options, port); status != kExitSuccess) return status;
-  config::UpdateOutcome update;
-  {
-    WordProgressLine line("writing");
-    update = config::UpdateAllWords(ShellChannel(), engine, line.Callback());
+  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+    Configuration configuration(variant);
+    const config::LoadOutcome again = config::LoadConfigFile(path, configuration.engine);
+    NoteProblems(context.result.notes, "kept the default for", again.unreadable);
+    const config::UpdateOutcome update = config::UpdateAllWords(
+        ShellChannel(), configuration.engine, WordProgressOf(context, "writing"));
+    PortResult& result = context.result;
+    result.data["wordsWritten"] = update.wordsWritten;
+    result.data["file"] = path;
+    switch (update.result) {
+      case config::UpdateResult::kDone:
+        result.message = "wrote " + std::to_string(update.wordsWritten) + " words from " + path +
+                         " to " + context.name +
+                         (options.legacy ? "; reset the printer to use them"
+                                         : "; reset the printer after it has fed and backed the "
+                                           "media to use them");
+        break;
+      case config::UpdateResult::kRefused:
+        NoteProblems(result.notes, "cannot send", update.refused);
+        result.status = kExitFileError;
+        result.message = "nothing was sent: " + path + " holds settings the printer cannot take";
+        return;
+      case config::UpdateResult::kWordFailed:
+        result.status = kExitLinkFailure;
+        result.message = "writing word 0x" + update.failedAddress + " to " + context.name +
+                         " failed after " + std::to_string(update.wordsWritten) +
+                         " words; the words before it were written";
+        return;
+      case config::UpdateResult::kEndCommandFailed:
+        result.status = kExitLinkFailure;
+        result.message = "every word went to " + context.name +
+                         ", but the command that ends the update failed";
+        return;
+    }
+    if (options.verify) {
+      const std::string written = result.message;
+      VerifyWritten(context, variant.map, update.written);
+      if (result.status == kExitSuccess) {
+        result.message = written + "; all " + result.data["verified"].dump() +
+                         " words read back the same";
+      }
+    }
+  });
+}
+
+// Loads path into configuration; the message when it cannot be read.
+std::string LoadFile(const std::string& path, Configuration& configuration,
+                     std::vector<std::string>& notes) {
+  const config::LoadOutcome loaded = config::LoadConfigFile(path, configuration.engine);
+  if (!loaded.loaded) return loaded.error;
+  NoteProblems(notes, "kept the default for", loaded.unreadable);
+  return {};
+}
+
+void ReportDifferences(PortResult& result, const std::vector<SettingDifference>& differences,
+                       const std::string& firstName, const std::string& secondName) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const SettingDifference& difference : differences) {
+    result.output += SettingName(difference.first) + ": " + difference.first.value + " -> " +
+                     difference.secondValue + "\n";
+    list.push_back({{"control", difference.first.control},
+                    {"tab", difference.first.tab},
+                    {"caption", difference.first.caption},
+                    {"iniKey", difference.first.iniKey},
+                    {firstName, difference.first.value},
+                    {secondName, difference.secondValue}});
   }
-  ClosePort();
-  switch (update.result) {
-    case config::UpdateResult::kDone:
-      PrintError("wrote " + std::to_string(update.wordsWritten) + " words from " + path + " to " +
-                 DescribePort(*port) +
-                 (options.legacy
-                      ? "; reset the printer to use them"
-                      : "; reset the printer after it has fed and backed the media to use them"));
-      return kExitSuccess;
-    case config::UpdateResult::kRefused:
-      ReportProblems("cannot send", update.refused);
-      PrintError("nothing was sent: " + path + " holds settings the printer cannot take");
+  result.data["differences"] = list;
+  if (differences.empty()) {
+    result.message = "the settings are the same";
+  } else {
+    result.status = kExitDiffers;
+    result.message = std::to_string(differences.size()) + " settings differ";
+  }
+}
+
+// Two files: no port at all, one result for the pair.
+int DiffFiles(const GlobalOptions& options, const std::string& first, const std::string& second) {
+  const Variant variant = VariantFor(options);
+  Configuration a(variant);
+  Configuration b(variant);
+  PortResult result;
+  result.port = "-";
+  for (const auto& [path, configuration] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
+    if (const std::string error = LoadFile(*path, *configuration, result.notes); !error.empty()) {
+      PrintError(error);
       return kExitFileError;
-    case config::UpdateResult::kWordFailed:
-      PrintError("writing word 0x" + update.failedAddress + " to " + DescribePort(*port) +
-                 " failed after " + std::to_string(update.wordsWritten) +
-                 " words; the words before it were written");
-      return kExitLinkFailure;
-    case config::UpdateResult::kEndCommandFailed:
-      PrintError("every word went to " + DescribePort(*port) +
-                 ", but the command that ends the update failed");
-      return kExitLinkFailure;
+    }
   }
-  return kExitLinkFailure;
+  ReportDifferences(result, DiffSettings(variant.map, a.settings, b.settings), "first", "second");
+  return ReportWithoutPort(options, result);
+}
+
+int DiffPrinter(const GlobalOptions& options, const std::string& path) {
+  const Variant variant = VariantFor(options);
+  {
+    Configuration probe(variant);
+    std::vector<std::string> notes;
+    if (const std::string error = LoadFile(path, probe, notes); !error.empty()) {
+      PrintError(error);
+      return kExitFileError;
+    }
+  }
+  std::vector<ResolvedPort> ports;
+  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
+    return status;
+  }
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
+  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+    Configuration printer(variant);
+    if (!ReadPrinter(context, printer)) return;
+    Configuration file(variant);
+    LoadFile(path, file, context.result.notes);
+    ReportDifferences(context.result, DiffSettings(variant.map, printer.settings, file.settings),
+                      "printer", "file");
+  });
+}
+
+void ShowSettings(PortResult& result, const config::RegisterMap& map,
+                  const config::Settings& settings) {
+  std::string tab;
+  for (const SettingText& setting : DescribeSettings(map, settings)) {
+    if (setting.tab != tab) {
+      tab = setting.tab;
+      result.output += "[" + tab + "]\n";
+    }
+    result.output += "  " + SettingName(setting) + ": " + setting.value + "\n";
+    result.data["settings"].push_back({{"control", setting.control},
+                                       {"tab", setting.tab},
+                                       {"caption", setting.caption},
+                                       {"iniKey", setting.iniKey},
+                                       {"value", setting.value}});
+  }
+}
+
+int Show(const GlobalOptions& options, const std::vector<std::string>& args) {
+  const Variant variant = VariantFor(options);
+  if (args.size() == 2) {
+    Configuration file(variant);
+    PortResult result;
+    result.port = "-";
+    if (const std::string error = LoadFile(args[1], file, result.notes); !error.empty()) {
+      PrintError(error);
+      return kExitFileError;
+    }
+    result.data["settings"] = nlohmann::json::array();
+    ShowSettings(result, variant.map, file.settings);
+    return ReportWithoutPort(options, result);
+  }
+  std::vector<ResolvedPort> ports;
+  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
+    return status;
+  }
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
+  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+    Configuration printer(variant);
+    if (!ReadPrinter(context, printer)) return;
+    context.result.data["settings"] = nlohmann::json::array();
+    ShowSettings(context.result, variant.map, printer.settings);
+  });
 }
 
 }  // namespace
 
 int RunConfig(const GlobalOptions& options, const std::vector<std::string>& args) {
-  if (args.size() != 2 || (args[0] != "read" && args[0] != "write")) {
-    PrintError("config takes 'read OUT.ini' or 'write IN.ini' (see --help)");
-    return kExitUsage;
+  const std::string verb = args.empty() ? std::string() : args[0];
+  if ((verb == "read" || verb == "write") && args.size() == 2) {
+    return verb == "read" ? ReadAndSave(options, args[1]) : LoadAndUpdate(options, args[1]);
   }
-  return args[0] == "read" ? ReadAndSave(options, args[1]) : LoadAndUpdate(options, args[1]);
+  if (verb == "diff" && args.size() == 3) return DiffFiles(options, args[1], args[2]);
+  if (verb == "diff" && args.size() == 2) return DiffPrinter(options, args[1]);
+  if (verb == "show" && args.size() <= 2) return Show(options, args);
+  PrintError("config takes 'read OUT.ini' or 'write IN.ini' (or 'diff A.ini [B.ini]', "
+             "'show [FILE.ini]'; see --help)");
+  return kExitUsage;
 }
 
 }  // namespace kestra::cli

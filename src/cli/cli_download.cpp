@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "cli/cli_batch.h"
 #include "cli/cli_progress.h"
 #include "link/file_download.h"
 #include "link/workers.h"
@@ -37,6 +39,52 @@ std::string CheckFile(const std::string& path) {
   return {};
 }
 
+// The download's outcome in words and status.
+void DescribeOutcome(const link::DownloadResult& download, const std::string& path,
+                     const std::string& where, const std::string& summary, PortResult& result) {
+  switch (download.outcome) {
+    case DownloadOutcome::kDoneLinkOpen:
+      result.message = "downloaded " + path + " to " + where + ": " + summary;
+      return;
+    case DownloadOutcome::kDoneLinkClosed:
+      result.message = "downloaded " + path + " to " + where + ": " + summary +
+                       "; the USB link is closed now: reconnect the printer before the next "
+                       "command";
+      return;
+    case DownloadOutcome::kNoLink:
+      result.status = kExitLinkFailure;
+      result.message = "the link to " + where + " is not open";
+      return;
+    case DownloadOutcome::kWriteFailed:
+      result.status = kExitLinkFailure;
+      result.message = "the printer on " + where +
+                       " did not take the data: the write failed after " +
+                       std::to_string(download.bytesSent) + " of " +
+                       std::to_string(download.fileSize) + " bytes";
+      return;
+    case DownloadOutcome::kFileNotOpened:
+      result.status = kExitFileError;
+      result.message = "cannot read " + path + ": " + Reason(download.errorNumber);
+      return;
+    case DownloadOutcome::kEmptyFile:
+      result.status = kExitFileError;
+      result.message = path + " is empty: there is nothing to download";
+      return;
+    case DownloadOutcome::kFileEndedEarly:
+      result.status = kExitFileError;
+      if (download.errorNumber != 0) {
+        result.message = "reading " + path + " failed after " +
+                         std::to_string(download.bytesSent) +
+                         " bytes were sent: " + Reason(download.errorNumber);
+      } else {
+        result.message = path + " got shorter while it was being sent: it had " +
+                         std::to_string(download.fileSize) + " bytes, and ended after " +
+                         std::to_string(download.bytesSent) + " were sent";
+      }
+      return;
+  }
+}
+
 }  // namespace
 
 int RunDownload(const GlobalOptions& options, const std::vector<std::string>& args) {
@@ -45,67 +93,44 @@ int RunDownload(const GlobalOptions& options, const std::vector<std::string>& ar
     return kExitUsage;
   }
   const std::string& path = args.front();
-  ResolvedPort resolved;
-  if (const int status = ResolvePort(options, "download", resolved); status != kExitSuccess) {
-    return status;
-  }
   // A wrong file name touches no printer.
   if (const std::string problem = CheckFile(path); !problem.empty()) {
     PrintError(problem);
     return kExitFileError;
   }
-
-  const PortOpenResult opened = OpenPort(resolved.port, resolved.positions, options.linkTest);
-  if (opened.status != kExitSuccess) {
-    PrintError(opened.message);
-    return opened.status;
+  std::vector<ResolvedPort> ports;
+  if (const int status = ResolvePorts(options, "download", ports); status != kExitSuccess) {
+    return status;
   }
-
   struct stat status {};
   const std::uint64_t size =
       ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-  ProgressReporter progress(stderr, ::isatty(STDERR_FILENO) == 1, size);
-  link::DownloadObserver observer;
-  observer.sent = [&progress](std::uint64_t sent, std::uint64_t) { progress.Update(sent); };
-  const link::DownloadResult result = link::DownloadFile(path, link::RealLinkIo(), observer);
-  const std::string summary = progress.Finish();
-  ClosePort();
-
-  const std::string where = DescribePort(resolved.port);
-  switch (result.outcome) {
-    case DownloadOutcome::kDoneLinkOpen:
-      PrintError("downloaded " + path + " to " + where + ": " + summary);
-      return kExitSuccess;
-    case DownloadOutcome::kDoneLinkClosed:
-      PrintError("downloaded " + path + " to " + where + ": " + summary +
-                 "; the USB link is closed now: reconnect the printer before the next command");
-      return kExitSuccess;
-    case DownloadOutcome::kNoLink:
-      PrintError("the link to " + where + " is not open");
-      return kExitLinkFailure;
-    case DownloadOutcome::kWriteFailed:
-      PrintError("the printer on " + where + " did not take the data: the write failed after " +
-                 std::to_string(result.bytesSent) + " of " + std::to_string(result.fileSize) +
-                 " bytes");
-      return kExitLinkFailure;
-    case DownloadOutcome::kFileNotOpened:
-      PrintError("cannot read " + path + ": " + Reason(result.errorNumber));
-      return kExitFileError;
-    case DownloadOutcome::kEmptyFile:
-      PrintError(path + " is empty: there is nothing to download");
-      return kExitFileError;
-    case DownloadOutcome::kFileEndedEarly:
-      if (result.errorNumber != 0) {
-        PrintError("reading " + path + " failed after " + std::to_string(result.bytesSent) +
-                   " bytes were sent: " + Reason(result.errorNumber));
-      } else {
-        PrintError(path + " got shorter while it was being sent: it had " +
-                   std::to_string(result.fileSize) + " bytes, and ended after " +
-                   std::to_string(result.bytesSent) + " were sent");
-      }
-      return kExitFileError;
+  if (options.dryRun) {
+    return ReportDryRun(options, ports, {{"data of " + path, static_cast<std::size_t>(size)}});
   }
-  return kExitLinkFailure;
+
+  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+    PortResult& result = context.result;
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsedMs = [start] {
+      return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+    };
+    std::uint64_t nextShown = 0;
+    link::DownloadObserver observer;
+    observer.sent = [&](std::uint64_t sent, std::uint64_t) {
+      // Every 64 bytes at most: the board itself draws ten times a second.
+      if (sent < nextShown) return;
+      nextShown = sent + 64;
+      context.progress(context.name + " " + ProgressLine(sent, size, elapsedMs()));
+    };
+    const link::DownloadResult download =
+        link::DownloadFile(path, link::RealLinkIo(), observer);
+    const std::string summary = SummaryLine(download.bytesSent, elapsedMs());
+    result.data = {{"file", path}, {"bytesSent", download.bytesSent}, {"fileSize", size}};
+    DescribeOutcome(download, path, context.name, summary, result);
+  });
 }
 
 }  // namespace kestra::cli

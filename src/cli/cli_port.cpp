@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 
 #include "cli/cli_command.h"
@@ -9,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
+#include "platform/device_access.h"
 #include "platform/usblp_printer.h"
 
 namespace kestra::cli {
@@ -53,16 +56,36 @@ std::string RefusalSuffix() {
 
 std::optional<PortName> ParsePortName(const std::string& port) {
   const std::string upper = Upper(port);
-  if (link::IsDevicePathName(port) || upper.starts_with("COM")) {
-    return PortName{PortKindChoice::kSerial, port, 0};
+  if (port.find('/') != std::string::npos || upper.starts_with("COM")) {
+    return PortName{PortKindChoice::kSerial, port, 0, {}};
   }
-  if (upper == "LPT1" || upper == "LPT2") return PortName{PortKindChoice::kParallel, upper, 0};
-  if (upper.starts_with("QZUSB-")) return PortName{PortKindChoice::kUsbApi, upper, 0};
+  if (upper == "LPT1" || upper == "LPT2") return PortName{PortKindChoice::kParallel, upper, 0, {}};
+  if (upper.starts_with("QZUSB-")) return PortName{PortKindChoice::kUsbApi, upper, 0, {}};
   if (AllDigits(port) && port.size() <= 3 && std::stoi(port) >= 1) {
     const int number = std::stoi(port);
-    return PortName{PortKindChoice::kUsbPrinter, std::to_string(number), number - 1};
+    return PortName{PortKindChoice::kUsbPrinter, std::to_string(number), number - 1, {}};
   }
   return std::nullopt;
+}
+
+std::string ResolvePortPath(PortName& port) {
+  if (port.kind != PortKindChoice::kSerial || port.entry.find('/') == std::string::npos) return {};
+  const platform::DeviceAccess access = platform::CheckDeviceAccess(port.entry);
+  if (!access.exists) return "'" + port.entry + "' does not exist";
+  if (!access.characterDevice) {
+    return "'" + port.entry + "' is not a character device (a serial port or a pseudo-terminal)";
+  }
+  // The serial open takes the device by its name under /dev; a link made
+  // anywhere else (by socat, by the virtual printer, by hand) leads there.
+  std::error_code error;
+  const std::string device = std::filesystem::canonical(port.entry, error).string();
+  if (error) return "cannot follow '" + port.entry + "': " + error.message();
+  if (!link::IsDevicePathName(device)) {
+    return "'" + port.entry + "' leads to " + device + ", a device outside /dev";
+  }
+  if (device != port.entry) port.typedPath = port.entry;
+  port.entry = device;
+  return {};
 }
 
 std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& line,
@@ -108,6 +131,7 @@ std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& 
 std::string DescribePort(const PortName& port) {
   switch (port.kind) {
     case PortKindChoice::kSerial: {
+      if (!port.typedPath.empty()) return port.typedPath + " (" + port.entry + ")";
       const std::string name = link::NormalizePortName(port.entry);
       const std::string device = link::SerialDevicePath(name);
       return device.empty() || device == name ? name : name + " (" + device + ")";

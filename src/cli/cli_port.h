@@ -3,7 +3,10 @@
 // (link/port_open.h), so the printer sees the same bytes (the link test
 // included) whichever way it was reached.
 //
-//   COMn, /dev/...   serial (COMn is KESTRA_COMn or /dev/ttyS<n-1>)
+//   COMn             serial (KESTRA_COMn or /dev/ttyS<n-1>)
+//   any path         serial: a character device, reached by any path (a
+//                    /dev/serial/by-id link, a link made by socat or by
+//                    kestra-printer-sim --link); opened by its real /dev name
 //   LPT1, LPT2       parallel (/dev/parport0, /dev/parport1), any case
 //   QZUSB-n          USB API mode (devices listed by KESTRA_USB_IDS)
 //   n                USB printer-class printer n, from 1 (/dev/usb/lp*)
@@ -25,12 +28,21 @@ enum class PortKindChoice { kSerial, kParallel, kUsbApi, kUsbPrinter };
 
 struct PortName {
   PortKindChoice kind = PortKindChoice::kSerial;
-  std::string entry;     // as the dialog would pass it: "COM3", "LPT1", "QZUSB-2", "1"
+  std::string entry;     // as the dialog would pass it: "COM3", "LPT1", "QZUSB-2", "1",
+                         // "/dev/pts/3"
   int listPosition = 0;  // printer-class: the printer's place in the list (number - 1)
+  std::string typedPath;  // a path as typed, when it is not the device's own name
 };
 
-// The kind of link a PORT names; nothing when it names none.
+// The kind of link a PORT names; nothing when it names none. Any name with a
+// '/' is a path to a serial device (checked by ResolvePortPath).
 std::optional<PortName> ParsePortName(const std::string& port);
+
+// For a port named by a path: the path must lead to a character device. On
+// success entry becomes the device's real name (what the serial open takes)
+// and typedPath keeps the path as typed; the message naming the path
+// otherwise. Names that are no path pass unchanged.
+std::string ResolvePortPath(PortName& port);
 
 // The serial line settings as typed on the command line.
 struct SerialLineOptions {

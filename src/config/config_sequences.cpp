@@ -84,6 +84,8 @@ UpdateOutcome UpdateAllWords(const protocol::ExchangeChannel& channel, RegisterE
       return outcome;
     }
     ++outcome.wordsWritten;
+    outcome.written.push_back(
+        {address, protocol::FixedWidthField(*value, protocol::kRegisterValueChars)});
     if (progress) progress(outcome.wordsWritten, total);
   }
 

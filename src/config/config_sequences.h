@@ -43,11 +43,18 @@ enum class UpdateResult {
   kEndCommandFailed,  // ConfigUpdateEndCmd could not be sent
 };
 
+// One word the update sent, in the order sent.
+struct WrittenWord {
+  int address = 0;
+  std::string value;  // the four characters sent
+};
+
 struct UpdateOutcome {
   UpdateResult result = UpdateResult::kRefused;
   std::string failedAddress;  // kWordFailed: the address text written
   int wordsWritten = 0;
   std::vector<ValueProblem> refused;
+  std::vector<WrittenWord> written;  // what a read-back compares against
 };
 
 ReadOutcome ReadAllWords(const protocol::ExchangeChannel& channel, RegisterEngine& engine,

@@ -14,6 +14,7 @@
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
+#include "link/transfer_log.h"
 #include "link/usb_libraries.h"
 
 namespace kestra::link {
@@ -117,9 +118,7 @@ std::string ReadQueued(SerialDevice& device, std::int32_t count) {
   return chunk;
 }
 
-}  // namespace
-
-bool WriteData(const char* data, std::int32_t count) {
+bool WriteByKind(const char* data, std::int32_t count) {
   const LinkBackends& backends = Backends();
   switch (LinkState().PortKind.load()) {
     case kPortSerial: {
@@ -139,7 +138,7 @@ bool WriteData(const char* data, std::int32_t count) {
   }
 }
 
-ReadResult ReadData() {
+ReadResult ReadByKind() {
   const LinkBackends& backends = Backends();
   char buffer[kReadBufferSize];
   switch (LinkState().PortKind.load()) {
@@ -155,6 +154,21 @@ ReadResult ReadData() {
     default:
       return {};  // the parallel link only writes
   }
+}
+
+}  // namespace
+
+bool WriteData(const char* data, std::int32_t count) {
+  const bool written = WriteByKind(data, count);
+  NoteTransfer(TransferDirection::kSent,
+               std::string_view(data, static_cast<std::size_t>(std::max(count, 0))), written);
+  return written;
+}
+
+ReadResult ReadData() {
+  ReadResult result = ReadByKind();
+  if (!result.text.empty()) NoteTransfer(TransferDirection::kReceived, result.text);
+  return result;
 }
 
 bool WaitForData(std::uint32_t timeoutMs) {
@@ -187,6 +201,7 @@ bool VerifyConnection() {
     const std::int32_t queued = device ? device->InQueue() : -1;
     if (queued > 0) {
       const std::string chunk = ReadQueued(*device, queued);
+      if (!chunk.empty()) NoteTransfer(TransferDirection::kReceived, chunk);
       if (!chunk.empty() && chunk.back() == kLinkTestAnswer) {
         device->PurgeInput();
         return true;

@@ -20,11 +20,29 @@ LinkStateRecord& MakeRecord() {
   return record;
 }
 
+thread_local LinkStateRecord* threadRecord = nullptr;
+
 }  // namespace
 
 LinkStateRecord& LinkState() {
+  if (threadRecord != nullptr) return *threadRecord;
   static LinkStateRecord& record = MakeRecord();
   return record;
+}
+
+ThreadLinkState::ThreadLinkState()
+    : record_(std::make_unique<LinkStateRecord>()), previous_(threadRecord) {
+  record_->backends = InstalledBackends();
+  threadRecord = record_.get();
+}
+
+ThreadLinkState::~ThreadLinkState() {
+  if (auto port = record_->ComHandle.exchange(nullptr)) port->Close();
+  threadRecord = previous_;
+}
+
+bool ThreadHasOwnLinkState() {
+  return threadRecord != nullptr;
 }
 
 void ResetLinkState() {

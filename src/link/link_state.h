@@ -78,7 +78,33 @@ struct LinkStateRecord {
   LinkBackends backends;
 };
 
+// The record in force on the calling thread: the process-wide one, unless
+// this thread installed its own with a ThreadLinkState.
 LinkStateRecord& LinkState();
+
+// A link record of the calling thread's own, in force from construction to
+// destruction (then the thread sees the process-wide record again), closed
+// on the way out. kestra-cli talks to several printers at once, one thread
+// each, and each thread needs its own port, kind and WriteTimeoutMs; the
+// window never installs one, so what it sees is unchanged. Everything that
+// reaches the record through LinkState() follows the thread, the serial
+// channel's last error included. The parallel channel and the USB libraries
+// keep process-wide state of their own, so only serial links run side by
+// side this way.
+class ThreadLinkState {
+ public:
+  ThreadLinkState();
+  ~ThreadLinkState();
+  ThreadLinkState(const ThreadLinkState&) = delete;
+  ThreadLinkState& operator=(const ThreadLinkState&) = delete;
+
+ private:
+  std::unique_ptr<LinkStateRecord> record_;
+  LinkStateRecord* previous_;
+};
+
+// True on a thread that has a ThreadLinkState in force.
+bool ThreadHasOwnLinkState();
 
 // Closes whatever the record holds and puts every member back to its initial
 // value, with the installed backends. For start-up and for tests between cases.

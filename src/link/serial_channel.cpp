@@ -13,6 +13,9 @@ namespace {
 
 std::mutex errorMutex;
 std::string lastError;
+// A thread with a link record of its own keeps its own reason too, so that
+// one printer's failure is not reported as another's.
+thread_local std::string threadLastError;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -115,11 +118,16 @@ bool CloseSerial() {
 }
 
 std::string LastSerialError() {
+  if (ThreadHasOwnLinkState()) return threadLastError;
   std::lock_guard lock(errorMutex);
   return lastError;
 }
 
 void NoteSerialError(const std::string& reason) {
+  if (ThreadHasOwnLinkState()) {
+    threadLastError = reason;
+    return;
+  }
   std::lock_guard lock(errorMutex);
   lastError = reason;
 }

@@ -282,7 +282,8 @@ void PrinterModel::Execute(CommandKind kind, std::string& reply) {
       const int address = HexPair(pending_[3], pending_[4]);
       const std::string_view valueText = std::string_view(pending_).substr(5, 4);
       const auto value = protocol::TryParseRegisterWord(valueText);
-      if (address >= 0 && address < kConfigWordCount && value) {
+      if (address >= 0 && address < kConfigWordCount && value &&
+          address != profile_.ignoredWriteAddress) {
         words_[static_cast<std::size_t>(address)] = *value;
       }
       break;

@@ -31,6 +31,10 @@ struct PrinterProfile {
   // After the upgrade command the printer takes everything as the firmware
   // image until the line has been quiet this long after the image began.
   int firmwareIdleMs = 2000;
+  // A fault: a configuration word whose writes the printer accepts on the
+  // line but never stores (a worn-out memory cell, a firmware that locks the
+  // word), so that a read-back finds the old value. -1 for none.
+  int ignoredWriteAddress = -1;
 
   static std::array<std::uint32_t, protocol::kAmountSlotCount> InitialAmounts() {
     std::array<std::uint32_t, protocol::kAmountSlotCount> amounts{};

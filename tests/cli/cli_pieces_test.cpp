@@ -1,13 +1,19 @@
 // The command line's pieces alone: which link a PORT names, the dialog's list
-// positions behind the serial options, and the progress texts.
+// positions behind the serial options, the progress texts and the port list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_port.h"
+#include "cli/cli_ports.h"
 #include "cli/cli_progress.h"
 #include "link/port_choice.h"
+#include "support/pty_peer.h"
+#include "support/temp_folder.h"
 
 namespace kestra::cli {
 namespace {
@@ -34,7 +40,8 @@ TEST(ParsePortName, TakesEveryNameThePortDialogTakes) {
       {"LPT3", std::nullopt, "", 0},
       {"printer", std::nullopt, "", 0},
       {"", std::nullopt, "", 0},
-      {"/tmp/printer", std::nullopt, "", 0},
+      {"/tmp/printer", PortKindChoice::kSerial, "/tmp/printer", 0},  // checked by ResolvePortPath
+      {"printers/one", PortKindChoice::kSerial, "printers/one", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -121,6 +128,40 @@ TEST(ProgressTexts, SizesDurationsAndTheBar) {
   EXPECT_EQ(ProgressLine(0, 1000, 0, 4), "[....]   0%  0 B / 1000 B  --/s  --:-- left");
   EXPECT_EQ(ProgressLine(1000, 1000, 2000, 4), "[####] 100%  1000 B / 1000 B  500 B/s  0:00 left");
   EXPECT_EQ(SummaryLine(4194304, 364000), "4.0 MiB (4194304 bytes) in 6:04, 11.3 KiB/s");
+}
+
+}  // namespace
+}  // namespace kestra::cli
+
+namespace kestra::cli {
+namespace {
+
+TEST(FindPorts, ListsSerialDevicesWithTheirStableNamesAndComMappings) {
+  test::PtyPeer adapter;
+  test::TempFolder dev;
+  std::filesystem::create_symlink(adapter.path(), dev.path() / "ttyUSB0");
+  std::filesystem::create_directories(dev.path() / "serial" / "by-id");
+  std::filesystem::create_symlink(adapter.path(),
+                                  dev.path() / "serial" / "by-id" / "usb-Kestra_KP-420-if00");
+  ::setenv("KESTRA_COM7", adapter.path().c_str(), 1);
+  const std::vector<PortEntry> ports = FindPorts(dev.path().string());
+  ::unsetenv("KESTRA_COM7");
+
+  const auto named = [&](const std::string& name) -> const PortEntry* {
+    for (const PortEntry& port : ports) {
+      if (port.name == name) return &port;
+    }
+    return nullptr;
+  };
+  const PortEntry* usb = named((dev.path() / "ttyUSB0").string());
+  ASSERT_NE(usb, nullptr);
+  EXPECT_EQ(usb->kind, "serial");
+  EXPECT_EQ(usb->alias, (dev.path() / "serial" / "by-id" / "usb-Kestra_KP-420-if00").string());
+  EXPECT_TRUE(usb->mayOpen) << usb->reason;
+  const PortEntry* com = named("COM7");
+  ASSERT_NE(com, nullptr);
+  EXPECT_EQ(com->device, adapter.path());
+  EXPECT_EQ(named("LPT1"), nullptr) << "no parport0 in this folder";
 }
 
 }  // namespace

@@ -23,12 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "cli/run_cli.h"
 #include "sim/virtual_printer.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
-
-extern char** environ;
 
 namespace kestra::test {
 namespace {
@@ -36,74 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kLinkTestCmd = "\x02k";
-
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Starts the program with args and the extra environment and collects its
-// output until it ends (killed after a generous minute).
-CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  std::vector<std::string> words = {KESTRA_CLI_PATH};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment(env);
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  int out[2];
-  int err[2];
-  CliRun run;
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    close(err[0]);
-    return run;
-  }
-
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[2] = {&run.out, &run.err};
-  int open = 2;
-  while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-    if (poll(fds, 2, 200) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  if (open > 0) kill(pid, SIGKILL);
-  for (pollfd& fd : fds) {
-    if (fd.fd >= 0) close(fd.fd);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
@@ -170,8 +101,8 @@ TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIs
 
 TEST_F(CliRunTest, APortThatDoesNotOpenExitsOne) {
   const std::string file = WriteFile("ABC");
-  const CliRun serial = RunCli(
-      {"--port", (folder_.path() / "ttyNone").string().insert(0, "/dev/../"), "download", file});
+  // A character device, but no serial port: the line settings do not take.
+  const CliRun serial = RunCli({"--port", "/dev/null", "download", file});
   EXPECT_EQ(serial.status, 1) << serial.err;
   EXPECT_NE(serial.err.find("cannot open serial port"), std::string::npos) << serial.err;
 

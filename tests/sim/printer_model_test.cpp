@@ -120,6 +120,18 @@ TEST(PrinterModel, IgnoresWritesItCannotStore) {
   EXPECT_EQ(printer.Commands().size(), 2u);
 }
 
+TEST(PrinterModel, AWordWhoseWritesAreIgnoredKeepsItsValueAndTheOthersChange) {
+  PrinterProfile profile;
+  profile.ignoredWriteAddress = 0x1E;
+  PrinterModel printer(profile);
+  const std::uint16_t before = printer.Word(0x1E);
+  printer.Feed(protocol::RegisterWriteCmd("1E", "ABCD") + protocol::RegisterWriteCmd("1F", "0123"),
+               0);
+  EXPECT_EQ(printer.Word(0x1E), before);
+  EXPECT_EQ(printer.Word(0x1F), 0x0123);
+  EXPECT_EQ(printer.Commands().size(), 2u);  // both were taken off the line
+}
+
 TEST(PrinterModel, ReadsCommandsSplitAcrossChunksAndRunTogether) {
   PrinterModel printer;
   const std::string stream = protocol::LinkTestCmd() + protocol::RegisterReadCmd("02") +

@@ -65,5 +65,18 @@ TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
   mainForm.hide();
 }
 
+TEST(StartUp, TheLogOptionNamesItsFileInEitherSpelling) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, ""},
+      {{"--demo"}, ""},
+      {{"--log", "wire.log"}, "wire.log"},
+      {{"--demo", "--log=/tmp/w.log"}, "/tmp/w.log"},
+      {{"--log"}, ""},  // no file named: no log
+  };
+  for (const auto& [arguments, path] : cases) {
+    EXPECT_EQ(ProtocolLogPath(arguments), path);
+  }
+}
+
 }  // namespace
 }  // namespace kestra::app

@@ -1,0 +1,180 @@
+// What the command line's production-line features cost.
+//
+// Batch: a configuration write with --verify (the whole update, the 3 s the
+// printer is given to take it, and every word read back) to one virtual
+// printer, and the same to eight at once, each on its own pseudo-terminal,
+// in the same run. Each port runs on its own thread with its own link
+// record, so eight should take little more than one: at most 1.3 times.
+//
+// Log: a 1 MiB serial download, one byte per write, to the virtual printer,
+// without and with the protocol log in force (a line per write, written at
+// once, by the log's writer thread). The per_byte counters should differ by
+// at most 5 %; process_cpu_ms shows what the writer thread costs besides.
+//
+// Run with ./scripts/bench cli_bench (a release build).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/cli_config.h"
+#include "link/file_download.h"
+#include "link/link_state.h"
+#include "link/serial_channel.h"
+#include "link/transfer_log.h"
+#include "protocol/protocol_log.h"
+#include "sim/virtual_printer.h"
+
+namespace {
+
+using namespace kestra;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSerialBytes = 1 << 20;
+constexpr std::int32_t kFlowNone = 2;
+
+fs::path Scratch(const std::string& name) {
+  return fs::temp_directory_path() / ("kestra-cli-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// The per-port result lines are not what is measured: standard error goes
+// to /dev/null for a while and comes back after.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+void BM_VerifiedConfigWrite(benchmark::State& state) {
+  const auto printers = static_cast<std::size_t>(state.range(0));
+  std::vector<std::unique_ptr<sim::VirtualPrinter>> sims;
+  cli::GlobalOptions options;
+  options.command = "config write";
+  options.verify = true;
+  options.line.baud = 115200;
+  for (std::size_t i = 0; i < printers; ++i) {
+    sims.push_back(std::make_unique<sim::VirtualPrinter>());
+    if (!sims.back()->Running()) return state.SkipWithError("no printer");
+    options.ports.push_back(sims.back()->DevicePath());
+  }
+  int status = 0;
+  const std::string file = Scratch("printer.ini").string();
+  {
+    const QuietStandardError quiet;
+    // A printer's whole configuration, saved as the dialog saves it.
+    cli::GlobalOptions reading = options;
+    reading.ports.resize(1);
+    if (cli::RunConfig(reading, {"read", file}) != 0) return state.SkipWithError("no file");
+    for (auto _ : state) {
+      status = cli::RunConfig(options, {"write", file});
+      if (status != 0) break;
+    }
+  }
+  if (status != 0) state.SkipWithError("the write failed");
+  fs::remove(file);
+  state.counters["printers"] = static_cast<double>(printers);
+}
+BENCHMARK(BM_VerifiedConfigWrite)
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+bool OpenSerialTo(const sim::VirtualPrinter& printer) {
+  link::ResetLinkState();
+  if (!link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0)) return false;
+  link::LinkState().PortKind = link::kPortSerial;
+  link::LinkState().PortOpen = true;
+  link::LinkState().WriteTimeoutMs = link::kDownloadWriteTimeoutMs;
+  return true;
+}
+
+// Every thread's CPU time so far, the virtual printer's included (it is
+// the same in both runs).
+double ProcessCpuMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void DownloadMegabyte(benchmark::State& state, bool logged) {
+  sim::VirtualPrinter printer;
+  if (!printer.Running() || !OpenSerialTo(printer)) return state.SkipWithError("no printer");
+  const fs::path file = Scratch("download.bin");
+  {
+    std::string bytes(kSerialBytes, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x20 + i * 7 % 95);
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  const fs::path logPath = Scratch("wire.log");
+  protocol::ProtocolLog log(logPath.string());
+  std::unique_ptr<link::ScopedTransferLog> inForce;
+  if (logged) inForce = std::make_unique<link::ScopedTransferLog>(&log);
+  protocol::ProtocolLog::SetThreadPortName(printer.DevicePath());
+  const link::LinkIo io = link::RealLinkIo();
+  // The writer thread's work shows only in the process's CPU time, not in
+  // the benchmark's (this thread's): both are reported.
+  double processCpuMs = 0;
+  for (auto _ : state) {
+    const double cpuBefore = ProcessCpuMs();
+    const link::DownloadResult result = link::DownloadFile(file.string(), io, {});
+    if (result.outcome != link::DownloadOutcome::kDoneLinkOpen) {
+      return state.SkipWithError("download failed");
+    }
+    state.PauseTiming();
+    if (logged) log.Flush();
+    processCpuMs += ProcessCpuMs() - cpuBefore;
+    printer.WaitForReceived(kSerialBytes, std::chrono::seconds(30));
+    printer.ClearReceived();
+    state.ResumeTiming();
+  }
+  const auto bytes = static_cast<std::int64_t>(kSerialBytes) * state.iterations();
+  state.SetBytesProcessed(bytes);
+  state.counters["per_byte"] = benchmark::Counter(
+      static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["process_cpu_ms"] = processCpuMs / static_cast<double>(state.iterations());
+  inForce.reset();
+  fs::remove(file);
+  fs::remove(logPath);
+  link::ResetLinkState();
+}
+
+void BM_SerialDownload1MiBWithoutLog(benchmark::State& state) {
+  DownloadMegabyte(state, false);
+}
+BENCHMARK(BM_SerialDownload1MiBWithoutLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SerialDownload1MiBWithLog(benchmark::State& state) {
+  DownloadMegabyte(state, true);
+}
+BENCHMARK(BM_SerialDownload1MiBWithLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "link/transfer_log.h"
+
+#include <atomic>
+
+namespace kestra::link {
+namespace {
+
+std::atomic<TransferLog*> installedLog{nullptr};
+
+}  // namespace
+
+void SetTransferLog(TransferLog* log) {
+  installedLog.store(log);
+}
+
+void NoteTransfer(TransferDirection direction, std::string_view bytes, bool written) {
+  if (TransferLog* log = installedLog.load(std::memory_order_acquire)) {
+    log->Transfer(direction, bytes, written);
+  }
+}
+
+}  // namespace kestra::link

@@ -1,0 +1,85 @@
+// The protocol log: one line for every transfer between the program and a
+// printer, so that a session that ends badly leaves every byte up to that
+// moment on disk.
+//
+//   12.345 /dev/pts/3 TX 5 <\x02>Ke1E<TAB>02 4B 65 31 45<TAB>RegisterReadCmd 0x1E
+//
+// Milliseconds since the log was opened, the port, TX or RX and the byte
+// count, separated by blanks; then the bytes as escaped text (CR LF escaped
+// too, so a line is one transfer), the bytes as hex and, for a write that is
+// a whole command of the catalogue, its name, separated by tabs (the text
+// may hold blanks). A write that did not go whole ends in "(failed)".
+//
+// A serial download writes one byte per call, a few microseconds each; a
+// line formatted and written by the transfer's own thread cost five times the
+// transfer itself. So a transfer only hands its bytes and time to a queue,
+// and a writer thread of the log's own formats them and writes them out every
+// couple of milliseconds, in one write(2) per batch: lines of several printer
+// threads never mix, and what was handed over is in the file within
+// milliseconds (a crash loses at most those), all of it when the log closes.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "link/transfer_log.h"
+#include "link/unique_fd.h"
+
+namespace kestra::protocol {
+
+class ProtocolLog : public link::TransferLog {
+ public:
+  // Creates path (an earlier log there is replaced); check Opened() and Error().
+  explicit ProtocolLog(const std::string& path);
+  ~ProtocolLog() override;
+  ProtocolLog(const ProtocolLog&) = delete;
+  ProtocolLog& operator=(const ProtocolLog&) = delete;
+
+  bool Opened() const;
+  const std::string& Error() const;  // the system's reason when not opened
+
+  // The port the calling thread's transfers are logged under. Without one
+  // (the window, which has one link at a time) the kind of the open link is
+  // used: "serial", "LPT", "USB-API", "USB-printer".
+  static void SetThreadPortName(std::string name);
+
+  void Transfer(link::TransferDirection direction, std::string_view bytes, bool written) override;
+
+  // Returns once every transfer handed over so far is in the file.
+  void Flush();
+
+  // One line as it is written (without the time), for tests.
+  static std::string FormatLine(double ms, std::string_view port, link::TransferDirection direction,
+                                std::string_view bytes, bool written);
+
+ private:
+  struct Record {
+    std::uint64_t micros;  // since the log was opened
+    const std::string* port;  // kept for the life of the process
+    link::TransferDirection direction;
+    std::string bytes;
+    bool written;
+  };
+
+  void WriteBatches();
+
+  link::UniqueFd fd_;
+  std::string error_;
+  std::chrono::steady_clock::time_point start_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Record> pending_;
+  std::uint64_t handedOver_ = 0;
+  std::uint64_t inFile_ = 0;
+  bool closing_ = false;
+  std::thread writer_;
+};
+
+}  // namespace kestra::protocol

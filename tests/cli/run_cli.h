@@ -1,0 +1,20 @@
+// Starts the built kestra-cli with arguments and extra environment, and
+// collects its exit status and both outputs: the command line as a
+// technician's script runs it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestra::test {
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Killed after a generous minute.
+CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+}  // namespace kestra::test

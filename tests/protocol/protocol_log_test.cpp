@@ -1,0 +1,152 @@
+// The protocol log: the catalogue's names for the bytes of a write, and the
+// lines as they land in the file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "codec/escape_hex.h"
+#include "link/transfer_log.h"
+#include "protocol/command_names.h"
+#include "protocol/commands.h"
+#include "protocol/protocol_log.h"
+#include "support/temp_folder.h"
+
+namespace kestra::protocol {
+namespace {
+
+using link::TransferDirection;
+
+TEST(CommandName, NamesEveryCommandOfTheCatalogueAndNothingElse) {
+  const std::pair<std::string, const char*> cases[] = {
+      {LinkTestCmd(), "LinkTestCmd"},
+      {ResetCmd(), "ResetCmd"},
+      {VersionCmd(), "VersionCmd"},
+      {SelfTestCmd(), "SelfTestCmd"},
+      {FontListCmd(), "FontListCmd"},
+      {GraphicsListCmd(), "GraphicsListCmd"},
+      {ClearFontsCmd(), "ClearFontsCmd"},
+      {UpgradeCmd(), "UpgradeCmd"},
+      {RegisterReadCmd("1E"), "RegisterReadCmd 0x1E"},
+      {RegisterReadCmd("2e"), "RegisterReadCmd 0x2e"},
+      {RegisterWriteCmd("1E", "0123"), "RegisterWriteCmd 0x1E=0123"},
+      {CommandCheckPrefixCmd(), "CommandCheckPrefixCmd"},
+      {CommandCheckCmd(1), "CommandCheckCmd 1"},
+      {CommandCheckCmd(0), "CommandCheckCmd 0"},
+      {ConfigUpdateEndCmd(), "ConfigUpdateEndCmd"},
+      {AuthenticateCmd("ABCDEF123456"), "AuthenticateCmd"},
+      {AmountQueryCmd(), "AmountQueryCmd"},
+      {AmountClearCmd(12), "AmountClearCmd"},
+      {DeviceNumberReadCmd(), "DeviceNumberReadCmd"},
+      {DeviceNumberWriteCmd("202400000001"), "DeviceNumberWriteCmd"},
+      {FirmwareQueryCmd(), "FirmwareQueryCmd"},
+      {"A", ""},
+      {"\x02", ""},
+      {"\x02Ke1", ""},  // a register read cut short
+      {"\x02L\r\n", ""},
+      {"hello", ""},
+  };
+  for (const auto& [bytes, name] : cases) {
+    EXPECT_EQ(CommandName(bytes), name) << name;
+  }
+}
+
+TEST(ProtocolLogLine, CarriesTimePortDirectionCountTextHexAndName) {
+  struct Case {
+    TransferDirection direction;
+    std::string bytes;
+    bool written;
+    const char* line;
+  };
+  const Case cases[] = {
+      {TransferDirection::kSent, LinkTestCmd(), true, "1.500 COM1 TX 2 <\\x02>k\t02 6B\tLinkTestCmd\n"},
+      {TransferDirection::kReceived, "Y", true, "1.500 COM1 RX 1 Y\t59\n"},
+      {TransferDirection::kSent, RegisterReadCmd("1E"), true,
+       "1.500 COM1 TX 5 <\\x02>Ke1E\t02 4B 65 31 45\tRegisterReadCmd 0x1E\n"},
+      // CR LF must not break the line.
+      {TransferDirection::kReceived, "0400\r\n", true,
+       "1.500 COM1 RX 6 0400<\\x0D><\\x0A>\t30 34 30 30 0D 0A\n"},
+      {TransferDirection::kSent, "A", false, "1.500 COM1 TX 1 A\t41 (failed)\n"},
+      // Single bytes, as a download writes them: escaped as the codec would.
+      {TransferDirection::kSent, "\r", true, "1.500 COM1 TX 1 <\\x0D>\t0D\n"},
+      {TransferDirection::kSent, "\xB0", true, "1.500 COM1 TX 1 <\\xB0>\tB0\n"},
+      {TransferDirection::kSent, "<", true, "1.500 COM1 TX 1 <\t3C\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProtocolLog::FormatLine(1.5, "COM1", c.direction, c.bytes, c.written), c.line);
+    if (c.bytes.size() == 1) {
+      // The fast way for one byte gives what the codec gives.
+      EXPECT_NE(std::string(c.line).find(" 1 " + codec::BytesToEscapes(c.bytes) + "\t"), std::string::npos)
+          << c.line;
+    }
+  }
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "wire.log").string();
+  ProtocolLog log(path);
+  ASSERT_TRUE(log.Opened()) << log.Error();
+  link::SetTransferLog(&log);
+  std::thread([] {
+    ProtocolLog::SetThreadPortName("/dev/pts/7");
+    link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
+  }).join();
+  // In the file before the log closes, not only at its end.
+  log.Flush();
+  std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" /dev/pts/7 TX 5 "), std::string::npos) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("RegisterReadCmd 0x1E")) << lines[0];
+
+  link::SetTransferLog(nullptr);
+  link::NoteTransfer(TransferDirection::kSent, "ignored");
+  log.Flush();
+  EXPECT_EQ(Lines(path).size(), 1u) << "a log no longer in force got a line";
+}
+
+TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
+  test::TempFolder folder;
+  const std::string path = (folder.path() / "wire.log").string();
+  constexpr int kThreads = 4;
+  constexpr int kTransfers = 500;
+  {
+    ProtocolLog log(path);
+    ASSERT_TRUE(log.Opened()) << log.Error();
+    const link::ScopedTransferLog inForce(&log);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([t] {
+        ProtocolLog::SetThreadPortName("port" + std::to_string(t));
+        for (int i = 0; i < kTransfers; ++i) {
+          link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+  }  // closing the log writes the rest
+  const std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kTransfers));
+  for (const std::string& line : lines) {
+    ASSERT_TRUE(line.ends_with("\tRegisterReadCmd 0x1E")) << line;
+  }
+}
+
+TEST(ProtocolLogFile, AFileThatCannotBeCreatedSaysWhy) {
+  ProtocolLog log("/nonexistent-folder/wire.log");
+  EXPECT_FALSE(log.Opened());
+  EXPECT_FALSE(log.Error().empty());
+}
+
+}  // namespace
+}  // namespace kestra::protocol
