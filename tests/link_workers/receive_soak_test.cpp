@@ -3,6 +3,11 @@
 // hex (each chunk's hex view decodes on its own, CR LF pairs included), so
 // what arrived can be compared with what was sent byte for byte as it comes,
 // without keeping either: nothing lost, nothing reordered, memory flat.
+//
+// The printer's end is the bare pseudo-terminal here, not the virtual
+// printer: that one keeps a record of every byte in both directions by
+// design, which is what a long run's resident size then measured (2.2 MB
+// over the second MiB). The pages that arrive are checked as they come too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +20,6 @@
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "main_thread.h"
-#include "sim/virtual_printer.h"
 #include "support/pty_peer.h"
 #include "support/soak.h"
 
@@ -54,15 +58,28 @@ struct CheckingPane {
   }
 };
 
+// The printer's side of the pages: every byte that arrives must continue the
+// page text repeated, from where the last one left off.
+struct PageCheck {
+  const std::string* page = nullptr;
+  std::size_t arrived = 0;
+  bool mismatch = false;
+
+  void Take(const std::string& bytes) {
+    for (char byte : bytes) {
+      if (byte != (*page)[arrived % page->size()]) mismatch = true;
+      ++arrived;
+    }
+  }
+};
+
 TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
   ResetLinkState();
   ResetWorkerFlags();
   const int descriptorsBefore = test::OpenDescriptorCount();
   {
-    sim::VirtualPrinter printer;
-    ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0))
-        << LastSerialError();
+    test::PtyPeer printer;
+    ASSERT_TRUE(OpenSerial(printer.path(), 115200, 8, 1, kFlowNone, 0)) << LastSerialError();
     LinkState().PortOpen = true;
 
     const std::size_t total = test::SoakBytes(16 * 1024);
@@ -70,8 +87,8 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
     CheckingPane pane{&sent};
     MainThread main;
     FakeWindow window{main};
-    // Plain text with no command byte: the printer takes it without a word.
     window.pageText = "soak page: the quick brown fox 0123456789\r\n";
+    PageCheck pages{&window.pageText};
     TerminalWorkers workers{RealLinkIo(), main.handOver(), pane.Pane(), window.Page()};
     ReceiveRunning = true;
     workers.StartReceiveWorker();
@@ -82,8 +99,10 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
     const auto started = std::chrono::steady_clock::now();
     while (offered < total && !pane.mismatch) {
       const std::size_t piece = std::min(kPieceBytes, total - offered);
-      ASSERT_TRUE(printer.SendNow(sent.substr(offered, piece))) << "at byte " << offered;
+      ASSERT_TRUE(printer.Send(std::string_view(sent).substr(offered, piece)))
+          << "at byte " << offered;
       offered += piece;
+      pages.Take(printer.Receive(0));
       if (!workers.SendRunning() && window.reports.empty()) {
         if (workers.StartSend()) ++pagesStarted;
       }
@@ -104,10 +123,14 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
     // Every page went out whole and in order, between the received bytes.
     ASSERT_TRUE(main.ServeUntil([&] { return !workers.SendRunning(); }));
     EXPECT_TRUE(window.reports.empty());
-    std::string pages;
-    for (int i = 0; i < pagesStarted; ++i) pages += window.pageText;
-    ASSERT_TRUE(printer.WaitForReceived(pages.size(), 20s));
-    EXPECT_EQ(printer.Received(), pages);
+    const std::size_t pageBytes = static_cast<std::size_t>(pagesStarted) * window.pageText.size();
+    while (pages.arrived < pageBytes) {
+      const std::string more = printer.Receive(10000);
+      if (more.empty()) break;
+      pages.Take(more);
+    }
+    EXPECT_EQ(pages.arrived, pageBytes);
+    EXPECT_FALSE(pages.mismatch) << "a page arrived changed or out of order";
     EXPECT_GT(pagesStarted, 0);
 
     const long residentAtEnd = test::ResidentKiB();
