@@ -61,14 +61,25 @@ ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& excha
     return result;
   }
 
+  // The wait ends when the slices add up to it or when the clock says it is
+  // over, whichever comes first: on a loaded machine every slice oversleeps,
+  // and counting slices alone stretched a 250 ms register wait past 400 ms,
+  // 94 times over in a configuration read. A wait that does not move the
+  // clock (a test's) still ends by the count.
   const std::uint32_t total = *exchange.replyWaitMs;
+  link::Clock* clock = channel.io.clock;
+  const std::uint32_t start = clock != nullptr ? clock->TickMs() : 0;
   std::uint32_t waited = 0;
+  const auto spent = [&] {
+    return clock != nullptr ? std::max(waited, clock->TickMs() - start) : waited;
+  };
   do {
-    const std::uint32_t slice = std::min(kReplyPollSliceMs, total - waited);
+    const std::uint32_t sofar = spent();
+    const std::uint32_t slice = sofar >= total ? 0 : std::min(kReplyPollSliceMs, total - sofar);
     Wait(channel, slice);
     waited += slice;
     RunCall(channel, [&] { result.reply += channel.io.read().text; });
-  } while (waited < total && !exchange.replyComplete(result.reply));
+  } while (spent() < total && !exchange.replyComplete(result.reply));
   return result;
 }
 

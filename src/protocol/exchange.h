@@ -42,9 +42,11 @@ struct Exchange {
   // Optional: an answer the printer always ends the same way need not wait
   // out the whole replyWaitMs. When set, the wait is cut into slices of
   // kReplyPollSliceMs, what has arrived is read after each, and the wait ends
-  // as soon as this says the bytes read so far are a whole reply. The reply is
-  // everything read; without an early end the last read falls where the single
-  // read would have, so its first bytes are the same.
+  // as soon as this says the bytes read so far are a whole reply, and at the
+  // latest when the link's clock says replyWaitMs has passed (slices that
+  // oversleep do not add up past it). The reply is everything read; without
+  // an early end the last read falls where the single read would have, so its
+  // first bytes are the same.
   std::function<bool(std::string_view received)> replyComplete;
 };
 

@@ -356,8 +356,10 @@ void PrinterModel::TakeText(char byte) {
 }
 
 void PrinterModel::TakeLabelLine() {
-  const std::string line = std::move(labelLine_);
-  labelLine_.clear();
+  // Swapped out rather than moved: g++ 12 at -O2 takes the moved-from short
+  // string's bytes for uninitialized in the comparison below.
+  std::string line;
+  line.swap(labelLine_);
   if (line == "E") {
     commands_.push_back(SimCommand{CommandKind::kLabelPrint, line});
     AddLabels(labelCopies_);

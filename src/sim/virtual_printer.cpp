@@ -239,7 +239,10 @@ void VirtualPrinter::ReadLine() {
   std::string reply = model_.Feed(bytes, MonotonicMs(at));
   received_.push_back(LineChunk{at, std::move(bytes)});
   receivedCount_ += static_cast<std::size_t>(count);
-  if (!reply.empty() && !silent_) QueueReply(std::move(reply), at);
+  if (!reply.empty() && !silent_) {
+    if (garbled_) Garble(reply);
+    QueueReply(std::move(reply), at);
+  }
   changed_.notify_all();
 }
 
@@ -294,6 +297,10 @@ std::vector<LineChunk> VirtualPrinter::ReceivedChunks() const {
 
 bool VirtualPrinter::WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const {
   return WaitUntil(timeout, [&] { return receivedCount_ >= count; });
+}
+
+bool VirtualPrinter::WaitUntilAnswered(std::chrono::milliseconds timeout) const {
+  return WaitUntil(timeout, [&] { return outgoing_.empty() || hungUp_; });
 }
 
 void VirtualPrinter::ClearReceived() {
@@ -358,6 +365,19 @@ void VirtualPrinter::SetVersionText(std::string text) {
 void VirtualPrinter::SetSilent(bool silent) {
   std::lock_guard lock(mutex_);
   silent_ = silent;
+}
+
+void VirtualPrinter::SetGarbled(bool garbled) {
+  std::lock_guard lock(mutex_);
+  garbled_ = garbled;
+}
+
+// Line noise or a printer of another command language: as many bytes as the
+// answer, none of them the answer's, and no line end where one was. Flipping
+// the high bit and a few low ones turns digits and letters into bytes that
+// are neither hex digits nor the link test's "Y".
+void VirtualPrinter::Garble(std::string& reply) {
+  for (char& byte : reply) byte = static_cast<char>(static_cast<unsigned char>(byte) ^ 0xA5);
 }
 
 void VirtualPrinter::SetReplyDelay(std::chrono::milliseconds delay) {

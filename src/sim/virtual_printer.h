@@ -14,9 +14,10 @@
 // watching the receive pane keep up and for measuring it.
 //
 // Faults on demand, for the link's error paths: stay silent (commands are
-// still taken), answer late, answer in chunks with gaps, read slowly (a long
-// send then takes seconds), stop reading (the tool's writes then fill the
-// line and time out), send XOFF/XON, hang up (close the master for good).
+// still taken), answer garbage, answer late, answer in chunks with gaps, read
+// slowly (a long send then takes seconds), stop reading (the tool's writes
+// then fill the line and time out), send XOFF/XON, hang up (close the master
+// for good).
 //
 // The destructor stops the thread and closes every descriptor; it never waits
 // on the line.
@@ -66,6 +67,9 @@ class VirtualPrinter {
   // timeout ran out first.
   bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
   void ClearReceived();
+  // True once every answer queued so far is on the line (late and chunked
+  // ones included); false when timeout ran out first.
+  bool WaitUntilAnswered(std::chrono::milliseconds timeout) const;
   // What the printer wrote to the line, in the pieces it wrote, with times.
   std::vector<LineChunk> Sent() const;
 
@@ -95,6 +99,8 @@ class VirtualPrinter {
 
   // Faults.
   void SetSilent(bool silent);
+  // Answers as long as the right ones, in bytes that mean nothing.
+  void SetGarbled(bool garbled);
   void SetReplyDelay(std::chrono::milliseconds delay);
   // chunkSize 0 sends each answer whole.
   void SetReplyChunks(std::size_t chunkSize, std::chrono::milliseconds gap);
@@ -127,6 +133,7 @@ class VirtualPrinter {
   std::uint64_t StreamAllowance(std::chrono::steady_clock::time_point now, int& waitMs) const;
   void WriteStream();
   void QueueReply(std::string reply, std::chrono::steady_clock::time_point receivedAt);
+  static void Garble(std::string& reply);
   template <typename Predicate>
   bool WaitUntil(std::chrono::milliseconds timeout, Predicate predicate) const;
 
@@ -145,6 +152,7 @@ class VirtualPrinter {
   std::uint64_t urgentQueued_ = 0;
   std::uint64_t urgentWritten_ = 0;
   bool silent_ = false;
+  bool garbled_ = false;
   std::chrono::milliseconds replyDelay_{0};
   std::size_t chunkSize_ = 0;
   std::chrono::milliseconds chunkGap_{0};

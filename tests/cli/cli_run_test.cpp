@@ -359,5 +359,107 @@ TEST_F(CliConfigTest, AFailedReadLeavesNoFileAndMistakesExitBeforeThePort) {
   }
 }
 
+// The fault matrix of the command line: config read (with the link test) and
+// a download against a printer that is silent, hangs up midway, answers
+// garbage, byte by byte or late. Each run ends in its time, exits 1 with a
+// message that says what failed and leaves no file from a failed read.
+// An unplugged adapter cannot be staged for another process (the tests stage
+// it in the serial backend of their own process: tests/sim/fault_line.h), and
+// a printer holding XOFF cannot be staged before the program opens the port
+// (the open empties the line); both are covered in-process.
+enum class CliFault { kNone, kSilent, kHangsUp, kGarbage, kByteByByte, kLate };
+
+struct CliFaultCell {
+  const char* name;
+  CliFault fault;
+  int readStatus;
+  const char* readMessage;
+  int downloadStatus;
+  const char* downloadMessage;
+};
+
+constexpr CliFaultCell kCliFaultCells[] = {
+    {"none", CliFault::kNone, 0, " words from ", 0, "downloaded"},
+    {"silent", CliFault::kSilent, 1, "did not answer the link test", 0, "downloaded"},
+    {"hangs up", CliFault::kHangsUp, 1, "failed at word 0x", 1, "did not take the data"},
+    {"garbage", CliFault::kGarbage, 1, "did not answer the link test", 0, "downloaded"},
+    {"byte by byte", CliFault::kByteByByte, 0, " words from ", 0, "downloaded"},
+    {"late", CliFault::kLate, 1, "failed at word 0x", 0, "downloaded"},
+};
+
+// Starts the fault; a hang-up waits in its own thread until the printer has
+// received afterBytes, so that it strikes in the middle of the command.
+std::thread StageFault(sim::VirtualPrinter& printer, CliFault fault, std::size_t afterBytes) {
+  switch (fault) {
+    case CliFault::kNone:
+      break;
+    case CliFault::kSilent:
+      printer.SetSilent(true);
+      break;
+    case CliFault::kHangsUp:
+      return std::thread([&printer, afterBytes] {
+        if (printer.WaitForReceived(afterBytes, 60s)) printer.HangUp();
+      });
+    case CliFault::kGarbage:
+      printer.SetGarbled(true);
+      break;
+    case CliFault::kByteByByte:
+      printer.SetReplyChunks(1, 20ms);
+      break;
+    case CliFault::kLate:
+      printer.SetReplyDelay(500ms);
+      break;
+  }
+  return std::thread();
+}
+
+TEST_F(CliRunTest, ConfigReadInEveryFaultEndsInTimeAndSaysWhatFailed) {
+  for (const CliFaultCell& cell : kCliFaultCells) {
+    SCOPED_TRACE(cell.name);
+    sim::VirtualPrinter printer;
+    ASSERT_TRUE(printer.Running()) << printer.Error();
+    // Each word answered after 20 ms, so the hang-up strikes while words are
+    // still being read (after the link test and ten words).
+    if (cell.fault == CliFault::kHangsUp) printer.SetReplyDelay(20ms);
+    std::thread staged = StageFault(printer, cell.fault, 2 + 10 * 5);
+    const std::string out = (folder_.path() / "read.ini").string();
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = RunCli({"--port", printer.DevicePath(), "config", "read", out});
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (staged.joinable()) staged.join();
+    EXPECT_EQ(run.status, cell.readStatus) << run.err;
+    EXPECT_NE(run.err.find(cell.readMessage), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::exists(out), cell.readStatus == 0) << "a failed read saves nothing";
+    // The link test's second, then at most 94 words of 250 ms and their writes.
+    EXPECT_LT(took, 1s + 94 * 300ms + 5s);
+    std::filesystem::remove(out);
+  }
+}
+
+TEST_F(CliRunTest, DownloadInEveryFaultEndsInTimeAndSaysWhatFailed) {
+  // Plain text, so the printer has nothing to answer; long enough that the
+  // hang-up strikes midway.
+  std::string bytes;
+  while (bytes.size() < 200000) bytes += "font data line ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\r\n";
+  const std::string file = WriteFile(bytes);
+  for (const CliFaultCell& cell : kCliFaultCells) {
+    SCOPED_TRACE(cell.name);
+    sim::VirtualPrinter printer;
+    ASSERT_TRUE(printer.Running()) << printer.Error();
+    std::thread staged = StageFault(printer, cell.fault, 1000);
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun run = RunCli({"--port", printer.DevicePath(), "--no-link-test", "download", file});
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (staged.joinable()) staged.join();
+    EXPECT_EQ(run.status, cell.downloadStatus) << run.err;
+    EXPECT_NE(run.err.find(cell.downloadMessage), std::string::npos) << run.err;
+    if (cell.downloadStatus == 0) {
+      EXPECT_TRUE(printer.WaitForReceived(bytes.size(), 10s));
+      EXPECT_TRUE(printer.Received() == bytes) << "the printer received other bytes";
+    }
+    EXPECT_LT(took, 50s);
+  }
+}
+
 }  // namespace
 }  // namespace kestra::test

@@ -74,6 +74,17 @@ TEST_F(RegisterAccess, ReadSendsTheAddressAsGivenWithTheReadLimitAfterADrain) {
   EXPECT_EQ(line.written[1], "\x02Ke2e");
 }
 
+// On a loaded machine every 5 ms slice of the wait oversleeps; the wait
+// still ends when the clock says 250 ms have passed, not after fifty slices.
+TEST_F(RegisterAccess, ASilentPrinterIsGivenUpByTheClockWhenSlicesOversleep) {
+  ExchangeChannel channel = line.Channel();
+  channel.wait = [this](std::uint32_t ms) { line.clock.Advance(ms + 3); };
+  EXPECT_EQ(ReadRegister(channel, "0E"), "False");
+  const std::uint32_t waited = line.clock.Now() - line.writtenAt;
+  EXPECT_GE(waited, 250u);
+  EXPECT_LT(waited, 250u + kReplyPollSliceMs + 3u);
+}
+
 struct ReadCase {
   const char* name;
   std::vector<std::pair<std::uint32_t, std::string>> arrivals;

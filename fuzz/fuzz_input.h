@@ -1,0 +1,46 @@
+// What the fuzz targets share: a file that lives in memory (the readers under
+// test take a path, and a real file per input would make the disk the
+// bottleneck), a clock that never sleeps, and a way to stop on a broken
+// property that libFuzzer records as a crash with its input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/clock.h"
+#include "link/unique_fd.h"
+
+namespace kestra::fuzz {
+
+// Reports the property that failed and aborts, so the input is kept.
+[[noreturn]] void Fail(const char* property);
+
+inline void Check(bool holds, const char* property) {
+  if (!holds) Fail(property);
+}
+
+// An anonymous memory file reached by a path (/proc/self/fd/N); Write
+// replaces its whole content.
+class MemoryFile {
+ public:
+  explicit MemoryFile(const char* name);
+  const std::string& Path() const { return path_; }
+  void Write(std::string_view bytes);
+
+ private:
+  link::UniqueFd fd_;
+  std::string path_;
+};
+
+// Time moves only when slept: the printer's waits run in no time at all.
+class InstantClock final : public link::Clock {
+ public:
+  std::uint32_t TickMs() override { return now_; }
+  void SleepMs(std::uint32_t ms) override { now_ += ms; }
+
+ private:
+  std::uint32_t now_ = 1000;
+};
+
+}  // namespace kestra::fuzz

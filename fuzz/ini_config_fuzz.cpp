@@ -1,0 +1,100 @@
+// Any file as an INI file and as a configuration file of both dialogs (the
+// dialogs' load, kestra-cli config write). Properties:
+//  - the INI reader takes any bytes; what it writes back reads the same;
+//    a value set reads back as set (blanks and one pair of quotes aside);
+//  - LoadConfigFile loads any readable file: every entry of its load order
+//    is either taken or listed as a problem that names the entry and the
+//    text refused; a text entry is taken unchanged;
+//  - loading is repeatable: the same file over the result gives the same
+//    settings and the same problems.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "config/config_file.h"
+#include "config/full_register_map.h"
+#include "config/ini_file.h"
+#include "config/legacy_register_map.h"
+#include "config/register_engine.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using kestra::fuzz::Check;
+namespace config = kestra::config;
+
+std::string EntryWhere(std::string_view section, std::string_view key) {
+  return "[" + std::string(section) + "] " + std::string(key);
+}
+
+void CheckIni(std::string_view text) {
+  const config::IniFile ini(text);
+  const config::IniFile again(ini.Text());
+  Check(again.Text() == ini.Text(), "an INI file reads back as it was written");
+
+  config::IniFile changed(text);
+  changed.Set("Fuzz", "Key", "value");
+  Check(changed.Find("fuzz", "KEY") == "value", "a value set reads back");
+  const config::IniFile reread(changed.Text());
+  Check(reread.Find("FUZZ", "key") == "value", "a value set survives the file");
+}
+
+void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
+               const std::string& path) {
+  config::Settings settings = config::RegisterEngine::InitialSettings(map);
+  config::PreservedWords preserved;
+  bool optionalListed = false;
+  config::RegisterEngine engine(map, settings, preserved, optionalListed);
+
+  const config::LoadOutcome first = config::LoadConfigFile(path, engine);
+  Check(first.loaded, "a readable file loads");
+  Check(first.error.empty(), "a loaded file reports no error");
+
+  std::set<std::string> rowWheres;
+  for (const config::IniLoadRow& row : map.loadOrder) {
+    const std::string where = EntryWhere(row.section, row.key);
+    rowWheres.insert(where);
+    if (row.kind != config::IniLoadKind::kControlText) continue;
+    const config::ControlRow* control = map.FindControl(row.control);
+    if (control == nullptr || control->kind == config::ControlKind::kCounterEdit) continue;
+    const std::optional<std::string> value = ini.Find(row.section, row.key);
+    if (!value) continue;
+    // A later fallback row may replace the text; only check what stands.
+    bool replacedLater = false;
+    for (const config::IniLoadRow& other : map.loadOrder) {
+      if (other.kind == config::IniLoadKind::kFallback && other.control == row.control) {
+        replacedLater = true;
+      }
+    }
+    if (!replacedLater) {
+      Check(settings[row.control].text == *value, "a text entry is taken unchanged");
+    }
+  }
+  for (const config::ValueProblem& problem : first.unreadable) {
+    Check(!problem.setting.empty(), "a problem names its setting");
+    Check(rowWheres.count(problem.where) == 1, "a problem names an entry of the load order");
+  }
+
+  const config::Settings afterFirst = settings;
+  const config::PreservedWords preservedFirst = preserved;
+  const config::LoadOutcome second = config::LoadConfigFile(path, engine);
+  Check(second.loaded, "the file loads again");
+  Check(second.unreadable == first.unreadable, "loading again lists the same problems");
+  Check(settings == afterFirst, "loading again gives the same settings");
+  Check(preserved.byAddress == preservedFirst.byAddress, "loading again keeps the same words");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static kestra::fuzz::MemoryFile file("config.ini");
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckIni(text);
+  file.Write(text);
+  const config::IniFile ini(text);
+  CheckLoad(config::FullRegisterMap(), ini, file.Path());
+  CheckLoad(config::LegacyRegisterMap(), ini, file.Path());
+  return 0;
+}
