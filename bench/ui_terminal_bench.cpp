@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -201,12 +201,3 @@ BENCHMARK(BM_PageFileLabelText)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageFileRandomBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
