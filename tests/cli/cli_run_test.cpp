@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "link/unique_fd.h"
 #include "sim/virtual_printer.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
@@ -122,7 +125,13 @@ TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
   fs::permissions(folder_.path(), open);
   const std::string file = WriteFile("ABC");
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-  const std::string serial = WriteFile("", "ttyUSB0");
+  // The serial port is a pseudo-terminal's device (a character device under
+  // /dev, as --port wants), handed to the group dialout like an adapter's.
+  const link::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
+  ASSERT_GE(master.get(), 0) << std::strerror(errno);
+  ASSERT_EQ(::grantpt(master.get()), 0);
+  ASSERT_EQ(::unlockpt(master.get()), 0);
+  const std::string serial = ::ptsname(master.get());
   const std::string printer = WriteFile("", "lp0");
   // getgrnam answers in one static record: take each id before the next call.
   const struct group* dialout = ::getgrnam("dialout");
@@ -135,7 +144,7 @@ TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
   ::chmod(printer.c_str(), 0660);
 
   const UnprivilegedRun run = RunUnprivileged([&] {
-    const CliRun toSerial = RunCli({"--port", "/dev/.." + serial, "download", file});
+    const CliRun toSerial = RunCli({"--port", serial, "download", file});
     const CliRun toPrinter =
         RunCli({"--port", "1", "download", file}, {"KESTRA_USBLP_DIR=" + folder_.path().string()});
     return std::to_string(toSerial.status) + "|" + toSerial.err + "|" +
@@ -143,7 +152,7 @@ TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
   });
   if (!run.ran) GTEST_SKIP() << run.output;
   const std::string fix = ": add yourself to the group ";
-  const std::string port = "/dev/.." + serial;  // a serial port is named by a /dev/ path
+  const std::string& port = serial;
   EXPECT_NE(
       run.output.find("1|kestra-cli: cannot open serial port " + port + ": Permission denied (" +
                       port + " belongs to the group dialout" + fix + "dialout, then log in again)"),
