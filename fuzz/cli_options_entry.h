@@ -1,15 +1,18 @@
-// The one place the CLI fuzz target names kestra-cli's option parser. Today
-// the program's argument loop fills GlobalOptions and hands them to
-// ResolvePort, which reads the port name and the serial line settings; when
-// the option parsing moves to another library only this call changes.
+// The one place the CLI fuzz target names kestra-cli's option parser. The
+// program's argument loop fills GlobalOptions and hands them to ResolvePorts,
+// which reads every port name and the serial line settings; when the option
+// parsing changes, only this call changes.
 #pragma once
+
+#include <vector>
 
 #include "cli/cli_command.h"
 
 namespace kestra::fuzz {
 
-inline int ParseCliOptions(const cli::GlobalOptions& options, cli::ResolvedPort& resolved) {
-  return cli::ResolvePort(options, "fuzz", resolved);
+inline int ParseCliOptions(const cli::GlobalOptions& options,
+                           std::vector<cli::ResolvedPort>& resolved) {
+  return cli::ResolvePorts(options, "fuzz", resolved);
 }
 
 }  // namespace kestra::fuzz

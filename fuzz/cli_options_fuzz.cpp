@@ -43,22 +43,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.line.flow = input.ConsumeRandomLengthString(16);
   options.linkTest = input.ConsumeBool();
   options.legacy = input.ConsumeBool();
-  options.port = input.ConsumeRemainingBytesAsString();
+  // One to three --port options, the last taking what is left.
+  const int portCount = input.ConsumeIntegralInRange(1, 3);
+  for (int i = 1; i < portCount; ++i) options.ports.push_back(input.ConsumeRandomLengthString(64));
+  options.ports.push_back(input.ConsumeRemainingBytesAsString());
 
-  cli::ResolvedPort resolved;
+  std::vector<cli::ResolvedPort> resolved;
   const int status = kestra::fuzz::ParseCliOptions(options, resolved);
   Check(status == cli::kExitSuccess || status == cli::kExitUsage,
         "the options are accepted or refused as usage");
   if (status != cli::kExitSuccess) return 0;
 
-  Check(!resolved.port.entry.empty(), "an accepted port has a name");
-  Check(!cli::DescribePort(resolved.port).empty(), "an accepted port can be shown");
-  if (resolved.port.kind == cli::PortKindChoice::kUsbPrinter) {
-    Check(resolved.port.listPosition >= 0 && resolved.port.listPosition < 999,
-          "a printer-class number counts from 1");
+  Check(resolved.size() == options.ports.size(), "every accepted port is resolved");
+  for (const cli::ResolvedPort& one : resolved) {
+    Check(!one.port.entry.empty(), "an accepted port has a name");
+    Check(!cli::DescribePort(one.port).empty(), "an accepted port can be shown");
+    if (one.port.kind == cli::PortKindChoice::kUsbPrinter) {
+      Check(one.port.listPosition >= 0 && one.port.listPosition < 999,
+            "a printer-class number counts from 1");
+    }
+    const auto& p = one.positions;
+    Check(p.baud >= 0 && p.dataBits >= 0 && p.stopBits >= 0 && p.parity >= 0 && p.flow >= 0,
+          "line settings are list positions");
   }
-  const auto& p = resolved.positions;
-  Check(p.baud >= 0 && p.dataBits >= 0 && p.stopBits >= 0 && p.parity >= 0 && p.flow >= 0,
-        "line settings are list positions");
   return 0;
 }
