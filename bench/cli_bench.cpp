@@ -33,6 +33,7 @@
 #include "link/transfer_log.h"
 #include "protocol/protocol_log.h"
 #include "sim/virtual_printer.h"
+#include "support/serial_to_printer.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ using namespace kestra;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSerialBytes = 1 << 20;
-constexpr std::int32_t kFlowNone = 2;
 
 fs::path Scratch(const std::string& name) {
   return fs::temp_directory_path() / ("kestra-cli-bench-" + std::to_string(::getpid()) + "-" + name);
@@ -108,15 +108,6 @@ BENCHMARK(BM_VerifiedConfigWrite)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-bool OpenSerialTo(const sim::VirtualPrinter& printer) {
-  link::ResetLinkState();
-  if (!link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0)) return false;
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = true;
-  link::LinkState().WriteTimeoutMs = link::kDownloadWriteTimeoutMs;
-  return true;
-}
-
 // Every thread's CPU time so far, the virtual printer's included (it is
 // the same in both runs).
 double ProcessCpuMs() {
@@ -127,7 +118,9 @@ double ProcessCpuMs() {
 
 void DownloadMegabyte(benchmark::State& state, bool logged) {
   sim::VirtualPrinter printer;
-  if (!printer.Running() || !OpenSerialTo(printer)) return state.SkipWithError("no printer");
+  if (!printer.Running() || !bench::OpenSerialTo(printer)) {
+    return state.SkipWithError("no printer");
+  }
   const fs::path file = Scratch("download.bin");
   {
     std::string bytes(kSerialBytes, '\0');

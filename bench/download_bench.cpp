@@ -34,6 +34,7 @@
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
+#include "support/serial_to_printer.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kSerialBytes = 1 << 20;
 constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
-constexpr std::int32_t kFlowNone = 2;
 
 // Printable bytes only: the virtual printer takes them as plain text and
 // answers nothing.
@@ -73,15 +73,6 @@ void ReportPerByte(benchmark::State& state, std::size_t bytesPerIteration) {
       static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-bool OpenSerialTo(const sim::VirtualPrinter& printer) {
-  link::ResetLinkState();
-  if (!link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0)) return false;
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = true;
-  link::LinkState().WriteTimeoutMs = link::kDownloadWriteTimeoutMs;
-  return true;
-}
-
 // Waits until the printer has everything, so that no round's bytes spill
 // into the next, then forgets them.
 void Settle(sim::VirtualPrinter& printer, std::size_t bytes) {
@@ -91,7 +82,9 @@ void Settle(sim::VirtualPrinter& printer, std::size_t bytes) {
 
 void BM_SerialBareWriteDataPerByte(benchmark::State& state) {
   sim::VirtualPrinter printer;
-  if (!printer.Running() || !OpenSerialTo(printer)) return state.SkipWithError("no printer");
+  if (!printer.Running() || !bench::OpenSerialTo(printer)) {
+    return state.SkipWithError("no printer");
+  }
   const std::string bytes = Pattern(kSerialBytes);
   for (auto _ : state) {
     for (const char& byte : bytes) {
@@ -108,7 +101,9 @@ BENCHMARK(BM_SerialBareWriteDataPerByte)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_SerialDownload1MiB(benchmark::State& state) {
   sim::VirtualPrinter printer;
-  if (!printer.Running() || !OpenSerialTo(printer)) return state.SkipWithError("no printer");
+  if (!printer.Running() || !bench::OpenSerialTo(printer)) {
+    return state.SkipWithError("no printer");
+  }
   const ScratchFile file(kSerialBytes);
   const link::LinkIo io = link::RealLinkIo();
   std::uint64_t sentSeen = 0;

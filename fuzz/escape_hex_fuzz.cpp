@@ -12,25 +12,13 @@
 #include <string_view>
 
 #include "codec/escape_hex.h"
-#include "codec/hex_digits.h"
 #include "fuzz_input.h"
 
 namespace {
 
 using kestra::fuzz::Check;
+using kestra::fuzz::SpellsAnEscape;
 namespace codec = kestra::codec;
-
-// Whether the bytes hold the six characters of an escape anywhere.
-bool SpellsAnEscape(std::string_view bytes) {
-  for (std::size_t i = 0; i + 6 <= bytes.size(); ++i) {
-    if (bytes[i] == '<' && bytes[i + 1] == '\\' && (bytes[i + 2] == 'x' || bytes[i + 2] == 'X') &&
-        codec::HexDigitValue(bytes[i + 3]) >= 0 && codec::HexDigitValue(bytes[i + 4]) >= 0 &&
-        bytes[i + 5] == '>') {
-      return true;
-    }
-  }
-  return false;
-}
 
 // NormalizeHex's text is pairs of upper-case digits and CR LF; a lone CR or
 // LF is passed through as if it were a digit (the editors never give one:

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "codec/hex_digits.h"
 #include "link/clock.h"
 #include "link/unique_fd.h"
 
@@ -18,6 +19,19 @@ namespace kestra::fuzz {
 
 inline void Check(bool holds, const char* property) {
   if (!holds) Fail(property);
+}
+
+// Whether the bytes hold the six characters of an escape anywhere: the one
+// place where bytes → escaped text → bytes may not give the bytes back.
+inline bool SpellsAnEscape(std::string_view bytes) {
+  for (std::size_t i = 0; i + 6 <= bytes.size(); ++i) {
+    if (bytes[i] == '<' && bytes[i + 1] == '\\' && (bytes[i + 2] == 'x' || bytes[i + 2] == 'X') &&
+        codec::HexDigitValue(bytes[i + 3]) >= 0 && codec::HexDigitValue(bytes[i + 4]) >= 0 &&
+        bytes[i + 5] == '>') {
+      return true;
+    }
+  }
+  return false;
 }
 
 // An anonymous memory file reached by a path (/proc/self/fd/N); Write

@@ -18,7 +18,6 @@
 
 #include "codec/escape_hex.h"
 #include "codec/gbk_text.h"
-#include "codec/hex_digits.h"
 #include "fuzz_input.h"
 #include "ui/terminal/page_files.h"
 #include "ui/terminal/page_rules.h"
@@ -26,19 +25,9 @@
 namespace {
 
 using kestra::fuzz::Check;
+using kestra::fuzz::SpellsAnEscape;
 namespace terminal = kestra::terminal;
 namespace codec = kestra::codec;
-
-bool SpellsAnEscape(std::string_view bytes) {
-  for (std::size_t i = 0; i + 6 <= bytes.size(); ++i) {
-    if (bytes[i] == '<' && bytes[i + 1] == '\\' && (bytes[i + 2] == 'x' || bytes[i + 2] == 'X') &&
-        codec::HexDigitValue(bytes[i + 3]) >= 0 && codec::HexDigitValue(bytes[i + 4]) >= 0 &&
-        bytes[i + 5] == '>') {
-      return true;
-    }
-  }
-  return false;
-}
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;

@@ -1,6 +1,7 @@
 #include "cli/cli_config.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "cli/cli_batch.h"
@@ -107,6 +108,27 @@ std::vector<PlannedWrite> PlanRead(const Variant& variant) {
   }, "0000\r\n"));
 }
 
+// Reads every printer's words, one thread a port, and hands each complete
+// read on to then; a dry run only says what the read would send. A failed
+// read's message ends in failedNote.
+using AfterRead = std::function<void(PortJobContext&, Configuration&)>;
+int ReadEveryPrinter(const GlobalOptions& options, const Variant& variant, const AfterRead& then,
+                     const char* failedNote = "") {
+  std::vector<ResolvedPort> ports;
+  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
+    return status;
+  }
+  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
+  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+    Configuration printer(variant);
+    if (ReadPrinter(context, printer)) {
+      then(context, printer);
+    } else {
+      context.result.message += failedNote;
+    }
+  });
+}
+
 // "printer-{port}.ini" for a batch: the port's name made fit for a file name.
 std::string PathForPort(const std::string& pattern, const std::string& port) {
   std::string name;
@@ -158,19 +180,9 @@ int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
                "(printer-{port}.ini)");
     return kExitUsage;
   }
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
-    return status;
-  }
   const Variant variant = VariantFor(options);
-  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
-    Configuration configuration(variant);
+  const auto save = [&](PortJobContext& context, Configuration& configuration) {
     const std::string path = PathForPort(pattern, context.target.typed);
-    if (!ReadPrinter(context, configuration)) {
-      context.result.message += "; nothing was saved";
-      return;
-    }
     ClosePort();
     SaveBeside(context.result, configuration, path);
     context.result.data["file"] = path;
@@ -186,7 +198,8 @@ int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
             RateNotSavedNote(*code, config::BaudRateOfFile(path, variant.map)));
       }
     }
-  });
+  };
+  return ReadEveryPrinter(options, variant, save, "; nothing was saved");
 }
 
 // "word 0x00 (Label Len/LabelLen, 标签长度:)": the address, the INI entry
@@ -385,14 +398,7 @@ int DiffPrinter(const GlobalOptions& options, const std::string& path) {
       return kExitFileError;
     }
   }
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
-    return status;
-  }
-  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
-    Configuration printer(variant);
-    if (!ReadPrinter(context, printer)) return;
+  return ReadEveryPrinter(options, variant, [&](PortJobContext& context, Configuration& printer) {
     Configuration file(variant);
     LoadFile(path, file, context.result.notes);
     ReportDifferences(context.result, DiffSettings(variant.map, printer.settings, file.settings),
@@ -431,14 +437,7 @@ int Show(const GlobalOptions& options, const std::vector<std::string>& args) {
     ShowSettings(result, variant.map, file.settings);
     return ReportWithoutPort(options, result);
   }
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
-    return status;
-  }
-  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
-    Configuration printer(variant);
-    if (!ReadPrinter(context, printer)) return;
+  return ReadEveryPrinter(options, variant, [&](PortJobContext& context, Configuration& printer) {
     context.result.data["settings"] = nlohmann::json::array();
     ShowSettings(context.result, variant.map, printer.settings);
   });

@@ -106,6 +106,17 @@ class SetPortTest : public ::testing::Test {
 
   void PressOk() { Click(dialog_->okButton); }
 
+  // COM5 names a device that does not exist: the open fails for want of the
+  // device, not of rights, and the box and the status bar say only that.
+  void OpenMissingCom5() {
+    PointCom(5, ::testing::TempDir() + "no-such-serial-port");
+    Show();
+    TypePortName("COM5");
+    PressOk();
+    ExpectOneMessage("端口设置", "串口没有打开", PromptIcon::None);
+    ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+  }
+
   std::vector<Message> Messages() const {
     std::vector<Message> messages;
     for (const PromptCall& call : prompter_.Calls()) {
@@ -296,12 +307,7 @@ TEST_F(SetPortTest, PortNamesFollowTheComRule) {
 }
 
 TEST_F(SetPortTest, PortThatCannotBeOpenedSaysSoWithoutTheBlank) {
-  PointCom(5, ::testing::TempDir() + "no-such-serial-port");
-  Show();
-  TypePortName("COM5");
-  PressOk();
-  ExpectOneMessage("端口设置", "串口没有打开", PromptIcon::None);
-  ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+  OpenMissingCom5();
   EXPECT_TRUE(DialogOpen());
   EXPECT_FALSE(link::LinkState().PortOpen);
 }
@@ -361,12 +367,7 @@ TEST_F(SetPortTest, PrinterClassPrinterTheUserMayNotOpenNamesTheFix) {
 
 TEST_F(SetPortTest, AnEarlierRefusalIsNotShownForALaterFailureOfAnotherKind) {
   link::NoteAccessRefusal(kDialoutHint);
-  PointCom(5, ::testing::TempDir() + "no-such-serial-port");
-  Show();
-  TypePortName("COM5");
-  PressOk();
-  ExpectOneMessage("端口设置", "串口没有打开", PromptIcon::None);
-  ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+  OpenMissingCom5();
 }
 
 TEST_F(SetPortTest, DevicePathsAreOfferedAndOpenedAsTheyStand) {
