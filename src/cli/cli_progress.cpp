@@ -7,12 +7,8 @@
 namespace kestra::cli {
 namespace {
 
-constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 // The rate is not guessed from the first blink of a transfer.
 constexpr std::uint64_t kRateAfterMs = 500;
-// How many bytes pass between looks at the clock: small enough for a slow
-// serial line to redraw often, large enough to cost nothing per byte.
-constexpr std::uint64_t kBytesBetweenChecks = 64;
 
 std::string Printf(const char* format, double value, const char* unit) {
   std::array<char, 64> text{};
@@ -74,41 +70,6 @@ std::string SummaryLine(std::uint64_t sent, std::uint64_t elapsedMs) {
   const auto rate = static_cast<std::uint64_t>(static_cast<double>(sent) * 1000.0 /
                                                static_cast<double>(elapsedMs));
   return line + ", " + FormatBytes(rate) + "/s";
-}
-
-ProgressReporter::ProgressReporter(std::FILE* out, bool terminal, std::uint64_t total)
-    : out_(out), terminal_(terminal), total_(total), start_(Clock::now()), lastDraw_(start_) {
-  if (terminal_) Draw();
-}
-
-void ProgressReporter::Update(std::uint64_t sent) {
-  sent_ = sent;
-  if (!terminal_ || sent < nextCheck_) return;
-  nextCheck_ = sent + kBytesBetweenChecks;
-  const Clock::time_point now = Clock::now();
-  if (now - lastDraw_ < kRedrawEvery) return;
-  lastDraw_ = now;
-  Draw();
-}
-
-std::string ProgressReporter::Finish() {
-  if (terminal_) {
-    Draw();
-    std::fputc('\n', out_);
-    std::fflush(out_);
-  }
-  return SummaryLine(sent_, ElapsedMs());
-}
-
-std::uint64_t ProgressReporter::ElapsedMs() const {
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
-}
-
-void ProgressReporter::Draw() {
-  // \r back to the start of the line; the clear-to-end erases a longer last line.
-  std::fprintf(out_, "\r%s\x1b[K", ProgressLine(sent_, total_, ElapsedMs()).c_str());
-  std::fflush(out_);
 }
 
 }  // namespace kestra::cli

@@ -1,13 +1,9 @@
-// Progress of a long transfer on standard error. On a terminal a bar is
-// redrawn in place (bytes sent, rate, time left), at most ten times a second
-// so that a byte-per-write serial download is not slowed by its own bar;
-// anywhere else (a log, a pipe) only one final line is written, so logs stay
-// readable.
+// The words of a long transfer's progress: the bar a terminal redraws in
+// place (bytes sent, rate, time left) and the one summary line written at the
+// end. The batch runner decides where and how often they are shown.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace kestra::cli {
@@ -23,28 +19,5 @@ std::string ProgressLine(std::uint64_t sent, std::uint64_t total, std::uint64_t 
                          int barWidth = 30);
 // "4.0 MiB (4194304 bytes) in 6:04, 11.5 KiB/s".
 std::string SummaryLine(std::uint64_t sent, std::uint64_t elapsedMs);
-
-class ProgressReporter {
- public:
-  ProgressReporter(std::FILE* out, bool terminal, std::uint64_t total);
-
-  // Bytes sent so far; cheap when called for every byte.
-  void Update(std::uint64_t sent);
-  // Ends the bar's line (terminal) and returns the summary for the final message.
-  std::string Finish();
-
- private:
-  using Clock = std::chrono::steady_clock;
-  std::uint64_t ElapsedMs() const;
-  void Draw();
-
-  std::FILE* out_;
-  bool terminal_;
-  std::uint64_t total_;
-  std::uint64_t sent_ = 0;
-  std::uint64_t nextCheck_ = 0;  // the byte count at which the clock is looked at again
-  Clock::time_point start_;
-  Clock::time_point lastDraw_;
-};
 
 }  // namespace kestra::cli
