@@ -10,9 +10,8 @@
 
 namespace kestra::fuzz {
 
-inline int ParseCliOptions(const cli::GlobalOptions& options,
-                           std::vector<cli::ResolvedPort>& resolved) {
-  return cli::ResolvePorts(options, "fuzz", resolved);
+inline Result<std::vector<cli::ResolvedPort>> ParseCliOptions(const cli::GlobalOptions& options) {
+  return cli::ResolvePorts(options, "fuzz");
 }
 
 }  // namespace kestra::fuzz

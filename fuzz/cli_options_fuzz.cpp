@@ -48,14 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 1; i < portCount; ++i) options.ports.push_back(input.ConsumeRandomLengthString(64));
   options.ports.push_back(input.ConsumeRemainingBytesAsString());
 
-  std::vector<cli::ResolvedPort> resolved;
-  const int status = kestra::fuzz::ParseCliOptions(options, resolved);
-  Check(status == cli::kExitSuccess || status == cli::kExitUsage,
-        "the options are accepted or refused as usage");
-  if (status != cli::kExitSuccess) return 0;
+  const kestra::Result<std::vector<cli::ResolvedPort>> resolved =
+      kestra::fuzz::ParseCliOptions(options);
+  if (!resolved) {
+    Check(!resolved.error().empty(), "a refusal says why");
+    return 0;
+  }
 
-  Check(resolved.size() == options.ports.size(), "every accepted port is resolved");
-  for (const cli::ResolvedPort& one : resolved) {
+  Check(resolved->size() == options.ports.size(), "every accepted port is resolved");
+  for (const cli::ResolvedPort& one : *resolved) {
     Check(!one.port.entry.empty(), "an accepted port has a name");
     Check(!cli::DescribePort(one.port).empty(), "an accepted port can be shown");
     if (one.port.kind == cli::PortKindChoice::kUsbPrinter) {

@@ -48,9 +48,9 @@ void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
   bool optionalListed = false;
   config::RegisterEngine engine(map, settings, preserved, optionalListed);
 
-  const config::LoadOutcome first = config::LoadConfigFile(path, engine);
-  Check(first.loaded, "a readable file loads");
-  Check(first.error.empty(), "a loaded file reports no error");
+  const kestra::Result<std::vector<config::ValueProblem>> first =
+      config::LoadConfigFile(path, engine);
+  Check(first.has_value(), "a readable file loads");
 
   std::set<std::string> rowWheres;
   for (const config::IniLoadRow& row : map.loadOrder) {
@@ -72,16 +72,17 @@ void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
       Check(settings[row.control].text == *value, "a text entry is taken unchanged");
     }
   }
-  for (const config::ValueProblem& problem : first.unreadable) {
+  for (const config::ValueProblem& problem : *first) {
     Check(!problem.setting.empty(), "a problem names its setting");
     Check(rowWheres.count(problem.where) == 1, "a problem names an entry of the load order");
   }
 
   const config::Settings afterFirst = settings;
   const config::PreservedWords preservedFirst = preserved;
-  const config::LoadOutcome second = config::LoadConfigFile(path, engine);
-  Check(second.loaded, "the file loads again");
-  Check(second.unreadable == first.unreadable, "loading again lists the same problems");
+  const kestra::Result<std::vector<config::ValueProblem>> second =
+      config::LoadConfigFile(path, engine);
+  Check(second.has_value(), "the file loads again");
+  Check(*second == *first, "loading again lists the same problems");
   Check(settings == afterFirst, "loading again gives the same settings");
   Check(preserved.byAddress == preservedFirst.byAddress, "loading again keeps the same words");
 }

@@ -11,43 +11,36 @@ void PrintError(const std::string& message) {
   std::fprintf(stderr, "kestra-cli: %s\n", message.c_str());
 }
 
-int ResolvePorts(const GlobalOptions& options, const char* command,
-                 std::vector<ResolvedPort>& resolved) {
-  if (options.ports.empty()) {
-    PrintError(std::string(command) + " needs --port PORT (see --help)");
-    return kExitUsage;
-  }
-  std::string lineError;
-  const std::optional<link::SerialListPositions> positions = LinePositions(options.line, lineError);
-  resolved.clear();
+int UsageError(const std::string& message) {
+  PrintError(message);
+  return kExitUsage;
+}
+
+Result<std::vector<ResolvedPort>> ResolvePorts(const GlobalOptions& options, const char* command) {
+  if (options.ports.empty()) return Fail(std::string(command) + " needs --port PORT (see --help)");
+  const Result<link::SerialListPositions> positions = LinePositions(options.line);
+  std::vector<ResolvedPort> resolved;
   for (const std::string& typed : options.ports) {
-    std::optional<PortName> port = ParsePortName(typed);
+    const std::optional<PortName> port = ParsePortName(typed);
     if (!port) {
-      PrintError("'" + typed +
-                 "' is not a port name: use COMn, a path to a serial device, LPT1, LPT2, "
-                 "QZUSB-n or a printer-class number");
-      return kExitUsage;
+      return Fail("'" + typed +
+                  "' is not a port name: use COMn, a path to a serial device, LPT1, LPT2, "
+                  "QZUSB-n or a printer-class number");
     }
-    if (const std::string problem = ResolvePortPath(*port); !problem.empty()) {
-      PrintError(problem);
-      return kExitUsage;
-    }
-    resolved.push_back({typed, *port, positions.value_or(link::SerialListPositions{})});
+    const Result<PortName> device = ResolvePortPath(*port);
+    if (!device) return Fail(device.error());
+    resolved.push_back({typed, *device, positions.value_or(link::SerialListPositions{})});
   }
-  if (!positions) {
-    PrintError(lineError);
-    return kExitUsage;
-  }
+  if (!positions) return Fail(positions.error());
   if (resolved.size() > 1) {
     for (const ResolvedPort& port : resolved) {
       if (port.port.kind != PortKindChoice::kSerial) {
-        PrintError("'" + port.typed +
-                   "' cannot run beside other ports: only serial ports run together");
-        return kExitUsage;
+        return Fail("'" + port.typed +
+                    "' cannot run beside other ports: only serial ports run together");
       }
     }
   }
-  return kExitSuccess;
+  return resolved;
 }
 
 protocol::ExchangeChannel ShellChannel() {

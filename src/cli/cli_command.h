@@ -63,10 +63,12 @@ struct ResolvedPort {
 // Reads every --port and the line settings for command: each name must name
 // a link, a path must lead to a character device, and a batch of several
 // ports may hold serial ports only (the parallel and USB channels keep one
-// open device per process). A mistake is printed and kExitUsage returned,
-// otherwise kExitSuccess. Nothing is opened.
-int ResolvePorts(const GlobalOptions& options, const char* command,
-                 std::vector<ResolvedPort>& resolved);
+// open device per process). A mistake fails with its message (a usage
+// error). Nothing is opened.
+Result<std::vector<ResolvedPort>> ResolvePorts(const GlobalOptions& options, const char* command);
+
+// Prints a usage mistake and gives the status that goes with it.
+int UsageError(const std::string& message);
 
 // The exchange channel of a command on the calling thread's link. The dialog
 // drains pending input into its receive pane before each exchange; here

@@ -4,6 +4,7 @@
 #include <functional>
 #include <system_error>
 
+#include "base/result.h"
 #include "cli/cli_batch.h"
 #include "cli/cli_settings_text.h"
 #include "config/config_file.h"
@@ -114,12 +115,10 @@ std::vector<PlannedWrite> PlanRead(const Variant& variant) {
 using AfterRead = std::function<void(PortJobContext&, Configuration&)>;
 int ReadEveryPrinter(const GlobalOptions& options, const Variant& variant, const AfterRead& then,
                      const char* failedNote = "") {
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
-    return status;
-  }
-  if (options.dryRun) return ReportDryRun(options, ports, PlanRead(variant));
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+  const Result<std::vector<ResolvedPort>> ports = ResolvePorts(options, "config");
+  if (!ports) return UsageError(ports.error());
+  if (options.dryRun) return ReportDryRun(options, *ports, PlanRead(variant));
+  return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     Configuration printer(variant);
     if (ReadPrinter(context, printer)) {
       then(context, printer);
@@ -159,11 +158,11 @@ void SaveBeside(PortResult& result, Configuration& configuration, const std::str
     result.message = "cannot update " + path + ": " + error.message();
     return;
   }
-  const config::SaveOutcome saved = config::SaveConfigFile(temporary, configuration.engine);
-  if (!saved.saved) {
+  const Result<void> saved = config::SaveConfigFile(temporary, configuration.engine);
+  if (!saved) {
     fs::remove(temporary, error);
     result.status = kExitFileError;
-    result.message = saved.error;
+    result.message = saved.error();
     return;
   }
   fs::rename(temporary, path, error);
@@ -234,20 +233,20 @@ void VerifyWritten(PortJobContext& context, const config::RegisterMap& map,
   for (const config::WrittenWord& word : written) {
     const config::WordRow* row = map.FindWord(word.address);
     if (row == nullptr) continue;
-    const std::string read = protocol::ReadRegister(channel, row->readAddress);
+    const Result<std::string> read = protocol::ReadRegister(channel, row->readAddress);
     ++checked;
     context.progress(context.name + ": verifying word " + std::to_string(checked) + " of " +
                      std::to_string(written.size()));
     const auto sent = config::ParseHexWord(word.value);
-    const auto held = config::ParseHexWord(read);
+    const auto held = read ? config::ParseHexWord(*read) : std::nullopt;
     if (sent && held && *sent == *held) continue;
     const std::string label = WordLabel(map, word.address);
-    context.result.notes.push_back(label + ": sent " + word.value + ", the printer holds " +
-                                   read);
+    context.result.notes.push_back(label + ": sent " + word.value + ", " +
+                                   (read ? "the printer holds " + *read : read.error()));
     mismatches.push_back({{"address", word.address},
                           {"name", label},
                           {"sent", word.value},
-                          {"read", read}});
+                          {"read", read ? nlohmann::json(*read) : nlohmann::json()}});
   }
   context.result.data["verified"] = checked;
   context.result.data["mismatches"] = mismatches;
@@ -263,7 +262,8 @@ void VerifyWritten(PortJobContext& context, const config::RegisterMap& map,
 // same sequence code runs, so the plan is exactly what would go out.
 std::vector<PlannedWrite> PlanUpdate(const Variant& variant, const std::string& path) {
   Configuration configuration(variant);
-  config::LoadConfigFile(path, configuration.engine);
+  // The file was read and checked before planning.
+  (void)config::LoadConfigFile(path, configuration.engine);
   return PlanCommands(RecordWrites([&](const protocol::ExchangeChannel& channel) {
     config::UpdateAllWords(channel, configuration.engine);
   }));
@@ -274,9 +274,10 @@ int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
   // The file is read and checked once, before any port is opened: a mistake
   // in it touches no printer.
   Configuration checked(variant);
-  const config::LoadOutcome loaded = config::LoadConfigFile(path, checked.engine);
-  if (!loaded.loaded) {
-    PrintError(loaded.error);
+  if (const Result<std::vector<config::ValueProblem>> loaded =
+          config::LoadConfigFile(path, checked.engine);
+      !loaded) {
+    PrintError(loaded.error());
     return kExitFileError;
   }
   TellRateOfFileWithoutOne(path, variant.map);
@@ -289,16 +290,22 @@ int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
     PrintError("nothing was sent: " + path + " holds settings the printer cannot take");
     return kExitFileError;
   }
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "config", ports); status != kExitSuccess) {
-    return status;
-  }
-  if (options.dryRun) return ReportDryRun(options, ports, PlanUpdate(variant, path));
+  const Result<std::vector<ResolvedPort>> ports = ResolvePorts(options, "config");
+  if (!ports) return UsageError(ports.error());
+  if (options.dryRun) return ReportDryRun(options, *ports, PlanUpdate(variant, path));
 
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+  return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     Configuration configuration(variant);
-    const config::LoadOutcome again = config::LoadConfigFile(path, configuration.engine);
-    NoteProblems(context.result.notes, "kept the default for", again.unreadable);
+    // Read again for each printer: the engine is this port's own. A file
+    // gone since the check must not leave the defaults to be written.
+    const Result<std::vector<config::ValueProblem>> again =
+        config::LoadConfigFile(path, configuration.engine);
+    if (!again) {
+      context.result.status = kExitFileError;
+      context.result.message = "nothing was sent to " + context.name + ": " + again.error();
+      return;
+    }
+    NoteProblems(context.result.notes, "kept the default for", *again);
     const config::UpdateOutcome update = config::UpdateAllWords(
         ShellChannel(), configuration.engine, WordProgressOf(context, "writing"));
     PortResult& result = context.result;
@@ -340,12 +347,13 @@ int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
   });
 }
 
-// Loads path into configuration; the message when it cannot be read.
-std::string LoadFile(const std::string& path, Configuration& configuration,
-                     std::vector<std::string>& notes) {
-  const config::LoadOutcome loaded = config::LoadConfigFile(path, configuration.engine);
-  if (!loaded.loaded) return loaded.error;
-  NoteProblems(notes, "kept the default for", loaded.unreadable);
+// Loads path into configuration, noting the entries that could not be used.
+Result<void> LoadFile(const std::string& path, Configuration& configuration,
+                      std::vector<std::string>& notes) {
+  const Result<std::vector<config::ValueProblem>> loaded =
+      config::LoadConfigFile(path, configuration.engine);
+  if (!loaded) return Fail(loaded.error());
+  NoteProblems(notes, "kept the default for", *loaded);
   return {};
 }
 
@@ -379,8 +387,8 @@ int DiffFiles(const GlobalOptions& options, const std::string& first, const std:
   PortResult result;
   result.port = "-";
   for (const auto& [path, configuration] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
-    if (const std::string error = LoadFile(*path, *configuration, result.notes); !error.empty()) {
-      PrintError(error);
+    if (const Result<void> loaded = LoadFile(*path, *configuration, result.notes); !loaded) {
+      PrintError(loaded.error());
       return kExitFileError;
     }
   }
@@ -393,14 +401,18 @@ int DiffPrinter(const GlobalOptions& options, const std::string& path) {
   {
     Configuration probe(variant);
     std::vector<std::string> notes;
-    if (const std::string error = LoadFile(path, probe, notes); !error.empty()) {
-      PrintError(error);
+    if (const Result<void> loaded = LoadFile(path, probe, notes); !loaded) {
+      PrintError(loaded.error());
       return kExitFileError;
     }
   }
   return ReadEveryPrinter(options, variant, [&](PortJobContext& context, Configuration& printer) {
     Configuration file(variant);
-    LoadFile(path, file, context.result.notes);
+    if (const Result<void> loaded = LoadFile(path, file, context.result.notes); !loaded) {
+      context.result.status = kExitFileError;
+      context.result.message = loaded.error();
+      return;
+    }
     ReportDifferences(context.result, DiffSettings(variant.map, printer.settings, file.settings),
                       "printer", "file");
   });
@@ -429,8 +441,8 @@ int Show(const GlobalOptions& options, const std::vector<std::string>& args) {
     Configuration file(variant);
     PortResult result;
     result.port = "-";
-    if (const std::string error = LoadFile(args[1], file, result.notes); !error.empty()) {
-      PrintError(error);
+    if (const Result<void> loaded = LoadFile(args[1], file, result.notes); !loaded) {
+      PrintError(loaded.error());
       return kExitFileError;
     }
     result.data["settings"] = nlohmann::json::array();

@@ -98,18 +98,16 @@ int RunDownload(const GlobalOptions& options, const std::vector<std::string>& ar
     PrintError(problem);
     return kExitFileError;
   }
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "download", ports); status != kExitSuccess) {
-    return status;
-  }
+  const Result<std::vector<ResolvedPort>> ports = ResolvePorts(options, "download");
+  if (!ports) return UsageError(ports.error());
   struct stat status {};
   const std::uint64_t size =
       ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
   if (options.dryRun) {
-    return ReportDryRun(options, ports, {{"data of " + path, static_cast<std::size_t>(size)}});
+    return ReportDryRun(options, *ports, {{"data of " + path, static_cast<std::size_t>(size)}});
   }
 
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+  return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     PortResult& result = context.result;
     const auto start = std::chrono::steady_clock::now();
     const auto elapsedMs = [start] {

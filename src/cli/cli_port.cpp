@@ -68,28 +68,29 @@ std::optional<PortName> ParsePortName(const std::string& port) {
   return std::nullopt;
 }
 
-std::string ResolvePortPath(PortName& port) {
-  if (port.kind != PortKindChoice::kSerial || port.entry.find('/') == std::string::npos) return {};
+Result<PortName> ResolvePortPath(PortName port) {
+  if (port.kind != PortKindChoice::kSerial || port.entry.find('/') == std::string::npos)
+    return port;
   const platform::DeviceAccess access = platform::CheckDeviceAccess(port.entry);
-  if (!access.exists) return "'" + port.entry + "' does not exist";
+  if (!access.exists) return Fail("'" + port.entry + "' does not exist");
   if (!access.characterDevice) {
-    return "'" + port.entry + "' is not a character device (a serial port or a pseudo-terminal)";
+    return Fail("'" + port.entry +
+                "' is not a character device (a serial port or a pseudo-terminal)");
   }
   // The serial open takes the device by its name under /dev; a link made
   // anywhere else (by socat, by the virtual printer, by hand) leads there.
   std::error_code error;
   const std::string device = std::filesystem::canonical(port.entry, error).string();
-  if (error) return "cannot follow '" + port.entry + "': " + error.message();
+  if (error) return Fail("cannot follow '" + port.entry + "': " + error.message());
   if (!link::IsDevicePathName(device)) {
-    return "'" + port.entry + "' leads to " + device + ", a device outside /dev";
+    return Fail("'" + port.entry + "' leads to " + device + ", a device outside /dev");
   }
   if (device != port.entry) port.typedPath = port.entry;
   port.entry = device;
-  return {};
+  return port;
 }
 
-std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& line,
-                                                       std::string& error) {
+Result<link::SerialListPositions> LinePositions(const SerialLineOptions& line) {
   link::SerialListPositions positions;
   const auto baud = PositionOf([](const link::SerialOpenValues& v) { return v.baud; }, line.baud);
   const auto dataBits =
@@ -108,24 +109,18 @@ std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& 
       PositionOf([](const link::SerialOpenValues& v) { return v.flow; }, flowSelector);
 
   if (!baud || line.baud <= 0) {
-    error = "--baud must be one of 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200";
-  } else if (!dataBits) {
-    error = "--data-bits must be 7 or 8";
-  } else if (!stopBits) {
-    error = "--stop-bits must be 1 or 2";
-  } else if (paritySelector < 0 || !parity) {
-    error = "--parity must be none, odd or even";
-  } else if (flowSelector < 0 || !flow) {
-    error = "--flow must be hardware or software";
-  } else {
-    positions.baud = *baud;
-    positions.dataBits = *dataBits;
-    positions.stopBits = *stopBits;
-    positions.parity = *parity;
-    positions.flow = *flow;
-    return positions;
+    return Fail("--baud must be one of 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200");
   }
-  return std::nullopt;
+  if (!dataBits) return Fail("--data-bits must be 7 or 8");
+  if (!stopBits) return Fail("--stop-bits must be 1 or 2");
+  if (paritySelector < 0 || !parity) return Fail("--parity must be none, odd or even");
+  if (flowSelector < 0 || !flow) return Fail("--flow must be hardware or software");
+  positions.baud = *baud;
+  positions.dataBits = *dataBits;
+  positions.stopBits = *stopBits;
+  positions.parity = *parity;
+  positions.flow = *flow;
+  return positions;
 }
 
 std::string DescribePort(const PortName& port) {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "link/port_choice.h"
 
 namespace kestra::cli {
@@ -40,9 +41,9 @@ std::optional<PortName> ParsePortName(const std::string& port);
 
 // For a port named by a path: the path must lead to a character device. On
 // success entry becomes the device's real name (what the serial open takes)
-// and typedPath keeps the path as typed; the message naming the path
-// otherwise. Names that are no path pass unchanged.
-std::string ResolvePortPath(PortName& port);
+// and typedPath keeps the path as typed; otherwise the failure names the
+// path. Names that are no path pass unchanged.
+Result<PortName> ResolvePortPath(PortName port);
 
 // The serial line settings as typed on the command line.
 struct SerialLineOptions {
@@ -53,10 +54,9 @@ struct SerialLineOptions {
   std::string flow = "hardware";  // hardware, software
 };
 
-// The port dialog's list positions for those settings, or the reason they are
-// not among its choices ("--baud must be one of 2400, ..."), in error.
-std::optional<link::SerialListPositions> LinePositions(const SerialLineOptions& line,
-                                                       std::string& error);
+// The port dialog's list positions for those settings; fails with the reason
+// they are not among its choices ("--baud must be one of 2400, ...").
+Result<link::SerialListPositions> LinePositions(const SerialLineOptions& line);
 
 struct PortOpenResult {
   int status = 0;       // an ExitStatus

@@ -28,14 +28,12 @@ constexpr std::array<Query, 3> kQueries = {{
 int RunExchangeOnPorts(const GlobalOptions& options, const char* command,
                        const protocol::Exchange& exchange, const std::string& doneText,
                        const char* jsonKey) {
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, command, ports); status != kExitSuccess) {
-    return status;
-  }
+  const Result<std::vector<ResolvedPort>> ports = ResolvePorts(options, command);
+  if (!ports) return UsageError(ports.error());
   if (options.dryRun) {
-    return ReportDryRun(options, ports, PlanCommands({exchange.command}));
+    return ReportDryRun(options, *ports, PlanCommands({exchange.command}));
   }
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+  return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     PortResult& result = context.result;
     context.progress(context.name + ": " + command);
     const protocol::ExchangeResult done = protocol::RunExchange(ShellChannel(), exchange);

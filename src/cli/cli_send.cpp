@@ -72,16 +72,13 @@ int RunSend(const GlobalOptions& options, const std::vector<std::string>& args) 
     PrintError("the page is empty: there is nothing to send");
     return kExitUsage;
   }
-  std::vector<ResolvedPort> ports;
-  if (const int status = ResolvePorts(options, "send", ports); status != kExitSuccess) {
-    return status;
-  }
+  const Result<std::vector<ResolvedPort>> ports = ResolvePorts(options, "send");
+  if (!ports) return UsageError(ports.error());
   if (options.dryRun) {
-    return ReportDryRun(options, ports,
-                        {{"page bytes, one write each", page.bytes.size()}});
+    return ReportDryRun(options, *ports, {{"page bytes, one write each", page.bytes.size()}});
   }
 
-  return RunOnPorts(options, ports, [&](PortJobContext& context) {
+  return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     PortResult& result = context.result;
     link::LinkState().WriteTimeoutMs = kSendByteTimeoutMs;
     const link::LinkIo io = link::RealLinkIo();

@@ -59,7 +59,7 @@ void LoadBaudEntry(const IniFile& file, const IniLoadRow& row, const std::string
 // Every entry a save writes, in the save order, each handed to write; stops
 // at the first write that fails.
 template <typename Write>
-bool ForEachSavedEntry(RegisterEngine& engine, Write&& write) {
+Result<void> ForEachSavedEntry(RegisterEngine& engine, Write&& write) {
   const RegisterMap& map = engine.Map();
   Settings& settings = engine.Record();
   const std::string_view switchControl = ExtendedSwitchControl(map);
@@ -82,42 +82,36 @@ bool ForEachSavedEntry(RegisterEngine& engine, Write&& write) {
         break;
     }
     if (!value) continue;
-    if (!write(row.section, row.key, *value)) return false;
+    if (Result<void> written = write(row.section, row.key, *value); !written) return written;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine) {
-  SaveOutcome outcome;
-  outcome.saved = ForEachSavedEntry(
+Result<void> SaveConfigFile(const std::string& path, RegisterEngine& engine) {
+  return ForEachSavedEntry(
       engine, [&](std::string_view section, std::string_view key, std::string_view value) {
-        return WriteIniEntry(path, section, key, value, &outcome.error);
+        return WriteIniEntry(path, section, key, value);
       });
-  return outcome;
 }
 
 void SaveConfigTo(IniFile& file, RegisterEngine& engine) {
-  ForEachSavedEntry(engine,
-                    [&](std::string_view section, std::string_view key, std::string_view value) {
-                      file.Set(section, key, value);
-                      return true;
-                    });
+  // Setting an entry in memory cannot fail.
+  (void)ForEachSavedEntry(
+      engine, [&](std::string_view section, std::string_view key, std::string_view value) {
+        file.Set(section, key, value);
+        return Result<void>();
+      });
 }
 
-LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine) {
-  LoadOutcome outcome;
+Result<std::vector<ValueProblem>> LoadConfigFile(const std::string& path, RegisterEngine& engine) {
+  // Unlike a save, a load needs the file to be there.
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    outcome.error = path + ": " + std::strerror(errno);
-    return outcome;
-  }
-  const std::optional<IniFile> file = IniFile::Load(path, &outcome.error);
-  if (!file) return outcome;
-  outcome.unreadable = LoadConfigFrom(*file, engine);
-  outcome.loaded = true;
-  return outcome;
+  if (::stat(path.c_str(), &status) != 0) return Fail(path + ": " + std::strerror(errno));
+  const Result<IniFile> file = IniFile::Load(path);
+  if (!file) return Fail(file.error());
+  return LoadConfigFrom(*file, engine);
 }
 
 std::vector<ValueProblem> LoadConfigFrom(const IniFile& file, RegisterEngine& engine) {
@@ -183,7 +177,7 @@ FileBaudRate BaudRateOfFile(const IniFile& file, const RegisterMap& map) {
 
 FileBaudRate BaudRateOfFile(const std::string& path, const RegisterMap& map) {
   // A file that is absent or cannot be read holds no entry.
-  std::optional<IniFile> file = IniFile::Load(path, nullptr);
+  const Result<IniFile> file = IniFile::Load(path);
   return BaudRateOfFile(file.value_or(IniFile()), map);
 }
 

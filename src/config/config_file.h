@@ -15,25 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "config/ini_file.h"
 #include "config/register_engine.h"
 
 namespace kestra::config {
 
-struct SaveOutcome {
-  bool saved = false;
-  std::string error;  // when not saved: the file and the reason
-};
-
-struct LoadOutcome {
-  bool loaded = false;
-  std::string error;  // when not loaded: the file and the reason
-  // Entries whose value could not be used; their settings kept their values.
-  std::vector<ValueProblem> unreadable;
-};
-
-SaveOutcome SaveConfigFile(const std::string& path, RegisterEngine& engine);
-LoadOutcome LoadConfigFile(const std::string& path, RegisterEngine& engine);
+// A save fails with the file and the reason.
+Result<void> SaveConfigFile(const std::string& path, RegisterEngine& engine);
+// A load fails with the file and the reason; a load that took place gives the
+// entries whose value could not be used (their settings kept their values).
+Result<std::vector<ValueProblem>> LoadConfigFile(const std::string& path, RegisterEngine& engine);
 
 // The same entries into and out of a file held in memory; the load gives the
 // entries whose value could not be used.

@@ -1,5 +1,6 @@
 #include "config/config_sequences.h"
 
+#include "base/result.h"
 #include "link/clock.h"
 #include "protocol/commands.h"
 #include "protocol/register_access.h"
@@ -29,18 +30,18 @@ ReadOutcome ReadAllWords(const protocol::ExchangeChannel& channel, RegisterEngin
   for (int address : map.readOrder) {
     const WordRow* row = map.FindWord(address);
     if (row == nullptr) continue;
-    const std::string reply = protocol::ReadRegister(channel, row->readAddress);
-    if (reply == protocol::kRegisterReadFailed) {
+    const Result<std::string> reply = protocol::ReadRegister(channel, row->readAddress);
+    if (!reply) {
       outcome.failedAddress = std::string(row->readAddress);
       outcome.unreadable = engine.TakeProblems();
       return outcome;
     }
-    engine.DecodeWord(address, reply);
+    engine.DecodeWord(address, *reply);
     // Whether the printer has the 56000 rate follows from its USB device
     // word, which is read before the baud word for that reason.
     if (map.optionalBaudItem && !optionalItemDecided &&
         address == map.optionalBaudItem->decideAfterAddress) {
-      engine.SetOptionalItemListed(engine.DeviceWordListsOptionalItem(reply));
+      engine.SetOptionalItemListed(engine.DeviceWordListsOptionalItem(*reply));
       optionalItemDecided = true;
     }
     ++outcome.wordsRead;

@@ -90,21 +90,17 @@ IniFile::IniFile(std::string_view text) {
   }
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path, std::string* error) {
+Result<IniFile> IniFile::Load(const std::string& path) {
   const File file = OpenFile(path, "rb");
   if (!file) {
     if (errno == ENOENT) return IniFile();
-    if (error != nullptr) *error = path + ": " + Reason(errno);
-    return std::nullopt;
+    return Fail(path + ": " + Reason(errno));
   }
   std::string text;
   char buffer[4096];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-  if (std::ferror(file.get())) {
-    if (error != nullptr) *error = path + ": " + Reason(errno);
-    return std::nullopt;
-  }
+  if (std::ferror(file.get())) return Fail(path + ": " + Reason(errno));
   return IniFile(text);
 }
 
@@ -173,7 +169,7 @@ std::string IniFile::Text() const {
   return text;
 }
 
-bool IniFile::Save(const std::string& path, std::string* error) const {
+Result<void> IniFile::Save(const std::string& path) const {
   // The new text goes to a file of its own beside the old one and replaces it
   // only when it is complete, so a full disk never leaves half a file. Where
   // the folder takes no new file (but the file itself may be written), the
@@ -183,34 +179,27 @@ bool IniFile::Save(const std::string& path, std::string* error) const {
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   // Replacing the file must not get round its being read-only.
-  if (exists && ::access(path.c_str(), W_OK) != 0) {
-    if (error != nullptr) *error = path + ": " + Reason(errno);
-    return false;
-  }
+  if (exists && ::access(path.c_str(), W_OK) != 0) return Fail(path + ": " + Reason(errno));
   if (File file = OpenFile(temporary, "wb")) {
     if (exists) ::chmod(temporary.c_str(), existing.st_mode & 07777);
     if (WriteAndClose(std::move(file), text) && ::rename(temporary.c_str(), path.c_str()) == 0) {
-      return true;
+      return {};
     }
     const int reason = errno;
     ::unlink(temporary.c_str());
-    if (error != nullptr) *error = path + ": " + Reason(reason);
-    return false;
+    return Fail(path + ": " + Reason(reason));
   }
   File file = OpenFile(path, "wb");
-  if (!file || !WriteAndClose(std::move(file), text)) {
-    if (error != nullptr) *error = path + ": " + Reason(errno);
-    return false;
-  }
-  return true;
+  if (!file || !WriteAndClose(std::move(file), text)) return Fail(path + ": " + Reason(errno));
+  return {};
 }
 
-bool WriteIniEntry(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value, std::string* error) {
-  std::optional<IniFile> file = IniFile::Load(path, error);
-  if (!file) return false;
+Result<void> WriteIniEntry(const std::string& path, std::string_view section, std::string_view key,
+                           std::string_view value) {
+  Result<IniFile> file = IniFile::Load(path);
+  if (!file) return Fail(file.error());
   file->Set(section, key, value);
-  return file->Save(path, error);
+  return file->Save(path);
 }
 
 }  // namespace kestra::config

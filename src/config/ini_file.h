@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace kestra::config {
 
 inline constexpr std::size_t kIniValueMaxChars = 2047;
@@ -30,9 +32,9 @@ class IniFile {
   // Parses text (lines may end in CR LF, LF or CR).
   explicit IniFile(std::string_view text);
 
-  // The file at path; an absent file gives an empty IniFile. Nothing when
-  // the file exists but cannot be read; error then says why.
-  static std::optional<IniFile> Load(const std::string& path, std::string* error);
+  // The file at path; an absent file gives an empty IniFile. Fails, naming
+  // the file and the reason, when the file exists but cannot be read.
+  static Result<IniFile> Load(const std::string& path);
 
   // The value of an entry, or nothing when its section or key is absent.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -43,17 +45,17 @@ class IniFile {
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Text() const;
-  // Writes the whole file; false with error (naming the file and the reason)
-  // when the file system refuses.
-  bool Save(const std::string& path, std::string* error) const;
+  // Writes the whole file; fails, naming the file and the reason, when the
+  // file system refuses.
+  Result<void> Save(const std::string& path) const;
 
  private:
   std::vector<std::string> lines_;
 };
 
 // Writes one entry into the file at path, as WritePrivateProfileString does:
-// read, change, write back. False with error when reading or writing fails.
-bool WriteIniEntry(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value, std::string* error);
+// read, change, write back. Fails when reading or writing does.
+Result<void> WriteIniEntry(const std::string& path, std::string_view section, std::string_view key,
+                           std::string_view value);
 
 }  // namespace kestra::config

@@ -16,14 +16,14 @@ bool IsCompleteRegisterReply(std::string_view received) {
   return received.size() >= kWordReplyChars + 2 && received.substr(kWordReplyChars, 2) == "\r\n";
 }
 
-std::string ReadRegister(const ExchangeChannel& channel, std::string_view address) {
+Result<std::string> ReadRegister(const ExchangeChannel& channel, std::string_view address) {
   Exchange exchange = RegisterReadExchange(address);
   exchange.replyComplete = IsCompleteRegisterReply;
   const ExchangeResult result = RunExchange(channel, exchange);
-  if (!result.written) return std::string(kRegisterReadFailed);
-  const std::string word = result.reply.substr(0, kWordReplyChars);
-  if (word.empty()) return std::string(kRegisterReadFailed);
-  return word;
+  const std::string word = "word 0x" + std::string(address.substr(0, 2));
+  if (!result.written) return Fail("the read command for " + word + " could not be sent");
+  if (result.reply.empty()) return Fail("no answer to the read of " + word);
+  return result.reply.substr(0, kWordReplyChars);
 }
 
 bool WriteRegister(const ExchangeChannel& channel, std::string_view address,

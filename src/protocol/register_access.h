@@ -5,8 +5,8 @@
 // printer up to 250 ms: the printer answers four hex digits and CR LF, so the
 // read returns as soon as such an answer is in, and otherwise reads what came
 // within the 250 ms. The result is the first four characters of the answer
-// (fewer when it is shorter, unchecked), or "False" when the command did not go
-// out or nothing came back. A write sends STX 'K' 'E', the address and exactly
+// (fewer when it is shorter, unchecked); the read fails when the command did
+// not go out or nothing came back. A write sends STX 'K' 'E', the address and exactly
 // four value characters (a shorter value is padded with '0' on the left, which
 // keeps its number; a longer one is the caller's fault and throws, see
 // FixedWidthField) and reads nothing back. Address texts go out as given:
@@ -16,14 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "protocol/exchange.h"
 
 namespace kestra::protocol {
 
-// What ReadRegister returns when there is no word to give.
-inline constexpr std::string_view kRegisterReadFailed = "False";
-
-std::string ReadRegister(const ExchangeChannel& channel, std::string_view address);
+Result<std::string> ReadRegister(const ExchangeChannel& channel, std::string_view address);
 bool WriteRegister(const ExchangeChannel& channel, std::string_view address,
                    std::string_view value);
 

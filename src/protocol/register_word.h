@@ -20,7 +20,7 @@ namespace kestra::protocol {
 std::optional<std::uint16_t> TryParseRegisterWord(std::string_view text);
 
 // As TryParseRegisterWord, 0 for text that is not hexadecimal. The dialogs
-// call it only after they have ruled out the "False" of a failed read.
+// call it only on the word of a read that succeeded.
 std::uint16_t ParseRegisterWord(std::string_view text);
 
 // word AND (1 << bit) for bit 0 to 7, else fallback.

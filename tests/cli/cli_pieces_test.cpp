@@ -55,9 +55,8 @@ TEST(ParsePortName, TakesEveryNameThePortDialogTakes) {
 }
 
 TEST(LinePositions, DefaultsAreTheDialogsFirstShowing) {
-  std::string error;
-  const std::optional<link::SerialListPositions> positions = LinePositions({}, error);
-  ASSERT_TRUE(positions) << error;
+  const Result<link::SerialListPositions> positions = LinePositions({});
+  ASSERT_TRUE(positions) << positions.error();
   const link::SerialOpenValues values = link::OpenValuesFor(*positions);
   EXPECT_EQ(values.baud, 38400);
   EXPECT_EQ(values.dataBits, 8);
@@ -94,12 +93,10 @@ TEST(LinePositions, EverySettingTheDialogOffersOpensWithThatValueAndNothingElseI
       {with([](SerialLineOptions& l) { l.flow = "none"; }), false, "--flow"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    const std::optional<link::SerialListPositions> positions = LinePositions(c.line, error);
-    SCOPED_TRACE(error);
-    ASSERT_EQ(positions.has_value(), c.accepted);
+    const Result<link::SerialListPositions> positions = LinePositions(c.line);
+    ASSERT_EQ(positions.has_value(), c.accepted) << c.errorStart;
     if (!positions) {
-      EXPECT_TRUE(error.starts_with(c.errorStart));
+      EXPECT_TRUE(positions.error().starts_with(c.errorStart)) << positions.error();
       continue;
     }
     const link::SerialOpenValues values = link::OpenValuesFor(*positions);

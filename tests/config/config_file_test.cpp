@@ -29,7 +29,7 @@ using test::FullDialog;
 using ConfigFile = test::FileTest<FullDialog>;
 
 TEST_F(ConfigFile, AFileWithOnlyTheBaudCodeLoadsEveryDefault) {
-  EXPECT_TRUE(Load("[Bund Set]\r\nBundSet=000C\r\n").unreadable.empty());
+  EXPECT_TRUE(Load("[Bund Set]\r\nBundSet=000C\r\n").empty());
   EXPECT_EQ(dialog["LabelLen"].text, "0400");
   EXPECT_EQ(dialog["TphResolution"].text, "50");
   EXPECT_EQ(dialog["TPH_Sensor_F"].text, "00E4");
@@ -217,7 +217,7 @@ TEST_F(ConfigFile, SavingIntoAFileWithOtherSectionsKeepsThem) {
       Write("; printer 7\r\n[Other]\r\nx=1\r\n\r\n[label len]\r\nlabellen=1111\r\nnote=keep\r\n",
             "shared.ini");
   dialog["LabelLen"].text = "0400";
-  ASSERT_TRUE(SaveConfigFile(path, dialog.engine).saved);
+  ASSERT_TRUE(SaveConfigFile(path, dialog.engine).has_value());
   const std::string saved = Read(path);
   EXPECT_EQ(saved.rfind("; printer 7\r\n[Other]\r\nx=1\r\n\r\n[label len]\r\nLabelLen=0400\r\n"
                         "note=keep\r\n[GAP_LENGTH]\r\n",
@@ -236,14 +236,13 @@ TEST_F(ConfigFile, ValuesThatAreNotNumbersAreListedAndLeftAlone) {
   dialog.preserved.byAddress[0x1D] = 0x00F0;
   dialog["PrintTicketNumber"].text = "0042";
   dialog["RgTPHType"].index = 1;
-  const LoadOutcome outcome = Load(
+  const std::vector<ValueProblem> unreadable = Load(
       "[System Set 1]\nSystemSet1=XYZ\n[Print Ticket Number]\nPrintTicketNumber=12a\n"
       "[TPH Type]\nTPHType=none\n[System Set 4]\nSystemSet4=10008\n[Label Len]\nLabelLen=zz\n");
-  EXPECT_EQ(outcome.unreadable,
-            (std::vector<ValueProblem>{
-                {"张数记录(张):", "[Print Ticket Number] PrintTicketNumber", "12a"},
-                {"SystemSet1", "[System Set 1] SystemSet1", "XYZ"},
-                {"打印头类型", "[TPH Type] TPHType", "none"}}));
+  EXPECT_EQ(unreadable, (std::vector<ValueProblem>{
+                            {"张数记录(张):", "[Print Ticket Number] PrintTicketNumber", "12a"},
+                            {"SystemSet1", "[System Set 1] SystemSet1", "XYZ"},
+                            {"打印头类型", "[TPH Type] TPHType", "none"}}));
   EXPECT_EQ(dialog.preserved.byAddress[0x1D], 0x00F0);
   EXPECT_EQ(dialog["PrintTicketNumber"].text, "0042");
   EXPECT_EQ(dialog["RgTPHType"].index, 1);
@@ -254,10 +253,10 @@ TEST_F(ConfigFile, ValuesThatAreNotNumbersAreListedAndLeftAlone) {
 }
 
 TEST_F(ConfigFile, AMissingFileIsNotLoaded) {
-  const LoadOutcome outcome =
+  const kestra::Result<std::vector<ValueProblem>> loaded =
       LoadConfigFile((folder.path() / "absent.ini").string(), dialog.engine);
-  EXPECT_FALSE(outcome.loaded);
-  EXPECT_NE(outcome.error.find("absent.ini"), std::string::npos);
+  ASSERT_FALSE(loaded.has_value());
+  EXPECT_NE(loaded.error().find("absent.ini"), std::string::npos);
 }
 
 TEST_F(ConfigFile, ASaveTheFileSystemStopsKeepsTheEntriesBeforeIt) {
@@ -269,12 +268,12 @@ TEST_F(ConfigFile, ASaveTheFileSystemStopsKeepsTheEntriesBeforeIt) {
   rlimit small = old;
   small.rlim_cur = 300;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const SaveOutcome outcome = SaveConfigFile(path, dialog.engine);
+  const kestra::Result<void> outcome = SaveConfigFile(path, dialog.engine);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
 
-  EXPECT_FALSE(outcome.saved);
-  EXPECT_EQ(outcome.error.rfind(path + ": ", 0), 0u) << outcome.error;
+  ASSERT_FALSE(outcome.has_value());
+  EXPECT_EQ(outcome.error().rfind(path + ": ", 0), 0u) << outcome.error();
   const std::string saved = Read(path);
   EXPECT_GT(saved.size(), 200u);
   EXPECT_LE(saved.size(), 300u);
@@ -318,9 +317,10 @@ TEST_F(ConfigFile, SaveAndLoadRestoreEveryControlButTheMarkers) {
   const Settings original = dialog.settings;
 
   FullDialog fresh;
-  const LoadOutcome outcome = LoadConfigFile((folder.path() / "out.ini").string(), fresh.engine);
-  ASSERT_TRUE(outcome.loaded);
-  EXPECT_TRUE(outcome.unreadable.empty());
+  const kestra::Result<std::vector<ValueProblem>> unreadable =
+      LoadConfigFile((folder.path() / "out.ini").string(), fresh.engine);
+  ASSERT_TRUE(unreadable.has_value()) << unreadable.error();
+  EXPECT_TRUE(unreadable->empty());
   for (const auto& [name, state] : original.All()) {
     if (name == "Flag1" || name == "FLAG2" || name == "FLAG3" || name == "FLAG4" ||
         name == "TphToScan") {

@@ -66,15 +66,17 @@ class FileTest : public testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  LoadOutcome Load(const std::string& text) {
-    LoadOutcome outcome = LoadConfigFile(Write(text), dialog.engine);
-    EXPECT_TRUE(outcome.loaded) << outcome.error;
-    return outcome;
+  // The entries whose value could not be used.
+  std::vector<ValueProblem> Load(const std::string& text) {
+    const kestra::Result<std::vector<ValueProblem>> unreadable =
+        LoadConfigFile(Write(text), dialog.engine);
+    EXPECT_TRUE(unreadable.has_value()) << unreadable.error();
+    return unreadable.value_or(std::vector<ValueProblem>{});
   }
   std::string Saved() {
     const std::string path = (folder.path() / "out.ini").string();
-    const SaveOutcome outcome = SaveConfigFile(path, dialog.engine);
-    EXPECT_TRUE(outcome.saved) << outcome.error;
+    const kestra::Result<void> saved = SaveConfigFile(path, dialog.engine);
+    EXPECT_TRUE(saved.has_value()) << saved.error();
     return Read(path);
   }
 

@@ -109,10 +109,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 TEST(IniFile, EntriesGoToDiskOneByOne) {
   test::TempFolder folder;
   const std::string path = (folder.path() / "conf.ini").string();
-  std::string error;
-  ASSERT_TRUE(WriteIniEntry(path, "A", "k", "1", &error)) << error;
-  ASSERT_TRUE(WriteIniEntry(path, "B", "j", "2", &error)) << error;
-  ASSERT_TRUE(WriteIniEntry(path, "a", "K", "3", &error)) << error;
+  ASSERT_TRUE(WriteIniEntry(path, "A", "k", "1").has_value());
+  ASSERT_TRUE(WriteIniEntry(path, "B", "j", "2").has_value());
+  ASSERT_TRUE(WriteIniEntry(path, "a", "K", "3").has_value());
   EXPECT_EQ(ReadAll(path), "[A]\r\nK=3\r\n[B]\r\nj=2\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),
@@ -123,8 +122,9 @@ TEST(IniFile, AWriteOntoAFolderNamesTheFileAndTheReason) {
   test::TempFolder folder;
   const std::string path = (folder.path() / "taken.ini").string();
   std::filesystem::create_directory(path);
-  std::string error;
-  EXPECT_FALSE(WriteIniEntry(path, "A", "k", "1", &error));
+  const Result<void> written = WriteIniEntry(path, "A", "k", "1");
+  ASSERT_FALSE(written.has_value());
+  const std::string& error = written.error();
   EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
   EXPECT_GT(error.size(), path.size() + 2) << error;
   EXPECT_TRUE(std::filesystem::is_directory(path));
@@ -137,17 +137,18 @@ TEST(IniFile, ARefusedWriteNamesTheFileAndTheReason) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   test::TempFolder folder;
   const std::string path = (folder.path() / "locked.ini").string();
-  std::string error;
-  ASSERT_TRUE(WriteIniEntry(path, "A", "k", "1", &error));
+  ASSERT_TRUE(WriteIniEntry(path, "A", "k", "1").has_value());
   ::chmod(path.c_str(), 0444);
-  EXPECT_FALSE(WriteIniEntry(path, "A", "k", "2", &error));
-  EXPECT_NE(error.find(path), std::string::npos) << error;
-  EXPECT_NE(error.find("denied"), std::string::npos) << error;
+  const Result<void> refused = WriteIniEntry(path, "A", "k", "2");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_NE(refused.error().find(path), std::string::npos) << refused.error();
+  EXPECT_NE(refused.error().find("denied"), std::string::npos) << refused.error();
   EXPECT_EQ(ReadAll(path), "[A]\r\nk=1\r\n");
 
   const std::string nowhere = (folder.path() / "no-such-folder" / "x.ini").string();
-  EXPECT_FALSE(WriteIniEntry(nowhere, "A", "k", "1", &error));
-  EXPECT_NE(error.find(nowhere), std::string::npos) << error;
+  const Result<void> lost = WriteIniEntry(nowhere, "A", "k", "1");
+  ASSERT_FALSE(lost.has_value());
+  EXPECT_NE(lost.error().find(nowhere), std::string::npos) << lost.error();
 }
 
 }  // namespace

@@ -371,7 +371,7 @@ TEST_F(LegacySequences, AnEmptyWordRefusesTheUpdateAndSendsNothing) {
 using LegacyFile = test::FileTest<LegacyDialog>;
 
 TEST_F(LegacyFile, AnEmptyFileLoadsEveryDefault) {
-  EXPECT_TRUE(Load("").unreadable.empty());
+  EXPECT_TRUE(Load("").empty());
   EXPECT_EQ(dialog["LabelLen"].text, "400");
   EXPECT_EQ(dialog["TphResolution"].text, "50");
   EXPECT_EQ(dialog["TPH_Sensor_F"].text, "00E4");
@@ -401,7 +401,7 @@ class LegacyFallback : public testing::TestWithParam<FallbackCase> {
 TEST_P(LegacyFallback, ReplacesAZeroSensorDistance) {
   const std::string path = (folder.path() / "f.ini").string();
   std::ofstream(path, std::ios::binary) << GetParam().file;
-  ASSERT_TRUE(LoadConfigFile(path, dialog.engine).loaded);
+  ASSERT_TRUE(LoadConfigFile(path, dialog.engine).has_value());
   EXPECT_EQ(dialog["TPH_Sensor_F"].text, GetParam().shown);
 }
 
@@ -430,7 +430,7 @@ TEST_F(LegacyFile, TheMarksAreWrittenButNeverReadBack) {
   EXPECT_NE(saved.find("[FLAG2]\r\nFLAG2=x y\r\n"), std::string::npos) << saved;
   dialog["Flag1"].text = "";
   dialog["FLAG2"].text = "keep";
-  ASSERT_TRUE(LoadConfigFile((folder.path() / "out.ini").string(), dialog.engine).loaded);
+  ASSERT_TRUE(LoadConfigFile((folder.path() / "out.ini").string(), dialog.engine).has_value());
   EXPECT_EQ(dialog["Flag1"].text, "");
   EXPECT_EQ(dialog["FLAG2"].text, "keep");
 }
@@ -464,10 +464,10 @@ TEST_F(LegacyFile, AnUntickedBoxIsSavedClearOverThePrinterWord) {
 
 TEST_F(LegacyFile, ABitFieldEntryThatIsNotANumberIsReported) {
   dialog.engine.DecodeWord(0x1D, "0080");
-  const LoadOutcome outcome = Load("[System Set 1]\r\nSystemSet1=zz\r\n");
-  ASSERT_EQ(outcome.unreadable.size(), 1u);
-  EXPECT_EQ(outcome.unreadable[0].setting, "SystemSet1");
-  EXPECT_EQ(outcome.unreadable[0].where, "[System Set 1] SystemSet1");
+  const std::vector<ValueProblem> unreadable = Load("[System Set 1]\r\nSystemSet1=zz\r\n");
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_EQ(unreadable[0].setting, "SystemSet1");
+  EXPECT_EQ(unreadable[0].where, "[System Set 1] SystemSet1");
   EXPECT_EQ(dialog.preserved.byAddress[0x1D], 0x0080);
 }
 

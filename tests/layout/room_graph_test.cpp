@@ -74,7 +74,8 @@ TEST(RoomGraph, EveryIncludeUnderSrcFollowsTheReadmeGraph) {
   const fs::path root = KESTRA_SOURCE_DIR;
   const RoomGraph graph = ParseRoomGraph(ReadFile(root / "README.md"));
   ASSERT_FALSE(graph.empty()) << "README.md holds no room graph";
-  for (const char* core : {"codec", "link", "protocol", "config", "platform", "sim", "cli"}) {
+  for (const char* core :
+       {"base", "codec", "link", "protocol", "config", "platform", "sim", "cli"}) {
     ASSERT_TRUE(graph.count(core)) << core;
     EXPECT_FALSE(graph.at(core).qt) << core << " is core code and may not use Qt";
     EXPECT_FALSE(graph.at(core).uses.count("ui")) << core;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -63,14 +64,14 @@ class RegisterAccess : public testing::Test {
 
 TEST_F(RegisterAccess, ReadSendsTheAddressAsGivenWithTheReadLimitAfterADrain) {
   line.arrivals = {{1, "0960\r\n"}};
-  EXPECT_EQ(ReadRegister(line.Channel(), "0A"), "0960");
+  EXPECT_EQ(ReadRegister(line.Channel(), "0A").value_or("failed"), "0960");
   ASSERT_EQ(line.written.size(), 1u);
   EXPECT_EQ(line.written[0], std::string("\x02\x4B\x65\x30\x41"));
   EXPECT_EQ(line.limits[0], 50000u);
   EXPECT_EQ(line.flushes, 1);
 
   line.arrivals = {{1, "00e4\r\n"}};
-  ReadRegister(line.Channel(), "2e");
+  (void)ReadRegister(line.Channel(), "2e");
   EXPECT_EQ(line.written[1], "\x02Ke2e");
 }
 
@@ -79,7 +80,7 @@ TEST_F(RegisterAccess, ReadSendsTheAddressAsGivenWithTheReadLimitAfterADrain) {
 TEST_F(RegisterAccess, ASilentPrinterIsGivenUpByTheClockWhenSlicesOversleep) {
   ExchangeChannel channel = line.Channel();
   channel.wait = [this](std::uint32_t ms) { line.clock.Advance(ms + 3); };
-  EXPECT_EQ(ReadRegister(channel, "0E"), "False");
+  EXPECT_FALSE(ReadRegister(channel, "0E").has_value());
   const std::uint32_t waited = line.clock.Now() - line.writtenAt;
   EXPECT_GE(waited, 250u);
   EXPECT_LT(waited, 250u + kReplyPollSliceMs + 3u);
@@ -88,7 +89,7 @@ TEST_F(RegisterAccess, ASilentPrinterIsGivenUpByTheClockWhenSlicesOversleep) {
 struct ReadCase {
   const char* name;
   std::vector<std::pair<std::uint32_t, std::string>> arrivals;
-  std::string result;
+  std::optional<std::string> word;  // nothing: the read fails
   std::uint32_t waitedMs;
 };
 
@@ -100,7 +101,8 @@ class RegisterRead : public testing::TestWithParam<ReadCase> {
 TEST_P(RegisterRead, TakesTheFirstFourCharactersAndStopsWaitingAtAWholeReply) {
   ScriptedLine line;
   line.arrivals = GetParam().arrivals;
-  EXPECT_EQ(ReadRegister(line.Channel(), "0E"), GetParam().result);
+  const Result<std::string> read = ReadRegister(line.Channel(), "0E");
+  EXPECT_EQ(read ? std::optional(*read) : std::nullopt, GetParam().word);
   EXPECT_EQ(line.clock.Now() - line.writtenAt, GetParam().waitedMs);
 }
 
@@ -112,15 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"WithoutLineEndWaitsItOut", {{3, "0960"}}, "0960", 250},
                     ReadCase{"TwoCharactersAreReturnedWhole", {{3, "09"}}, "09", 250},
                     ReadCase{"MoreThanAWordKeepsTheFirstFour", {{0, "0960\r\nZZ"}}, "0960", 5},
-                    ReadCase{"TooLateIsNothing", {{251, "0960\r\n"}}, "False", 250},
-                    ReadCase{"Nothing", {}, "False", 250},
+                    ReadCase{"TooLateIsNothing", {{251, "0960\r\n"}}, std::nullopt, 250},
+                    ReadCase{"Nothing", {}, std::nullopt, 250},
                     ReadCase{"LineEndInTheWrongPlaceIsNotWhole", {{0, "96\r\n"}}, "96\r\n", 250}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RegisterAccess, AReadWhoseCommandDidNotGoOutIsFalseAndReadsNothing) {
+TEST_F(RegisterAccess, AReadWhoseCommandDidNotGoOutFailsAndReadsNothing) {
   line.writeSucceeds = false;
   line.arrivals = {{0, "0960\r\n"}};
-  EXPECT_EQ(ReadRegister(line.Channel(), "00"), "False");
+  const Result<std::string> read = ReadRegister(line.Channel(), "00");
+  ASSERT_FALSE(read.has_value());
+  EXPECT_NE(read.error().find("word 0x00"), std::string::npos) << read.error();
   EXPECT_EQ(line.reads, 0);
 }
 

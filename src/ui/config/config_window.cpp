@@ -183,12 +183,12 @@ void ConfigWindow::btnReadFileClick() {
     Message(texts::kPortNotOpen);
     return;
   }
-  const std::optional<kestra::config::LoadOutcome> outcome =
+  const std::optional<std::vector<kestra::config::ValueProblem>> unreadable =
       LoadChosenFile(Q(texts::kCaption), Q(ownTexts_.openFilter), Record());
-  if (!outcome || !outcome->loaded) return;
+  if (!unreadable) return;
   updateButton->setEnabled(true);
   writeFileButton->setEnabled(true);
-  ReportProblems(texts::kUnreadableHeading, outcome->unreadable);
+  ReportProblems(texts::kUnreadableHeading, *unreadable);
 }
 
 void ConfigWindow::btnWrintFileClick() {

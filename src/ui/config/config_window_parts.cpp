@@ -126,18 +126,20 @@ void ReportFileError(const QString& caption, const char* failed, const std::stri
                              Q(failed) + QLatin1Char('\n') + QString::fromLocal8Bit(error.c_str()));
 }
 
-std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption,
-                                                          const QString& filter,
-                                                          const ConfigRecord& record) {
+std::optional<std::vector<kestra::config::ValueProblem>> LoadChosenFile(
+    const QString& caption, const QString& filter, const ConfigRecord& record) {
   const std::optional<FileChoice> choice =
       ActivePrompter().ChooseFileToOpen(FileChoiceRequest({}, filter));
   if (!choice) return std::nullopt;
   record.controls.CopyToRecord(record.settings);
-  kestra::config::LoadOutcome outcome =
+  const kestra::Result<std::vector<kestra::config::ValueProblem>> unreadable =
       kestra::config::LoadConfigFile(LocalPath(choice->path), record.engine);
   record.controls.ShowRecord(record.settings);
-  if (!outcome.loaded) ReportFileError(caption, texts::kLoadFailed, outcome.error);
-  return outcome;
+  if (!unreadable) {
+    ReportFileError(caption, texts::kLoadFailed, unreadable.error());
+    return std::nullopt;
+  }
+  return *unreadable;
 }
 
 namespace {
@@ -170,12 +172,12 @@ void SaveToChosenFile(const QString& caption, const QString& filter, const Confi
   record.controls.CopyToRecord(record.settings);
   const std::string path =
       kestra::config::CompleteIniFileName(LocalPath(choice->path), choice->filterIndex);
-  const kestra::config::SaveOutcome outcome = kestra::config::SaveConfigFile(path, record.engine);
+  const kestra::Result<void> saved = kestra::config::SaveConfigFile(path, record.engine);
   // Building the bit-field words for the file keeps only their owned bits
   // and the kept ones; nothing a widget shows changes, but stay in step.
   record.controls.ShowRecord(record.settings);
-  if (!outcome.saved) {
-    ReportFileError(caption, texts::kSaveFailed, outcome.error);
+  if (!saved) {
+    ReportFileError(caption, texts::kSaveFailed, saved.error());
     return;
   }
   if (const std::optional<std::string> code = record.engine.UnofferedBaudCode()) {

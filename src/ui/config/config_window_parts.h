@@ -160,11 +160,11 @@ struct ConfigRecord {
 };
 
 // Asks for a configuration file and loads it through the record into the
-// controls; a file that could not be read is reported here. Nothing when the
-// user cancelled.
-std::optional<kestra::config::LoadOutcome> LoadChosenFile(const QString& caption,
-                                                          const QString& filter,
-                                                          const ConfigRecord& record);
+// controls, giving the entries whose value could not be used. Nothing when
+// the user cancelled or the file could not be read (reported here).
+std::optional<std::vector<kestra::config::ValueProblem>> LoadChosenFile(const QString& caption,
+                                                                        const QString& filter,
+                                                                        const ConfigRecord& record);
 
 // Asks for a file name and saves the controls' settings to it; a file that
 // could not be written is reported, and so is a printer rate the file cannot
