@@ -97,7 +97,7 @@ void StreamIntoThePane(benchmark::State& state) {
     DrainCounter counter;
     counter.total = total;
     {
-      terminal::TMainForm form(counter.Io());
+      ui::terminal::TMainForm form(counter.Io());
       form.show();
       form.receiveHexViewCheck->setChecked(hexView);
       form.m_commonModeClick();  // shows the pane and starts its worker

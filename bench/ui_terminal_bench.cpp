@@ -28,7 +28,7 @@
 
 namespace {
 
-using kestra::terminal::TMainForm;
+using kestra::ui::terminal::TMainForm;
 
 constexpr std::size_t kReplyBytes = 1 << 20;
 constexpr std::size_t kChunkBytes = 450;

@@ -26,7 +26,7 @@
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/toolbar_icons.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -515,4 +515,4 @@ void TMainForm::m_stateClick() {
   }
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

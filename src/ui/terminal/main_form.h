@@ -42,7 +42,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 // The dialogs that other windows bring. Each hook shows its dialog modally
 // with the main window as owner and returns when it has closed; a hook left
@@ -297,4 +297,4 @@ class TMainForm : public QMainWindow {
   int clientHeight_ = 0;
 };
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -21,7 +21,7 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
     const char* setting;
     qsizetype limit;
   };
-  constexpr qsizetype kDefault = terminal::TMainForm::kDefaultReceivePaneLimit;
+  constexpr qsizetype kDefault = ui::terminal::TMainForm::kDefaultReceivePaneLimit;
   const Case cases[] = {
       {nullptr, kDefault},       {"8", qsizetype{8} << 20}, {" 256 ", qsizetype{256} << 20},
       {"1", qsizetype{1} << 20}, {"0", kDefault},           {"-3", kDefault},
@@ -29,7 +29,7 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
   };
   link::ResetLinkState();
   for (const Case& c : cases) {
-    terminal::TMainForm mainForm(link::RealLinkIo());
+    ui::terminal::TMainForm mainForm(link::RealLinkIo());
     ApplyReceivePaneLimit(mainForm, c.setting);
     EXPECT_EQ(mainForm.ReceivePaneLimit(), c.limit) << (c.setting ? c.setting : "(unset)");
   }
@@ -37,7 +37,7 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
 
 TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
   link::ResetLinkState();
-  terminal::TMainForm mainForm(link::RealLinkIo());
+  ui::terminal::TMainForm mainForm(link::RealLinkIo());
   ConnectAppDialogs(mainForm);
   mainForm.show();
 

@@ -23,16 +23,16 @@
 #include "app/start_up.h"
 #include "link/link_state.h"
 #include "sim/test_label.h"
-#include "ui/devicetest/test_device.h"
+#include "ui/devicetest/service_window.h"
 #include "ui/portset/set_port.h"
 #include "ui/terminal/terminal_fixture.h"
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 namespace {
 
 using namespace std::chrono_literals;
-using terminal::testing::PrinterTerminalTest;
-using terminal::testing::TerminalTest;
+using ui::terminal::testing::PrinterTerminalTest;
+using ui::terminal::testing::TerminalTest;
 
 struct ArgumentsCase {
   const char* name;
@@ -212,13 +212,13 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   std::string error;
   auto printer = app::StartDemoPrinter(request, error);
   ASSERT_TRUE(printer) << error;
-  form = std::make_unique<terminal::TMainForm>(link::RealLinkIo());
+  form = std::make_unique<ui::terminal::TMainForm>(link::RealLinkIo());
   app::CreateHiddenDialogs(*form);
   app::ConnectAppDialogs(*form);
   app::ShowServiceItems(*form);
   form->show();
   {
-    portset::TSetPort portDialog;
+    ui::portset::TSetPort portDialog;
     portDialog.show();
     QTest::mouseClick(portDialog.okButton, Qt::LeftButton);
   }
@@ -253,4 +253,4 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
 }
 
 }  // namespace
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

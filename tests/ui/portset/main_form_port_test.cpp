@@ -22,7 +22,7 @@
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 namespace {
 
 class MainFormPortTest : public ::testing::Test {
@@ -68,7 +68,7 @@ class MainFormPortTest : public ::testing::Test {
   ui::testing::ScriptedPrompter prompter_;
   test::FakeLinkBackends fakes_;
   sim::VirtualPrinter printer_;
-  terminal::TMainForm form_{link::RealLinkIo()};
+  ui::terminal::TMainForm form_{link::RealLinkIo()};
 };
 
 TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
@@ -123,4 +123,4 @@ TEST_F(MainFormPortTest, FailedLinkTestDisablesTheReceiveSwitch) {
 }
 
 }  // namespace
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset

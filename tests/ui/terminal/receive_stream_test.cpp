@@ -10,7 +10,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 class ReceiveStreamTest : public PrinterTerminalTest {
@@ -66,4 +66,4 @@ TEST_F(TerminalTest, TheReceivePaneDropsItsOldestLinesPastItsLimit) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -10,7 +10,7 @@
 
 #include "terminal_fixture.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,4 +89,4 @@ TEST_F(SendLockTest, ASendLocksEveryPrinterActionAndOnlyThePageArrives) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

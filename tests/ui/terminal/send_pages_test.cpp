@@ -11,7 +11,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using ui::testing::PromptKind;
@@ -280,4 +280,4 @@ TEST_F(SendPagesTest, ClipboardItemsFollowTheSelection) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

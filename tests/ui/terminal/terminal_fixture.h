@@ -26,7 +26,7 @@
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 
 // A link that keeps every write and serves reads from a queue of chunks. Its
 // members are touched by the workers' threads, hence the lock.
@@ -160,4 +160,4 @@ class PrinterTerminalTest : public TerminalTest {
   sim::VirtualPrinter printer;
 };
 
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -14,7 +14,7 @@
 #include "support/fake_link_backends.h"
 #include "terminal_fixture.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -476,4 +476,4 @@ INSTANTIATE_TEST_SUITE_P(Modes, UsbReset,
                          });
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -18,7 +18,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 class WindowLayoutTest : public TerminalTest {};
@@ -230,4 +230,4 @@ TEST_F(WindowLayoutTest, Screenshots) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -1,4 +1,4 @@
-#include "ui/portset/main_form_port.h"
+#include "ui/portset/open_port_settings.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -6,7 +6,7 @@
 
 #include "ui/terminal/main_form.h"
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 namespace {
 
 // The commands that read the printer's reply, and the receive pane's switches.
@@ -50,4 +50,4 @@ void ShowPortSettings(terminal::TMainForm& mainForm) {
   dialog.exec();
 }
 
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset

@@ -1,4 +1,4 @@
-#include "ui/config/main_form_config.h"
+#include "ui/config/open_configuration.h"
 
 #include "ui/config/eep_rom_type3.h"
 #include "ui/config/form_eeprom.h"

@@ -4,11 +4,11 @@
 // worker and drains the line around it (TMainForm::DeviceClick).
 #pragma once
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 class TMainForm;
 }
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 
 class TTestDevice;
 
@@ -19,4 +19,4 @@ void ShowDeviceTest(terminal::TMainForm& mainForm);
 // by the main window. Nothing shows it.
 TTestDevice* CreateHiddenDeviceTest(terminal::TMainForm& mainForm);
 
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

@@ -3,7 +3,7 @@
 // destroyed when it closes.
 #pragma once
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 class TMainForm;
 }
 

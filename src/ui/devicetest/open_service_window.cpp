@@ -1,9 +1,9 @@
-#include "ui/devicetest/main_form_device_test.h"
+#include "ui/devicetest/open_service_window.h"
 
-#include "ui/devicetest/test_device.h"
+#include "ui/devicetest/service_window.h"
 #include "ui/terminal/main_form.h"
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 
 void ShowDeviceTest(terminal::TMainForm& mainForm) {
   TTestDevice dialog(mainForm.DialogExchangeChannel(), &mainForm);
@@ -17,4 +17,4 @@ TTestDevice* CreateHiddenDeviceTest(terminal::TMainForm& mainForm) {
   return dialog;
 }
 
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

@@ -7,11 +7,11 @@
 
 #include "ui/portset/set_port.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 class TMainForm;
 }
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 
 // The main window's hook for "端口设置" (Ctrl+M) and portSettingsTool.
 void ShowPortSettings(terminal::TMainForm& mainForm);
@@ -19,4 +19,4 @@ void ShowPortSettings(terminal::TMainForm& mainForm);
 // What one outcome of the dialog changes on the main window.
 void ApplyToMainForm(terminal::TMainForm& mainForm, const MainWindowUpdate& update);
 
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset
