@@ -1,6 +1,5 @@
 #include "app/start_up.h"
 
-#include <QAction>
 #include <algorithm>
 
 #include "app/about_box.h"
@@ -12,24 +11,51 @@
 
 namespace kestra::app {
 
+namespace {
+
+// What an outcome of the port dialog means for the main window's commands.
+ui::terminal::TMainForm::LinkReach ReachOf(ui::portset::LinkControls controls) {
+  using Reach = ui::terminal::TMainForm::LinkReach;
+  switch (controls) {
+    case ui::portset::LinkControls::kSerialOrUsbOpened:
+      return Reach::kReadsReplies;
+    case ui::portset::LinkControls::kParallelOpened:
+      return Reach::kWritesOnly;
+    case ui::portset::LinkControls::kOpenFailed:
+      return Reach::kOpenFailed;
+    case ui::portset::LinkControls::kUnchanged:
+      break;
+  }
+  return Reach::kUnchanged;
+}
+
+}  // namespace
+
 void ConnectAppDialogs(ui::terminal::TMainForm& mainForm) {
   mainForm.Dialogs.about = [&mainForm] {
     TAboutBox about(&mainForm);
     about.exec();
   };
-  mainForm.Dialogs.portSettings = [&mainForm] { ui::portset::ShowPortSettings(mainForm); };
+  mainForm.Dialogs.portSettings = [&mainForm] {
+    ui::portset::ShowPortSettings(
+        &mainForm, [&mainForm](const ui::portset::MainWindowUpdate& update) {
+          mainForm.ApplyPortOutcome(update.statusText, ReachOf(update.controls));
+        });
+  };
   mainForm.Dialogs.deviceConfiguration = [&mainForm] {
-    ui::config::ShowDeviceConfiguration(mainForm);
+    ui::config::ShowDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
   };
   mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
-    ui::config::ShowLegacyDeviceConfiguration(mainForm);
+    ui::config::ShowLegacyDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
   };
   mainForm.Dialogs.fileDownload = [&mainForm] { ui::download::ShowFileDownload(&mainForm); };
-  mainForm.Dialogs.deviceTest = [&mainForm] { ui::devicetest::ShowDeviceTest(mainForm); };
+  mainForm.Dialogs.deviceTest = [&mainForm] {
+    ui::devicetest::ShowDeviceTest(mainForm.DialogExchangeChannel(), &mainForm);
+  };
 }
 
 void CreateHiddenDialogs(ui::terminal::TMainForm& mainForm) {
-  ui::devicetest::CreateHiddenDeviceTest(mainForm);
+  ui::devicetest::CreateHiddenDeviceTest(mainForm.DialogExchangeChannel(), &mainForm);
 }
 
 void ApplyReceivePaneLimit(ui::terminal::TMainForm& mainForm, const char* megabytes) {
@@ -52,7 +78,7 @@ std::string ProtocolLogPath(const std::vector<std::string>& arguments) {
 }
 
 void ShowServiceItems(ui::terminal::TMainForm& mainForm) {
-  mainForm.deviceTestAction->setVisible(true);
+  mainForm.ShowServiceItems();
 }
 
 }  // namespace kestra::app

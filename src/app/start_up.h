@@ -17,8 +17,10 @@ class TMainForm;
 
 namespace kestra::app {
 
-// "关于..." shows TAboutBox modally, owned by the main window; "端口设置"
-// shows TSetPort the same way and applies what it reports to the window;
+// The main window's hooks, each dialog handed the window's exchange channel
+// and the window as owner. "关于..." shows TAboutBox modally; "端口设置"
+// shows TSetPort the same way and hands each outcome it reports to the
+// window (TMainForm::ApplyPortOutcome);
 // "下载文件" (and "升级程序" after its command went out) shows TDownDialog;
 // "sss" (hidden unless --service) shows TTestDevice the same way.
 void ConnectAppDialogs(ui::terminal::TMainForm& mainForm);

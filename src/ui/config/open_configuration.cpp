@@ -1,18 +1,19 @@
 #include "ui/config/open_configuration.h"
 
+#include <utility>
+
 #include "ui/config/eep_rom_type3.h"
 #include "ui/config/form_eeprom.h"
-#include "ui/terminal/main_form.h"
 
 namespace kestra::ui::config {
 
-void ShowDeviceConfiguration(terminal::TMainForm& mainForm) {
-  TFormEeprom dialog(mainForm.DialogExchangeChannel(), &mainForm);
+void ShowDeviceConfiguration(protocol::ExchangeChannel channel, QWidget* owner) {
+  TFormEeprom dialog(std::move(channel), owner);
   dialog.exec();
 }
 
-void ShowLegacyDeviceConfiguration(terminal::TMainForm& mainForm) {
-  TEepRomType3 dialog(mainForm.DialogExchangeChannel(), &mainForm);
+void ShowLegacyDeviceConfiguration(protocol::ExchangeChannel channel, QWidget* owner) {
+  TEepRomType3 dialog(std::move(channel), owner);
   dialog.exec();
 }
 

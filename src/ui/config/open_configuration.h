@@ -1,18 +1,18 @@
-// The configuration dialog as the main window opens it: created afresh with
-// the main window as owner and the window's exchange channel, shown modally,
-// destroyed when it closes.
+// The configuration dialogs as the main window opens them: created afresh with
+// the given owner and exchange channel, shown modally, destroyed when they
+// close.
 #pragma once
 
-namespace kestra::ui::terminal {
-class TMainForm;
-}
+#include "protocol/exchange.h"
+
+class QWidget;
 
 namespace kestra::ui::config {
 
-// The main window's hook for "设备配置" (Ctrl+E) and Tb_SetEEp.
-void ShowDeviceConfiguration(terminal::TMainForm& mainForm);
+// The hook for "设备配置" (Ctrl+E) and Tb_SetEEp.
+void ShowDeviceConfiguration(protocol::ExchangeChannel channel, QWidget* owner);
 
 // The same for printers that answer the version query with "VKTA".
-void ShowLegacyDeviceConfiguration(terminal::TMainForm& mainForm);
+void ShowLegacyDeviceConfiguration(protocol::ExchangeChannel channel, QWidget* owner);
 
 }  // namespace kestra::ui::config

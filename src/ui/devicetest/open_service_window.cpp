@@ -1,17 +1,18 @@
 #include "ui/devicetest/open_service_window.h"
 
+#include <utility>
+
 #include "ui/devicetest/service_window.h"
-#include "ui/terminal/main_form.h"
 
 namespace kestra::ui::devicetest {
 
-void ShowDeviceTest(terminal::TMainForm& mainForm) {
-  TTestDevice dialog(mainForm.DialogExchangeChannel(), &mainForm);
+void ShowDeviceTest(protocol::ExchangeChannel channel, QWidget* owner) {
+  TTestDevice dialog(std::move(channel), owner);
   dialog.exec();
 }
 
-TTestDevice* CreateHiddenDeviceTest(terminal::TMainForm& mainForm) {
-  auto* dialog = new TTestDevice(mainForm.DialogExchangeChannel(), &mainForm);
+TTestDevice* CreateHiddenDeviceTest(protocol::ExchangeChannel channel, QWidget* owner) {
+  auto* dialog = new TTestDevice(std::move(channel), owner);
   dialog->setObjectName(QStringLiteral("HiddenTestDevice"));
   dialog->hide();
   return dialog;

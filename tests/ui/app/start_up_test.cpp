@@ -11,10 +11,13 @@
 #include "app/about_box.h"
 #include "link/link_state.h"
 #include "link/workers.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/terminal/main_form.h"
 
 namespace kestra::app {
 namespace {
+
+using ui::testing::Controls;
 
 TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
   struct Case {
@@ -57,7 +60,7 @@ TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
     modal = box->isModal();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  mainForm.aboutAction->trigger();  // returns once the box has closed
+  Controls(mainForm).aboutAction->trigger();  // returns once the box has closed
   EXPECT_EQ(caption, QStringLiteral("关于"));
   EXPECT_EQ(owner, &mainForm);
   EXPECT_TRUE(modal);

@@ -25,10 +25,13 @@
 #include "sim/test_label.h"
 #include "ui/devicetest/service_window.h"
 #include "ui/portset/set_port.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/terminal/terminal_fixture.h"
 
 namespace kestra::ui::devicetest {
 namespace {
+
+using ui::testing::Controls;
 
 using namespace std::chrono_literals;
 using ui::terminal::testing::PrinterTerminalTest;
@@ -86,11 +89,11 @@ class DeviceTestAccess : public TerminalTest {};
 
 TEST_F(DeviceTestAccess, TheItemIsHiddenUnlessServiceItemsAreShown) {
   MakeForm();
-  EXPECT_EQ(form->deviceTestAction->text(), QStringLiteral("sss"));
-  EXPECT_TRUE(form->toolsMenu->actions().contains(form->deviceTestAction));
-  EXPECT_FALSE(form->deviceTestAction->isVisible());
+  EXPECT_EQ(Controls(*form).deviceTestAction->text(), QStringLiteral("sss"));
+  EXPECT_TRUE(Controls(*form).toolsMenu->actions().contains(Controls(*form).deviceTestAction));
+  EXPECT_FALSE(Controls(*form).deviceTestAction->isVisible());
   app::ShowServiceItems(*form);
-  EXPECT_TRUE(form->deviceTestAction->isVisible());
+  EXPECT_TRUE(Controls(*form).deviceTestAction->isVisible());
 }
 
 TEST_F(DeviceTestAccess, StartUpKeepsOneInstanceHidden) {
@@ -108,7 +111,7 @@ TEST_F(DeviceTestAccess, TheItemOpensTheDialogModallyOverTheMainWindow) {
   app::ConnectAppDialogs(*form);
   app::ShowServiceItems(*form);
   QString caption;
-  WithDialogUp([&] { form->deviceTestAction->trigger(); },
+  WithDialogUp([&] { Controls(*form).deviceTestAction->trigger(); },
                [&](TTestDevice& dialog) { caption = dialog.windowTitle(); }, form.get());
   EXPECT_EQ(caption, QStringLiteral("设备测试"));
   // Created for the one showing and destroyed when it closed.
@@ -128,7 +131,7 @@ class DeviceTestOnPrinter : public PrinterTerminalTest {
   }
 
   void RunDialog(const std::function<void(TTestDevice&)>& check) {
-    WithDialogUp([this] { form->deviceTestAction->trigger(); }, check, form.get());
+    WithDialogUp([this] { Controls(*form).deviceTestAction->trigger(); }, check, form.get());
   }
 };
 
@@ -225,7 +228,7 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   ASSERT_TRUE(link::LinkState().PortOpen) << prompter.Texts().join('|').toStdString();
 
   QString auth, firmware;
-  WithDialogUp([this] { form->deviceTestAction->trigger(); },
+  WithDialogUp([this] { Controls(*form).deviceTestAction->trigger(); },
                [&](TTestDevice& dialog) {
                  dialog.authenticateButton->click();
                  auth = dialog.authResultEdit->text();

@@ -20,11 +20,14 @@
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "ui/download/down_dialog.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
 namespace kestra::ui::download {
 namespace {
+
+using ui::testing::Controls;
 
 using ui::testing::PromptKind;
 
@@ -70,7 +73,7 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
     dialog->close();
   };
   QTimer::singleShot(20, driveDialog);
-  mainForm.upgradeAction->trigger();  // returns once the dialog has closed
+  Controls(mainForm).upgradeAction->trigger();  // returns once the dialog has closed
 
   ASSERT_TRUE(sawDialog) << prompter.Texts().join(QStringLiteral(" / ")).toStdString();
   EXPECT_EQ(owner, &mainForm);
