@@ -45,10 +45,12 @@ class QWidget;
 
 namespace kestra::ui::terminal {
 
-// The dialogs that other windows bring. Each hook shows its dialog modally
-// with the main window as owner and returns when it has closed; a hook left
-// empty shows nothing, so the steps around it (pausing the receive worker,
-// the link check, the version query) run and can be tested on their own.
+// The dialogs that other windows bring; the program's start fills these in
+// (app/start_up.cpp), so this window includes none of them. Each hook shows
+// its dialog modally with the main window as owner and returns when it has
+// closed; a hook left empty shows nothing, so the steps around it (pausing
+// the receive worker, the link check, the version query) run and can be
+// tested on their own.
 struct TerminalDialogs {
   std::function<void()> portSettings;               // TSetPort
   std::function<void()> deviceConfiguration;        // TFormEeprom

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -21,11 +22,24 @@
 namespace kestra::ui::testing {
 namespace {
 
+// A dialog the window owns (the hidden device test, a configuration dialog
+// while it is open) is the window's child too and may give its controls the
+// same names (Panel1, Label1); only what lies outside every dialog is the
+// window's own.
+bool InsideADialog(const QObject* object, const QObject* form) {
+  for (const QObject* up = object->parent(); up != nullptr && up != form; up = up->parent()) {
+    if (qobject_cast<const QDialog*>(up) != nullptr) return true;
+  }
+  return false;
+}
+
 template <typename T>
 T* Find(QMainWindow& form, const char* name) {
-  T* found = form.findChild<T*>(QLatin1String(name));
-  if (found == nullptr) ADD_FAILURE() << "the main window has no control named " << name;
-  return found;
+  for (T* found : form.findChildren<T*>(QLatin1String(name))) {
+    if (!InsideADialog(found, &form)) return found;
+  }
+  ADD_FAILURE() << "the main window has no control named " << name;
+  return nullptr;
 }
 
 }  // namespace
