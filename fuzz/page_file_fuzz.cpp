@@ -68,22 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   file.Write(bytes);
 
-  const ui::terminal::FileOutcome read = ui::terminal::ReadWholeFile(file.Path());
+  const terminal::FileOutcome read = terminal::ReadWholeFile(file.Path());
   Check(read.ok, "a readable file reads");
   Check(read.bytes == bytes, "the bytes read are the bytes in the file");
 
-  const std::string hexText = ui::terminal::PageBytesToEditorText(read.bytes, true);
-  const ui::terminal::PageBytes hexSaved =
-      ui::terminal::EditorTextToPageBytes(ThroughTheEditor(hexText), true);
-  Check(hexSaved.check == ui::terminal::HexCheck::kOk, "the hex view of a file saves");
+  const std::string hexText = terminal::PageBytesToEditorText(read.bytes, true);
+  const terminal::PageBytes hexSaved =
+      terminal::EditorTextToPageBytes(ThroughTheEditor(hexText), true);
+  Check(hexSaved.check == terminal::HexCheck::kOk, "the hex view of a file saves");
   Check(hexSaved.bytes == bytes, "hex view: open then save keeps the file");
 
-  const std::string escapedText = ui::terminal::PageBytesToEditorText(read.bytes, false);
+  const std::string escapedText = terminal::PageBytesToEditorText(read.bytes, false);
   const std::string edited = ThroughTheEditor(escapedText);
   Check(codec::EscapesToBytes(edited) == codec::EscapesToBytes(escapedText),
         "the text boundary keeps every byte");
-  const ui::terminal::PageBytes escapedSaved = ui::terminal::EditorTextToPageBytes(edited, false);
-  Check(escapedSaved.check == ui::terminal::HexCheck::kOk, "escaped text saves");
+  const terminal::PageBytes escapedSaved = terminal::EditorTextToPageBytes(edited, false);
+  Check(escapedSaved.check == terminal::HexCheck::kOk, "escaped text saves");
   if (!SpellsAnEscape(bytes)) {
     Check(escapedSaved.bytes == bytes, "escaped view: open then save keeps the file");
   }
