@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -97,10 +98,14 @@ void StreamIntoThePane(benchmark::State& state) {
     DrainCounter counter;
     counter.total = total;
     {
-      terminal::TMainForm form(counter.Io());
+      ui::terminal::TMainForm form(counter.Io());
       form.show();
-      form.receiveHexViewCheck->setChecked(hexView);
-      form.m_commonModeClick();  // shows the pane and starts its worker
+      form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex1"))->setChecked(hexView);
+      // As after the port dialog opened the serial link: the pane's switch works.
+      form.ApplyPortOutcome(form.StatusPanelText(0),
+                            ui::terminal::TMainForm::LinkReach::kReadsReplies);
+      // Shows the pane and starts its worker.
+      form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();
       QCoreApplication::processEvents();
       const double rssBefore = ResidentBytes();
 
@@ -124,7 +129,8 @@ void StreamIntoThePane(benchmark::State& state) {
       tick.stop();
       rssGrowth = ResidentBytes() - rssBefore;
       if (!counter.allShown.load()) state.SkipWithError("the stream did not arrive in time");
-      form.m_commonModeClick();  // hides the pane; its worker ends
+      form.findChild<QAction*>(QStringLiteral("m_commonMode"))
+          ->trigger();  // hides the pane; its worker ends
     }
     link::ResetLinkState();
   }

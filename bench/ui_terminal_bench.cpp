@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,7 +29,7 @@
 
 namespace {
 
-using kestra::terminal::TMainForm;
+using kestra::ui::terminal::TMainForm;
 
 constexpr std::size_t kReplyBytes = 1 << 20;
 constexpr std::size_t kChunkBytes = 450;
@@ -103,8 +104,9 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
     state.PauseTiming();
     TMainForm form(SilentLink());
     form.show();
-    form.m_commonModeClick();
-    form.receiveHexViewCheck->setChecked(hexView);
+    form.ApplyPortOutcome(form.StatusPanelText(0), TMainForm::LinkReach::kReadsReplies);
+    form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();
+    form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex1"))->setChecked(hexView);
     QCoreApplication::processEvents();
     firstTenthNs = 0;
     lastTenthNs = 0;
@@ -120,7 +122,7 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
       if (i >= chunks - tenth) lastTenthNs += ns;
     }
     state.PauseTiming();
-    form.m_commonModeClick();
+    form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();
     kestra::link::ReceiveRunning = false;
     state.ResumeTiming();
   }
@@ -163,19 +165,19 @@ void PageFileRoundTrip(benchmark::State& state, const std::string& content) {
   for (auto _ : state) {
     TMainForm form(SilentLink());
     form.show();
-    form.sendHexViewCheck->setChecked(true);
+    form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex"))->setChecked(true);
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    form.m_openClick();
+    form.findChild<QAction*>(QStringLiteral("m_open"))->trigger();
     QCoreApplication::processEvents();
     openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timer.start();
-    form.sendHexViewCheck->setChecked(false);
+    form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex"))->setChecked(false);
     QCoreApplication::processEvents();
     toTextMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     timer.start();
-    form.sendHexViewCheck->setChecked(true);
+    form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex"))->setChecked(true);
     QCoreApplication::processEvents();
     toHexMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   }

@@ -26,7 +26,7 @@ namespace {
 
 using kestra::fuzz::Check;
 using kestra::fuzz::SpellsAnEscape;
-namespace terminal = kestra::terminal;
+namespace terminal = kestra::ui::terminal;
 namespace codec = kestra::codec;
 
 bool IsValidUtf8(std::string_view text) {

@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
 
   // Created first, so it is the application's main window; closing it (after
   // its exit question) ends the loop and the program.
-  kestra::terminal::TMainForm mainForm(kestra::link::RealLinkIo());
+  kestra::ui::terminal::TMainForm mainForm(kestra::link::RealLinkIo());
   kestra::app::ApplyReceivePaneLimit(mainForm, std::getenv("KESTRA_RECEIVE_PANE_MB"));
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);

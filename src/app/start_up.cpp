@@ -1,38 +1,64 @@
 #include "app/start_up.h"
 
-#include <QAction>
 #include <algorithm>
 
 #include "app/about_box.h"
-#include "ui/config/main_form_config.h"
-#include "ui/devicetest/main_form_device_test.h"
+#include "ui/config/open_configuration.h"
+#include "ui/devicetest/open_service_window.h"
 #include "ui/download/down_dialog.h"
-#include "ui/portset/main_form_port.h"
+#include "ui/portset/open_port_settings.h"
 #include "ui/terminal/main_form.h"
 
 namespace kestra::app {
 
-void ConnectAppDialogs(terminal::TMainForm& mainForm) {
+namespace {
+
+// What an outcome of the port dialog means for the main window's commands.
+ui::terminal::TMainForm::LinkReach ReachOf(ui::portset::LinkControls controls) {
+  using Reach = ui::terminal::TMainForm::LinkReach;
+  switch (controls) {
+    case ui::portset::LinkControls::kSerialOrUsbOpened:
+      return Reach::kReadsReplies;
+    case ui::portset::LinkControls::kParallelOpened:
+      return Reach::kWritesOnly;
+    case ui::portset::LinkControls::kOpenFailed:
+      return Reach::kOpenFailed;
+    case ui::portset::LinkControls::kUnchanged:
+      break;
+  }
+  return Reach::kUnchanged;
+}
+
+}  // namespace
+
+void ConnectAppDialogs(ui::terminal::TMainForm& mainForm) {
   mainForm.Dialogs.about = [&mainForm] {
     TAboutBox about(&mainForm);
     about.exec();
   };
-  mainForm.Dialogs.portSettings = [&mainForm] { portset::ShowPortSettings(mainForm); };
+  mainForm.Dialogs.portSettings = [&mainForm] {
+    ui::portset::ShowPortSettings(
+        &mainForm, [&mainForm](const ui::portset::MainWindowUpdate& update) {
+          mainForm.ApplyPortOutcome(update.statusText, ReachOf(update.controls));
+        });
+  };
   mainForm.Dialogs.deviceConfiguration = [&mainForm] {
-    ui::config::ShowDeviceConfiguration(mainForm);
+    ui::config::ShowDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
   };
   mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
-    ui::config::ShowLegacyDeviceConfiguration(mainForm);
+    ui::config::ShowLegacyDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
   };
-  mainForm.Dialogs.fileDownload = [&mainForm] { download::ShowFileDownload(&mainForm); };
-  mainForm.Dialogs.deviceTest = [&mainForm] { devicetest::ShowDeviceTest(mainForm); };
+  mainForm.Dialogs.fileDownload = [&mainForm] { ui::download::ShowFileDownload(&mainForm); };
+  mainForm.Dialogs.deviceTest = [&mainForm] {
+    ui::devicetest::ShowDeviceTest(mainForm.DialogExchangeChannel(), &mainForm);
+  };
 }
 
-void CreateHiddenDialogs(terminal::TMainForm& mainForm) {
-  devicetest::CreateHiddenDeviceTest(mainForm);
+void CreateHiddenDialogs(ui::terminal::TMainForm& mainForm) {
+  ui::devicetest::CreateHiddenDeviceTest(mainForm.DialogExchangeChannel(), &mainForm);
 }
 
-void ApplyReceivePaneLimit(terminal::TMainForm& mainForm, const char* megabytes) {
+void ApplyReceivePaneLimit(ui::terminal::TMainForm& mainForm, const char* megabytes) {
   if (megabytes == nullptr) return;
   bool ok = false;
   const int value = QString::fromLatin1(megabytes).trimmed().toInt(&ok);
@@ -51,8 +77,8 @@ std::string ProtocolLogPath(const std::vector<std::string>& arguments) {
   return {};
 }
 
-void ShowServiceItems(terminal::TMainForm& mainForm) {
-  mainForm.deviceTestAction->setVisible(true);
+void ShowServiceItems(ui::terminal::TMainForm& mainForm) {
+  mainForm.ShowServiceItems();
 }
 
 }  // namespace kestra::app

@@ -11,26 +11,28 @@
 #include <string>
 #include <vector>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 class TMainForm;
 }
 
 namespace kestra::app {
 
-// "关于..." shows TAboutBox modally, owned by the main window; "端口设置"
-// shows TSetPort the same way and applies what it reports to the window;
+// The main window's hooks, each dialog handed the window's exchange channel
+// and the window as owner. "关于..." shows TAboutBox modally; "端口设置"
+// shows TSetPort the same way and hands each outcome it reports to the
+// window (TMainForm::ApplyPortOutcome);
 // "下载文件" (and "升级程序" after its command went out) shows TDownDialog;
 // "sss" (hidden unless --service) shows TTestDevice the same way.
-void ConnectAppDialogs(terminal::TMainForm& mainForm);
+void ConnectAppDialogs(ui::terminal::TMainForm& mainForm);
 
 // Right after the main window: the device test instance kept hidden for the
 // whole run, owned by the main window.
-void CreateHiddenDialogs(terminal::TMainForm& mainForm);
+void CreateHiddenDialogs(ui::terminal::TMainForm& mainForm);
 
 // The receive pane's limit from KESTRA_RECEIVE_PANE_MB (mebi-characters,
 // 1 to 4096), when that holds one; otherwise the window's default stays.
 // A technician capturing a whole day's log raises it; a small machine lowers it.
-void ApplyReceivePaneLimit(terminal::TMainForm& mainForm, const char* megabytes);
+void ApplyReceivePaneLimit(ui::terminal::TMainForm& mainForm, const char* megabytes);
 
 // Whether the arguments (without the program name) ask for the service items.
 bool ServiceItemsWanted(const std::vector<std::string>& arguments);
@@ -39,6 +41,6 @@ bool ServiceItemsWanted(const std::vector<std::string>& arguments);
 std::string ProtocolLogPath(const std::vector<std::string>& arguments);
 
 // Makes the service items visible: "sss" under "工具(&T)".
-void ShowServiceItems(terminal::TMainForm& mainForm);
+void ShowServiceItems(ui::terminal::TMainForm& mainForm);
 
 }  // namespace kestra::app

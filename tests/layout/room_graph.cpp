@@ -11,7 +11,7 @@ RoomGraph ParseRoomGraph(std::string_view readme) {
   std::string line;
   bool marker = false;
   bool inBlock = false;
-  static const std::regex roomLine(R"(^([a-z]+) *:(.*)$)");
+  static const std::regex roomLine(R"(^([a-z]+(?:/[a-z]+)?) *:(.*)$)");
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!marker) {
@@ -38,10 +38,21 @@ RoomGraph ParseRoomGraph(std::string_view readme) {
   return graph;
 }
 
+std::string RoomOf(const RoomGraph& graph, std::string_view path) {
+  const std::size_t first = path.find('/');
+  if (first == std::string_view::npos) return std::string(path);
+  const std::size_t second = path.find('/', first + 1);
+  if (second != std::string_view::npos) {
+    const std::string folder(path.substr(0, second));
+    if (graph.count(folder)) return folder;
+  }
+  return std::string(path.substr(0, first));
+}
+
 std::vector<Violation> CheckIncludes(const RoomGraph& graph, const std::string& path,
                                      std::string_view text) {
   std::vector<Violation> violations;
-  const std::string roomName = path.substr(0, path.find('/'));
+  const std::string roomName = RoomOf(graph, path);
   const auto room = graph.find(roomName);
   static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
 
@@ -64,12 +75,11 @@ std::vector<Violation> CheckIncludes(const RoomGraph& graph, const std::string& 
       }
       continue;
     }
-    const std::size_t slash = target.find('/');
-    if (slash == std::string::npos) {
+    if (target.find('/') == std::string::npos) {
       report("a quoted include names its room folder first");
       continue;
     }
-    const std::string used = target.substr(0, slash);
+    const std::string used = RoomOf(graph, target);
     if (used != roomName && room->second.uses.count(used) == 0) {
       report("room '" + roomName + "' may not include room '" + used + "'");
     }

@@ -18,8 +18,13 @@ struct Room {
 using RoomGraph = std::map<std::string, Room>;
 
 // The lines after the "room graph" marker, inside the fenced block that
-// follows it: "name : used used ... [qt]".
+// follows it: "name : used used ... [qt]", where a name is a folder of src/
+// or a folder under one ("ui/terminal").
 RoomGraph ParseRoomGraph(std::string_view readme);
+
+// The room a file under src/ (or a quoted include) belongs to: its folder
+// under ui/ when the graph names that ("ui/terminal"), else its first folder.
+std::string RoomOf(const RoomGraph& graph, std::string_view path);
 
 // One #include a file may not have, with the reason.
 struct Violation {
@@ -29,8 +34,8 @@ struct Violation {
   std::string reason;
 };
 
-// Checks the text of the file at path (relative to src/, so its first folder
-// names its room). Quoted includes name a room by their first folder; an
+// Checks the text of the file at path (relative to src/, so its folder names
+// its room). Quoted includes name a room by their folder the same way; an
 // angle-bracket include of a Q header counts as Qt.
 std::vector<Violation> CheckIncludes(const RoomGraph& graph, const std::string& path,
                                      std::string_view text);

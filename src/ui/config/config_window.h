@@ -60,13 +60,13 @@ class ConfigWindow : public QDialog {
   QLabel* SettingLabel(const char* name) const;
   QString StatusPanelText(int panel) const;
 
-  QFrame* Panel1 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
+  QFrame* pageFrame = nullptr;               // Panel1
+  QTabWidget* settingTabs = nullptr;         // PageControl1
   QPushButton* readPrinterButton = nullptr;  // btnReadPrint
   QPushButton* updateButton = nullptr;       // btnSetPrint
   QPushButton* readFileButton = nullptr;     // btnReadFile
   QPushButton* writeFileButton = nullptr;    // btnWrintFile
-  QStatusBar* StatusBar1 = nullptr;
+  QStatusBar* statusBar = nullptr;           // StatusBar1
 
  protected:
   // What one dialog words or shows its own way.

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/result.h"
 #include "codec/gbk_text.h"
 #include "link/link_state.h"
 #include "ui/common/prompter.h"

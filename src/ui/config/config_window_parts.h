@@ -127,8 +127,8 @@ void BuildConfigWindow(Dialog& dialog, const kestra::config::RegisterMap& map,
   column->setSpacing(0);
 
   const PageFrame frame = AddPageFrame(dialog, *column);
-  dialog.Panel1 = frame.panel;
-  dialog.PageControl1 = frame.pages;
+  dialog.pageFrame = frame.panel;
+  dialog.settingTabs = frame.pages;
   controls = std::make_unique<RegisterControls>(map, *frame.pages, layout.arrangement,
                                                 layout.tabContentWidth);
 
@@ -138,7 +138,7 @@ void BuildConfigWindow(Dialog& dialog, const kestra::config::RegisterMap& map,
   dialog.readFileButton = buttons.readFile;
   dialog.writeFileButton = buttons.writeFile;
 
-  dialog.StatusBar1 = AddStatusBar(dialog, *column, layout.statusPanelWidths, statusPanels);
+  dialog.statusBar = AddStatusBar(dialog, *column, layout.statusPanelWidths, statusPanels);
   FitConfigWindowToTabs(dialog, *frame.pages, QSize(layout.width, layout.height));
 
   // FormCreate: the first tab is the one shown.

@@ -8,7 +8,7 @@
 
 #include "ui/common/shared_texts.h"
 
-namespace kestra::devicetest::texts {
+namespace kestra::ui::devicetest::texts {
 
 inline constexpr const char* kCaption = "设备测试";
 inline constexpr const char* kProgramTitle = ::kestra::ui::texts::kProgramTitle;
@@ -46,4 +46,4 @@ inline constexpr const char* kAmountsCleared = "清空金额成功!";
 inline constexpr const char* kBadDeviceNumber = "输入的设备号格式不正确";
 inline constexpr const char* kDeviceNumberWritten = "写设备号成功";
 
-}  // namespace kestra::devicetest::texts
+}  // namespace kestra::ui::devicetest::texts

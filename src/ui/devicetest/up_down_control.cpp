@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

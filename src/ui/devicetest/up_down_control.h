@@ -14,7 +14,7 @@
 class QLineEdit;
 class QToolButton;
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 
 class UpDownControl final : public QWidget {
   Q_OBJECT
@@ -43,4 +43,4 @@ class UpDownControl final : public QWidget {
   int position_;
 };
 
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

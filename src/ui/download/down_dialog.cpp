@@ -17,7 +17,7 @@
 #include "ui/common/prompter.h"
 #include "ui/download/download_texts.h"
 
-namespace kestra::download {
+namespace kestra::ui::download {
 namespace {
 
 using link::DownloadOutcome;
@@ -56,47 +56,47 @@ TDownDialog::TDownDialog(QWidget* parent, link::LinkIo linkIo)
   font.setPixelSize(12);
   setFont(font);
 
-  EtDownFile = new QLineEdit(this);
-  EtDownFile->setObjectName(QStringLiteral("EtDownFile"));
-  EtDownFile->setGeometry(16, 20, 312, 21);
-  EtDownFile->setReadOnly(true);
-  EtDownFile->setEnabled(false);
+  fileEdit = new QLineEdit(this);
+  fileEdit->setObjectName(QStringLiteral("EtDownFile"));
+  fileEdit->setGeometry(16, 20, 312, 21);
+  fileEdit->setReadOnly(true);
+  fileEdit->setEnabled(false);
 
-  Button1 = new QPushButton(Q(texts::kBrowse), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(340, 18, 75, 25);
-  BtDownLoad = new QPushButton(Q(texts::kDownload), this);
-  BtDownLoad->setObjectName(QStringLiteral("BtDownLoad"));
-  BtDownLoad->setGeometry(340, 58, 75, 25);
-  BtDownLoad->setEnabled(false);
+  browseButton = new QPushButton(Q(texts::kBrowse), this);
+  browseButton->setObjectName(QStringLiteral("Button1"));
+  browseButton->setGeometry(340, 18, 75, 25);
+  downloadButton = new QPushButton(Q(texts::kDownload), this);
+  downloadButton->setObjectName(QStringLiteral("BtDownLoad"));
+  downloadButton->setGeometry(340, 58, 75, 25);
+  downloadButton->setEnabled(false);
 
-  ProcessBar = new QProgressBar(this);
-  ProcessBar->setObjectName(QStringLiteral("ProcessBar"));
-  ProcessBar->setGeometry(0, 116 - 18, 432, 18);
-  ProcessBar->setRange(0, 100);
-  ProcessBar->setValue(0);
-  ProcessBar->setTextVisible(false);
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName(QStringLiteral("ProcessBar"));
+  progressBar->setGeometry(0, 116 - 18, 432, 18);
+  progressBar->setRange(0, 100);
+  progressBar->setValue(0);
+  progressBar->setTextVisible(false);
 
-  connect(Button1, &QPushButton::clicked, this, &TDownDialog::Button1Click);
-  connect(BtDownLoad, &QPushButton::clicked, this, &TDownDialog::BtDownLoadClick);
+  connect(browseButton, &QPushButton::clicked, this, &TDownDialog::Button1Click);
+  connect(downloadButton, &QPushButton::clicked, this, &TDownDialog::BtDownLoadClick);
 }
 
 void TDownDialog::Button1Click() {
   const std::optional<ui::FileChoice> choice =
       ui::ActivePrompter().ChooseFileToOpen(ui::FileChoiceRequest({}, Q(texts::kFileFilter)));
   if (!choice || choice->path.isEmpty()) return;
-  BtDownLoad->setEnabled(true);
-  EtDownFile->setText(choice->path);
+  downloadButton->setEnabled(true);
+  fileEdit->setText(choice->path);
 }
 
 void TDownDialog::BtDownLoadClick() {
-  const QString path = EtDownFile->text();
+  const QString path = fileEdit->text();
   const std::string filePath = QFile::encodeName(path).toStdString();
 
   // The transfer runs off the GUI thread; the bar is set back on it, the
   // transfer waiting each time until the bar shows the new position.
   const link::HandOver handOver = ui::GuiHandOver();
-  QProgressBar* bar = ProcessBar;
+  QProgressBar* bar = progressBar;
   link::DownloadObserver observer;
   observer.setBar = [handOver, bar](int position) {
     handOver([bar, position] { bar->setValue(position); });
@@ -117,8 +117,8 @@ void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QStrin
       return;
     case DownloadOutcome::kEmptyFile:
       Message(Q(texts::kNoFileChosen), false);
-      BtDownLoad->setEnabled(false);
-      EtDownFile->clear();
+      downloadButton->setEnabled(false);
+      fileEdit->clear();
       return;
     case DownloadOutcome::kWriteFailed:
       Message(Q(texts::kWriteFailed), false);
@@ -142,7 +142,7 @@ void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QStrin
       break;
   }
   // The bar stays where the transfer left it while the user reads the box.
-  ProcessBar->setValue(0);
+  progressBar->setValue(0);
 }
 
 void TDownDialog::Message(const QString& text, bool informationIcon) {
@@ -166,4 +166,4 @@ void ShowFileDownload(QWidget* parent) {
   dialog.exec();
 }
 
-}  // namespace kestra::download
+}  // namespace kestra::ui::download

@@ -22,7 +22,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace kestra::download {
+namespace kestra::ui::download {
 
 class TDownDialog : public QDialog {
   Q_OBJECT
@@ -32,11 +32,11 @@ class TDownDialog : public QDialog {
   // hands in another.
   explicit TDownDialog(QWidget* parent = nullptr, link::LinkIo linkIo = link::RealLinkIo());
 
-  // The controls, by the names the handlers use.
-  QLineEdit* EtDownFile = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* BtDownLoad = nullptr;
-  QProgressBar* ProcessBar = nullptr;
+  // The controls; each objectName is written beside its member.
+  QLineEdit* fileEdit = nullptr;          // EtDownFile
+  QPushButton* browseButton = nullptr;    // Button1 "浏览"
+  QPushButton* downloadButton = nullptr;  // BtDownLoad "下载"
+  QProgressBar* progressBar = nullptr;    // ProcessBar
 
  public slots:
   void Button1Click();
@@ -57,4 +57,4 @@ class TDownDialog : public QDialog {
 // destroyed when it closes.
 void ShowFileDownload(QWidget* parent);
 
-}  // namespace kestra::download
+}  // namespace kestra::ui::download

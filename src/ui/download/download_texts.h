@@ -8,7 +8,7 @@
 
 #include "ui/common/shared_texts.h"
 
-namespace kestra::download::texts {
+namespace kestra::ui::download::texts {
 
 inline constexpr const char* kCaption = "文件下载";
 inline constexpr const char* kBrowse = "浏览";
@@ -35,4 +35,4 @@ inline constexpr const char* kReasonNoPermission = "没有读取该文件的权�
 inline constexpr const char* kReasonFolder = "这是文件夹,不是文件";
 inline constexpr const char* kReasonIo = "读取时发生输入输出错误";
 
-}  // namespace kestra::download::texts
+}  // namespace kestra::ui::download::texts

@@ -8,7 +8,7 @@
 // been worded in English.
 #pragma once
 
-namespace kestra::portset::texts {
+namespace kestra::ui::portset::texts {
 
 inline constexpr const char* kCaption = "端口设置";
 
@@ -49,4 +49,4 @@ inline constexpr const char* kParityNone = "无校验";
 inline constexpr const char* kFlowHardware = "硬控制";
 inline constexpr const char* kFlowSoftware = "软控制";
 
-}  // namespace kestra::portset::texts
+}  // namespace kestra::ui::portset::texts

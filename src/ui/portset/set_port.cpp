@@ -23,7 +23,7 @@
 #include "ui/common/prompter.h"
 #include "ui/portset/portset_texts.h"
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 namespace {
 
 using link::LinkState;
@@ -438,4 +438,4 @@ void TSetPort::reportOpenFailure(const char* caption, const char* text, bool inf
   report(Q(statusText) + refusal, LinkControls::kUnchanged);
 }
 
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset

@@ -23,7 +23,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 
 enum class LinkControls {
   // Only the status text changes.
@@ -74,7 +74,7 @@ class TSetPort : public QDialog {
   QPushButton* cancelButton = nullptr;      // BitBtn2
 
  signals:
-  void mainWindowUpdate(const kestra::portset::MainWindowUpdate& update);
+  void mainWindowUpdate(const kestra::ui::portset::MainWindowUpdate& update);
 
  public slots:
   // Cancel, Esc and the title-bar close box all end here.
@@ -107,6 +107,6 @@ class TSetPort : public QDialog {
                          const char* statusText);
 };
 
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset
 
-Q_DECLARE_METATYPE(kestra::portset::MainWindowUpdate)
+Q_DECLARE_METATYPE(kestra::ui::portset::MainWindowUpdate)

@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -132,4 +132,4 @@ void ChunkedTextEdit::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

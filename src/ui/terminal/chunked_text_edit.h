@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 class ChunkedTextEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -46,4 +46,4 @@ class ChunkedTextEdit : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <initializer_list>
 
 #include "ui/common/gui_hand_over.h"
 #include "ui/common/gui_wait.h"
@@ -26,7 +27,7 @@
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/toolbar_icons.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -170,6 +171,11 @@ TMainForm::~TMainForm() {
 
 void TMainForm::BuildMenus() {
   QMenuBar* bar = menuBar();
+  auto menu = [bar](const char* name, const QString& title) {
+    QMenu* added = bar->addMenu(title);
+    added->setObjectName(QLatin1String(name));
+    return added;
+  };
   auto item = [this](QMenu* menu, const char* name, const char* text, QKeySequence keys = {}) {
     QAction* action = menu->addAction(Q(text));
     action->setObjectName(QLatin1String(name));
@@ -177,7 +183,7 @@ void TMainForm::BuildMenus() {
     return action;
   };
 
-  fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
+  fileMenu = menu("m_file", QStringLiteral("文件(&F)"));
   previousPageAction = item(fileMenu, "N5", "前一页");
   nextPageAction = item(fileMenu, "m_new", "后一页");
   openPageAction = item(fileMenu, "m_open", "打开", QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -186,7 +192,7 @@ void TMainForm::BuildMenus() {
   fileMenu->addSeparator();
   exitAction = item(fileMenu, "m_exit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  commMenu = bar->addMenu(QStringLiteral("通讯/调测(&S)"));
+  commMenu = menu("m_comm", QStringLiteral("通讯/调测(&S)"));
   portSettingsAction = item(commMenu, "m_portSet", "端口设置", QKeySequence(Qt::CTRL | Qt::Key_M));
   sendAction = item(commMenu, "m_send", "发送", QKeySequence(Qt::CTRL | Qt::Key_P));
   commMenu->addSeparator();
@@ -198,12 +204,12 @@ void TMainForm::BuildMenus() {
   insertStxAction = item(commMenu, "STX1", "STX", QKeySequence(Qt::CTRL | Qt::Key_F2));
   insertCrAction = item(commMenu, "CR1", "CR", QKeySequence(Qt::CTRL | Qt::Key_F3));
 
-  editMenu = bar->addMenu(QStringLiteral("编辑(&E)"));
+  editMenu = menu("m_edit", QStringLiteral("编辑(&E)"));
   cutAction = item(editMenu, "m_cut", "剪切", QKeySequence(Qt::CTRL | Qt::Key_X));
   copyAction = item(editMenu, "m_copy", "复制", QKeySequence(Qt::CTRL | Qt::Key_C));
   pasteAction = item(editMenu, "m_paste", "粘贴", QKeySequence(Qt::CTRL | Qt::Key_V));
 
-  viewMenu = bar->addMenu(QStringLiteral("视图(&V)"));
+  viewMenu = menu("m_view", QStringLiteral("视图(&V)"));
   showReceivePaneAction =
       item(viewMenu, "m_commonMode", "显示接收栏", QKeySequence(Qt::CTRL | Qt::Key_G));
   showReceivePaneAction->setCheckable(true);
@@ -212,7 +218,7 @@ void TMainForm::BuildMenus() {
   showStatusBarAction->setCheckable(true);
   showStatusBarAction->setChecked(true);
 
-  toolsMenu = bar->addMenu(QStringLiteral("工具(&T)"));
+  toolsMenu = menu("m_tools", QStringLiteral("工具(&T)"));
   deviceConfigAction =
       item(toolsMenu, "m_deviceSet", "设备配置", QKeySequence(Qt::CTRL | Qt::Key_E));
   downloadAction = item(toolsMenu, "m_downFile", "下载文件", QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -224,7 +230,7 @@ void TMainForm::BuildMenus() {
   deviceTestAction = item(toolsMenu, "Device", "sss");
   deviceTestAction->setVisible(false);
 
-  helpMenu = bar->addMenu(QStringLiteral("帮助(&H)"));
+  helpMenu = menu("m_helpMenu", QStringLiteral("帮助(&H)"));
   helpAction = item(helpMenu, "m_help", "帮助系统", QKeySequence(Qt::Key_F1));
   aboutAction = item(helpMenu, "m_about", "关于...");
 
@@ -493,6 +499,40 @@ QString TMainForm::StatusPanelText(int panel) const {
   return StatusPanel[panel]->text();
 }
 
+void TMainForm::ShowServiceItems() {
+  deviceTestAction->setVisible(true);
+}
+
+void TMainForm::EnableReadingCommands(bool enabled, bool withHideButton) {
+  for (QAction* action : {showReceivePaneAction, showReceivePaneTool, versionAction, fontListAction,
+                          graphicsListAction}) {
+    action->setEnabled(enabled);
+  }
+  for (QToolButton* button : {versionButton, graphicsListButton, fontListButton}) {
+    button->setEnabled(enabled);
+  }
+  if (withHideButton) hideReceivePaneTool->setEnabled(enabled);
+}
+
+void TMainForm::ApplyPortOutcome(const QString& statusText, LinkReach reach) {
+  switch (reach) {
+    case LinkReach::kUnchanged:
+      break;
+    case LinkReach::kReadsReplies:
+      EnableReadingCommands(true, true);
+      break;
+    case LinkReach::kWritesOnly:
+      // A parallel link cannot read: a shown receive pane goes, as its switch hides it.
+      if (showReceivePaneAction->isChecked()) m_commonModeClick();
+      EnableReadingCommands(false, false);
+      break;
+    case LinkReach::kOpenFailed:
+      showReceivePaneTool->setEnabled(false);
+      break;
+  }
+  SetPortNameText(statusText);
+}
+
 void TMainForm::Timer1Timer() {
   StatusPanel[2]->setText(Q(texts::kClockPrefix) +
                           CurrentTime().toString(QStringLiteral("HH:mm:ss")));
@@ -515,4 +555,4 @@ void TMainForm::m_stateClick() {
   }
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -13,9 +13,10 @@
 // Every control and menu item has the name the printer's documentation gives
 // it as its objectName (MemoSend, N5, ...), written beside its member; the
 // member itself is named for what it does. Handlers keep the documentation's
-// names (m_sendClick). The controls are public so that the dialogs of the
-// other windows can enable and disable what they own, as the port dialog does
-// with "显示接收栏".
+// names (m_sendClick). Controls and handlers are private: the window alone
+// decides what is enabled. The dialogs of the other windows report outcomes
+// as plain data (ApplyPortOutcome); tests find a control by its objectName
+// and drive it as a user would.
 #pragma once
 
 #include <QMainWindow>
@@ -42,12 +43,14 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
-// The dialogs that other windows bring. Each hook shows its dialog modally
-// with the main window as owner and returns when it has closed; a hook left
-// empty shows nothing, so the steps around it (pausing the receive worker,
-// the link check, the version query) run and can be tested on their own.
+// The dialogs that other windows bring; the program's start fills these in
+// (app/start_up.cpp), so this window includes none of them. Each hook shows
+// its dialog modally with the main window as owner and returns when it has
+// closed; a hook left empty shows nothing, so the steps around it (pausing
+// the receive worker, the link check, the version query) run and can be
+// tested on their own.
 struct TerminalDialogs {
   std::function<void()> portSettings;               // TSetPort
   std::function<void()> deviceConfiguration;        // TFormEeprom
@@ -93,8 +96,6 @@ class TMainForm : public QMainWindow {
   // The workers of this window (tests wait on them).
   link::TerminalWorkers& Workers() { return *workers_; }
 
-  // Status bar panel 0 shows the open link; the port dialog writes it.
-  void SetPortNameText(const QString& text);
   QString StatusPanelText(int panel) const;
 
   // The workers' display step: puts a converted chunk (GBK bytes) into
@@ -116,6 +117,67 @@ class TMainForm : public QMainWindow {
   std::string SendEditorBytes() const;
   std::string ReceivePaneBytesText() const;
 
+  // "sss" under "工具(&T)", hidden unless the program runs with --service.
+  void ShowServiceItems();
+
+  // What an outcome of the port dialog lets this window do with the link.
+  enum class LinkReach {
+    kUnchanged,     // only the status text changes
+    kReadsReplies,  // a serial or USB link opened: the reading commands work
+    kWritesOnly,    // a parallel link opened: it cannot carry the printer's replies
+    kOpenFailed,    // the link test failed: the receive pane cannot be shown
+  };
+  // Shows statusText in status panel 0 and enables or disables the commands
+  // that read the printer's reply and the receive pane's switches for reach.
+  void ApplyPortOutcome(const QString& statusText, LinkReach reach);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  // Send pages.
+  void N5Click();
+  void m_newClick();
+  void m_openClick();
+  void m_saveClick();
+  void m_saveAsClick();
+  void Cb_ShowHexClick();
+  void BtSOHClick();
+  void BtSTXClick();
+  void CR1Click();
+  void m_cutClick();
+  void m_copyClick();
+  void m_pasteClick();
+
+  // Receive pane.
+  void BT_rwModeClick();
+  void m_commonModeClick();
+  void Cb_ShowHex1Click();
+  void Button9Click();
+  void B_ReceiveSaveClick();
+
+  // Window, link and dialogs.
+  void Timer1Timer();
+  void m_stateClick();
+  void m_sendClick();
+  void m_portSetClick();
+  void m_deviceSetClick();
+  void m_downFileClick();
+  void DeviceClick();
+  void m_helpClick();
+  void m_aboutClick();
+  void m_exitClick();
+
+  // One-click printer commands.
+  void m_resertClick();
+  void btnCheckSelfClick();
+  void m_upgradeClick();
+  void m_versionClick();
+  void BtQurityZKClick();
+  void BtQurityWTClick();
+  void m_clearFontClick();
+
+ private:
   // ---- Controls ----
   QFrame* commandBars = nullptr;              // CoolBar1
   QToolBar* printerCommandBar = nullptr;      // ToolBar3
@@ -193,53 +255,6 @@ class TMainForm : public QMainWindow {
   QAction* helpAction = nullptr;             // m_help
   QAction* aboutAction = nullptr;            // m_about
 
- public slots:
-  // Send pages.
-  void N5Click();
-  void m_newClick();
-  void m_openClick();
-  void m_saveClick();
-  void m_saveAsClick();
-  void Cb_ShowHexClick();
-  void BtSOHClick();
-  void BtSTXClick();
-  void CR1Click();
-  void m_cutClick();
-  void m_copyClick();
-  void m_pasteClick();
-
-  // Receive pane.
-  void BT_rwModeClick();
-  void m_commonModeClick();
-  void Cb_ShowHex1Click();
-  void Button9Click();
-  void B_ReceiveSaveClick();
-
-  // Window, link and dialogs.
-  void Timer1Timer();
-  void m_stateClick();
-  void m_sendClick();
-  void m_portSetClick();
-  void m_deviceSetClick();
-  void m_downFileClick();
-  void DeviceClick();
-  void m_helpClick();
-  void m_aboutClick();
-  void m_exitClick();
-
-  // One-click printer commands.
-  void m_resertClick();
-  void btnCheckSelfClick();
-  void m_upgradeClick();
-  void m_versionClick();
-  void BtQurityZKClick();
-  void BtQurityWTClick();
-  void m_clearFontClick();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void BuildMenus();
   void BuildCoolBar();
   void BuildSendPanel();
@@ -248,6 +263,11 @@ class TMainForm : public QMainWindow {
   void ConnectHandlers();
   void GroupPrinterActions();
   void FormCreate();
+
+  // Status bar panel 0 shows the open link.
+  void SetPortNameText(const QString& text);
+  // The commands that read the printer's reply, and the receive pane's switches.
+  void EnableReadingCommands(bool enabled, bool withHideButton);
 
   void ApplyHiddenLayout();
   void ApplyShownLayout();
@@ -297,4 +317,4 @@ class TMainForm : public QMainWindow {
   int clientHeight_ = 0;
 };
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

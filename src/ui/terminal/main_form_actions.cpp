@@ -18,7 +18,7 @@
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -203,4 +203,4 @@ void TMainForm::CloseLinkByKind() {
   }
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

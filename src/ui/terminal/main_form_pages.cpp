@@ -11,7 +11,7 @@
 #include "ui/terminal/page_files.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -169,4 +169,4 @@ void TMainForm::m_pasteClick() {
   sendEditor->paste();
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -12,7 +12,7 @@
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 void TMainForm::PauseReceiving(int waitMs) {
   if (!link::ReceivePaneShown) return;
@@ -121,4 +121,4 @@ void TMainForm::ClearReceivePane() {
   StatusPanel[1]->clear();
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -24,7 +24,7 @@
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -181,4 +181,4 @@ void TMainForm::m_upgradeClick() {
   m_downFileClick();
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

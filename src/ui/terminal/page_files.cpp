@@ -9,7 +9,7 @@
 
 #include "link/unique_fd.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string FileProblemText(std::string_view path, std::string_view reason, bool
   return text;
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

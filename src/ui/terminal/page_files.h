@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 struct FileOutcome {
   bool ok = false;
@@ -24,4 +24,4 @@ FileOutcome WriteWholeFile(const std::string& path, std::string_view bytes);
 // The message that names the file and the reason (UTF-8).
 std::string FileProblemText(std::string_view path, std::string_view reason, bool writing);
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

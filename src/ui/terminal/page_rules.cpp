@@ -5,7 +5,7 @@
 #include "codec/escape_hex.h"
 #include "link/workers.h"
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -119,7 +119,7 @@ PageBytes EditorTextToPageBytes(std::string_view editorText, bool hexView) {
   PageBytes page;
   if (!send.ok) {
     page.check = send.problem == link::SendProblem::HexGroupTooLong ? HexCheck::kGroupTooLong
-                                                                   : HexCheck::kIllegalCharacter;
+                                                                    : HexCheck::kIllegalCharacter;
     return page;
   }
   page.bytes = std::move(send.bytes);
@@ -176,4 +176,4 @@ std::string ReceivePaneBytes(std::string_view paneText, bool hexView) {
   return codec::HexToBytes(normalized.text);
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 inline constexpr int kPageCount = 20;
 
@@ -96,4 +96,4 @@ std::string ControlCharText(ControlChar which, bool hexView);
 bool ConvertReceivePane(std::string& paneText, bool toHex);
 std::string ReceivePaneBytes(std::string_view paneText, bool hexView);
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -4,7 +4,7 @@
 
 #include "ui/common/shared_texts.h"
 
-namespace kestra::terminal::texts {
+namespace kestra::ui::terminal::texts {
 
 inline constexpr const char* kWindowTitle = ::kestra::ui::texts::kProgramTitle;
 
@@ -33,4 +33,4 @@ inline constexpr const char* kPortNamePanel = "端口名称：";
 inline constexpr const char* kClockPrefix = "  时间: ";
 inline constexpr const char* kReceivePaneTrimmed = "接收区已满，最早接收的数据已删除";
 
-}  // namespace kestra::terminal::texts
+}  // namespace kestra::ui::terminal::texts

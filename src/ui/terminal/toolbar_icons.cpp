@@ -6,7 +6,7 @@
 #include <QPolygonF>
 #include <QtMath>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 namespace {
 
@@ -227,4 +227,4 @@ QIcon ToolbarIcon(ToolbarPicture picture) {
   return QIcon(pixmap);
 }
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

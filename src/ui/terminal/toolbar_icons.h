@@ -6,7 +6,7 @@
 
 #include <QIcon>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 
 enum class ToolbarPicture {
   kPrevious,
@@ -23,4 +23,4 @@ enum class ToolbarPicture {
 
 QIcon ToolbarIcon(ToolbarPicture picture);
 
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -11,17 +11,20 @@
 #include "app/about_box.h"
 #include "link/link_state.h"
 #include "link/workers.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/terminal/main_form.h"
 
 namespace kestra::app {
 namespace {
+
+using ui::testing::Controls;
 
 TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
   struct Case {
     const char* setting;
     qsizetype limit;
   };
-  constexpr qsizetype kDefault = terminal::TMainForm::kDefaultReceivePaneLimit;
+  constexpr qsizetype kDefault = ui::terminal::TMainForm::kDefaultReceivePaneLimit;
   const Case cases[] = {
       {nullptr, kDefault},       {"8", qsizetype{8} << 20}, {" 256 ", qsizetype{256} << 20},
       {"1", qsizetype{1} << 20}, {"0", kDefault},           {"-3", kDefault},
@@ -29,7 +32,7 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
   };
   link::ResetLinkState();
   for (const Case& c : cases) {
-    terminal::TMainForm mainForm(link::RealLinkIo());
+    ui::terminal::TMainForm mainForm(link::RealLinkIo());
     ApplyReceivePaneLimit(mainForm, c.setting);
     EXPECT_EQ(mainForm.ReceivePaneLimit(), c.limit) << (c.setting ? c.setting : "(unset)");
   }
@@ -37,7 +40,7 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
 
 TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
   link::ResetLinkState();
-  terminal::TMainForm mainForm(link::RealLinkIo());
+  ui::terminal::TMainForm mainForm(link::RealLinkIo());
   ConnectAppDialogs(mainForm);
   mainForm.show();
 
@@ -57,7 +60,7 @@ TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
     modal = box->isModal();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  mainForm.aboutAction->trigger();  // returns once the box has closed
+  Controls(mainForm).aboutAction->trigger();  // returns once the box has closed
   EXPECT_EQ(caption, QStringLiteral("关于"));
   EXPECT_EQ(owner, &mainForm);
   EXPECT_TRUE(modal);

@@ -24,7 +24,7 @@
 namespace kestra::ui::config::testing {
 namespace {
 
-using terminal::testing::PrinterTerminalTest;
+using ui::terminal::testing::PrinterTerminalTest;
 
 class LegacyOnPrinter : public PrinterTerminalTest {
  protected:

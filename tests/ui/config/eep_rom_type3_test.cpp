@@ -64,10 +64,10 @@ TEST_F(LegacyDialogTest, TheWindowHasItsCaptionTabsFourButtonsAndThreePanels) {
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
-  ASSERT_EQ(form.PageControl1->count(), 3);
-  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+  ASSERT_EQ(form.settingTabs->count(), 3);
+  EXPECT_EQ(form.settingTabs->currentIndex(), 0);
   const char* captions[] = {"常用设置", "高级设置", "机器特性设置"};
-  for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(form.PageControl1->tabText(tab), Q(captions[tab]));
+  for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(form.settingTabs->tabText(tab), Q(captions[tab]));
   EXPECT_EQ(form.findChildren<QPushButton*>().size(), 4);
   ExpectButtonsAndPanelsAsOpened();
 }
@@ -101,7 +101,7 @@ TEST_F(LegacyDialogTest, EveryControlComesFromTheLegacyMap) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(form.findChild<QWidget*>(Q(row.name)), control);
     EXPECT_EQ(control->isEnabled(), row.initiallyEnabled);
-    EXPECT_TRUE(form.PageControl1->widget(row.tab)->isAncestorOf(control));
+    EXPECT_TRUE(form.settingTabs->widget(row.tab)->isAncestorOf(control));
     if (row.kind == ControlKind::kOptionGroup) {
       auto* group = qobject_cast<OptionGroup*>(control);
       ASSERT_NE(group, nullptr);
@@ -131,12 +131,12 @@ TEST_F(LegacyDialogTest, EveryControlComesFromTheLegacyMap) {
 
 TEST_F(LegacyDialogTest, WordEditsTakeHexCountersDecimalAndTheMarksAnything) {
   TEepRomType3& form = Show();
-  form.PageControl1->setCurrentIndex(1);
+  form.settingTabs->setCurrentIndex(1);
   QLineEdit* word = Edit("LabelLen");
   QTest::keyClicks(word, "g0z0e/4:");
   EXPECT_EQ(word->text(), Q("00e4"));
 
-  form.PageControl1->setCurrentIndex(2);
+  form.settingTabs->setCurrentIndex(2);
   QLineEdit* counter = Edit("PrintTicketNumber");
   counter->setEnabled(true);
   QTest::keyClicks(counter, "12a3b4");
@@ -368,7 +368,7 @@ TEST_F(LegacyDialogTest, CloseCommedCheckSendsThePrefixOnlyWhenSwitchingOn) {
 
 TEST_F(LegacyDialogTest, EveryTabShowsItsControlsWholeWithoutScrolling) {
   TEepRomType3& form = Show();
-  ExpectEveryTabWhole(form, *form.PageControl1, 0);
+  ExpectEveryTabWhole(form, *form.settingTabs, 0);
 }
 
 // Renders the three tabs for scripts/screenshots (KESTRA_SCREENSHOT_DIR) or a
@@ -377,7 +377,7 @@ TEST_F(LegacyDialogTest, Screenshots) {
   TEepRomType3& form = Show();
   dialog->btnReadPrintClick();
   const char* names[] = {"legacy_config_common", "legacy_config_advanced", "legacy_config_machine"};
-  SaveTabPictures(form, *form.PageControl1, names);
+  SaveTabPictures(form, *form.settingTabs, names);
 }
 
 }  // namespace

@@ -128,8 +128,8 @@ class ConfigDialogTest : public ::testing::Test {
     dialog->btnReadPrintClick();
     QLineEdit* edit = Edit(wordEdit);
     ASSERT_NE(edit, nullptr);
-    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
-      if (form.PageControl1->widget(tab)->isAncestorOf(edit)) form.PageControl1->setCurrentIndex(tab);
+    for (int tab = 0; tab < form.settingTabs->count(); ++tab) {
+      if (form.settingTabs->widget(tab)->isAncestorOf(edit)) form.settingTabs->setCurrentIndex(tab);
     }
     const QString text = edit->text();
     const std::size_t commands = printer.commands.size();

@@ -25,7 +25,7 @@ namespace {
 
 TEST_F(EepromTest, EveryTabShowsItsControlsWholeWithoutScrolling) {
   TFormEeprom& form = Show();
-  ExpectEveryTabWhole(form, *form.PageControl1, 20);
+  ExpectEveryTabWhole(form, *form.settingTabs, 20);
 }
 
 // A window whose tabs fit keeps its nominal size; one whose tallest tab
@@ -77,7 +77,7 @@ TEST_F(EepromTest, TheButtonsAndStatusPanelsShowTheirTextsWhole) {
        {form.readPrinterButton, form.updateButton, form.readFileButton, form.writeFileButton}) {
     EXPECT_GE(button->width(), button->sizeHint().width());
   }
-  for (QLabel* panel : form.StatusBar1->findChildren<QLabel*>()) {
+  for (QLabel* panel : form.statusBar->findChildren<QLabel*>()) {
     EXPECT_GE(panel->width(), panel->sizeHint().width());
   }
 }
@@ -89,7 +89,7 @@ TEST_F(EepromTest, Screenshots) {
   TFormEeprom& form = Show();
   dialog->btnReadPrintClick();
   const char* names[] = {"device_config_common", "device_config_advanced", "device_config_machine"};
-  SaveTabPictures(form, *form.PageControl1, names);
+  SaveTabPictures(form, *form.settingTabs, names);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 namespace kestra::ui::config::testing {
 namespace {
 
-using terminal::testing::PrinterTerminalTest;
+using ui::terminal::testing::PrinterTerminalTest;
 
 class EepromOnPrinter : public PrinterTerminalTest {
  protected:

@@ -40,13 +40,13 @@ TEST_F(EepromTest, TheWindowHasItsCaptionSizeTabsButtonsAndStatusBar) {
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
 
-  ASSERT_EQ(form.PageControl1->count(), 3);
-  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+  ASSERT_EQ(form.settingTabs->count(), 3);
+  EXPECT_EQ(form.settingTabs->currentIndex(), 0);
   const char* names[] = {"TabSheet3", "TabSheet11", "TabSheet12"};
   const char* captions[] = {"常用设置", "高级设置", "机器特性设置:"};
   for (int tab = 0; tab < 3; ++tab) {
-    EXPECT_EQ(form.PageControl1->widget(tab)->objectName(), Q(names[tab]));
-    EXPECT_EQ(form.PageControl1->tabText(tab), Q(captions[tab]));
+    EXPECT_EQ(form.settingTabs->widget(tab)->objectName(), Q(names[tab]));
+    EXPECT_EQ(form.settingTabs->tabText(tab), Q(captions[tab]));
   }
   ExpectButtonsAndPanelsAsOpened();
 }
@@ -72,7 +72,7 @@ TEST_F(EepromTest, EveryControlComesFromTheRegisterMap) {
     EXPECT_EQ(form.findChild<QWidget*>(Q(row.name)), control);
     EXPECT_EQ(control->isEnabled(), row.initiallyEnabled);
     EXPECT_EQ(control->isVisibleTo(&form), !row.hidden && row.tab == 0) << "only tab 0 is shown";
-    EXPECT_EQ(form.PageControl1->widget(row.tab)->isAncestorOf(control), true);
+    EXPECT_EQ(form.settingTabs->widget(row.tab)->isAncestorOf(control), true);
     switch (row.kind) {
       case ControlKind::kOptionGroup: {
         auto* group = qobject_cast<OptionGroup*>(control);
@@ -128,7 +128,7 @@ TEST_F(EepromTest, SomeTooltipsAndLabelsAreWrittenTheirOwnWay) {
 TEST_F(EepromTest, WordEditsTakeHexDigitsAndCountersDecimalOnes) {
   const BeepCount beeps;
   TFormEeprom& form = Show();
-  form.PageControl1->setCurrentIndex(1);
+  form.settingTabs->setCurrentIndex(1);
   QLineEdit* word = Edit("LabelLen");
   word->setFocus();
   QTest::keyClicks(word, "g0z0e/4:");
@@ -157,7 +157,7 @@ TEST_F(EepromTest, EscAndEnterKeepTheWindowAndWhatItRead) {
 TEST_F(EepromTest, F1OpensTheHelpFileFromAnyTab) {
   ui::testing::HelpCatcher catcher;
   TFormEeprom& form = Show();
-  form.PageControl1->setCurrentIndex(2);
+  form.settingTabs->setCurrentIndex(2);
   QTest::keyClick(Edit("TphWidth"), Qt::Key_F1);
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
@@ -479,7 +479,7 @@ TEST_F(EepromTest, AWordLongerThanFourDigitsFromAFileIsSentByItsNumberOrRefused)
   EXPECT_TRUE(printer.commands.empty());
 
   // Typing is limited to four characters again once the text fits.
-  dialog->PageControl1->setCurrentIndex(1);
+  dialog->settingTabs->setCurrentIndex(1);
   Edit("LabelLen")->setFocus();
   Edit("LabelLen")->end(false);
   QTest::keyClick(Edit("LabelLen"), Qt::Key_Backspace);

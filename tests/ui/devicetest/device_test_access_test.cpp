@@ -23,16 +23,19 @@
 #include "app/start_up.h"
 #include "link/link_state.h"
 #include "sim/test_label.h"
-#include "ui/devicetest/test_device.h"
+#include "ui/devicetest/service_window.h"
 #include "ui/portset/set_port.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/terminal/terminal_fixture.h"
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 namespace {
 
+using ui::testing::Controls;
+
 using namespace std::chrono_literals;
-using terminal::testing::PrinterTerminalTest;
-using terminal::testing::TerminalTest;
+using ui::terminal::testing::PrinterTerminalTest;
+using ui::terminal::testing::TerminalTest;
 
 struct ArgumentsCase {
   const char* name;
@@ -86,11 +89,11 @@ class DeviceTestAccess : public TerminalTest {};
 
 TEST_F(DeviceTestAccess, TheItemIsHiddenUnlessServiceItemsAreShown) {
   MakeForm();
-  EXPECT_EQ(form->deviceTestAction->text(), QStringLiteral("sss"));
-  EXPECT_TRUE(form->toolsMenu->actions().contains(form->deviceTestAction));
-  EXPECT_FALSE(form->deviceTestAction->isVisible());
+  EXPECT_EQ(Controls(*form).deviceTestAction->text(), QStringLiteral("sss"));
+  EXPECT_TRUE(Controls(*form).toolsMenu->actions().contains(Controls(*form).deviceTestAction));
+  EXPECT_FALSE(Controls(*form).deviceTestAction->isVisible());
   app::ShowServiceItems(*form);
-  EXPECT_TRUE(form->deviceTestAction->isVisible());
+  EXPECT_TRUE(Controls(*form).deviceTestAction->isVisible());
 }
 
 TEST_F(DeviceTestAccess, StartUpKeepsOneInstanceHidden) {
@@ -108,7 +111,7 @@ TEST_F(DeviceTestAccess, TheItemOpensTheDialogModallyOverTheMainWindow) {
   app::ConnectAppDialogs(*form);
   app::ShowServiceItems(*form);
   QString caption;
-  WithDialogUp([&] { form->deviceTestAction->trigger(); },
+  WithDialogUp([&] { Controls(*form).deviceTestAction->trigger(); },
                [&](TTestDevice& dialog) { caption = dialog.windowTitle(); }, form.get());
   EXPECT_EQ(caption, QStringLiteral("设备测试"));
   // Created for the one showing and destroyed when it closed.
@@ -128,7 +131,7 @@ class DeviceTestOnPrinter : public PrinterTerminalTest {
   }
 
   void RunDialog(const std::function<void(TTestDevice&)>& check) {
-    WithDialogUp([this] { form->deviceTestAction->trigger(); }, check, form.get());
+    WithDialogUp([this] { Controls(*form).deviceTestAction->trigger(); }, check, form.get());
   }
 };
 
@@ -212,20 +215,20 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   std::string error;
   auto printer = app::StartDemoPrinter(request, error);
   ASSERT_TRUE(printer) << error;
-  form = std::make_unique<terminal::TMainForm>(link::RealLinkIo());
+  form = std::make_unique<ui::terminal::TMainForm>(link::RealLinkIo());
   app::CreateHiddenDialogs(*form);
   app::ConnectAppDialogs(*form);
   app::ShowServiceItems(*form);
   form->show();
   {
-    portset::TSetPort portDialog;
+    ui::portset::TSetPort portDialog;
     portDialog.show();
     QTest::mouseClick(portDialog.okButton, Qt::LeftButton);
   }
   ASSERT_TRUE(link::LinkState().PortOpen) << prompter.Texts().join('|').toStdString();
 
   QString auth, firmware;
-  WithDialogUp([this] { form->deviceTestAction->trigger(); },
+  WithDialogUp([this] { Controls(*form).deviceTestAction->trigger(); },
                [&](TTestDevice& dialog) {
                  dialog.authenticateButton->click();
                  auth = dialog.authResultEdit->text();
@@ -253,4 +256,4 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
 }
 
 }  // namespace
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

@@ -32,10 +32,10 @@
 #include "support/fake_link_backends.h"
 #include "ui/download/download_texts.h"
 #include "ui/support/help_catcher.h"
-#include "ui/support/scripted_prompter.h"
 #include "ui/support/layout_checks.h"
+#include "ui/support/scripted_prompter.h"
 
-namespace kestra::download {
+namespace kestra::ui::download {
 namespace {
 
 using ui::PromptIcon;
@@ -138,9 +138,9 @@ class DownDialogTest : public ::testing::Test {
   // Browses to path and presses "下载".
   void Download(const QString& path) {
     prompter.ChooseFile(path);
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-    ASSERT_TRUE(dialog->BtDownLoad->isEnabled());
-    QTest::mouseClick(dialog->BtDownLoad, Qt::LeftButton);
+    QTest::mouseClick(dialog->browseButton, Qt::LeftButton);
+    ASSERT_TRUE(dialog->downloadButton->isEnabled());
+    QTest::mouseClick(dialog->downloadButton, Qt::LeftButton);
   }
 
   PromptCall OnlyMessage() {
@@ -163,18 +163,18 @@ TEST_F(DownDialogTest, OpensWithItsCaptionSizeAndControls) {
   TDownDialog& d = Show();
   EXPECT_EQ(d.windowTitle(), "文件下载");
   EXPECT_EQ(d.size(), QSize(432, 116));
-  EXPECT_EQ(d.EtDownFile->objectName(), "EtDownFile");
-  EXPECT_TRUE(d.EtDownFile->isReadOnly());
-  EXPECT_FALSE(d.EtDownFile->isEnabled());
-  EXPECT_TRUE(d.EtDownFile->text().isEmpty());
-  EXPECT_EQ(d.Button1->text(), "浏览");
-  EXPECT_TRUE(d.Button1->isEnabled());
-  EXPECT_EQ(d.BtDownLoad->text(), "下载");
-  EXPECT_FALSE(d.BtDownLoad->isEnabled());
-  EXPECT_EQ(d.ProcessBar->minimum(), 0);
-  EXPECT_EQ(d.ProcessBar->maximum(), 100);
-  EXPECT_EQ(d.ProcessBar->value(), 0);
-  EXPECT_EQ(d.ProcessBar->geometry(), QRect(0, 98, 432, 18));
+  EXPECT_EQ(d.fileEdit->objectName(), "EtDownFile");
+  EXPECT_TRUE(d.fileEdit->isReadOnly());
+  EXPECT_FALSE(d.fileEdit->isEnabled());
+  EXPECT_TRUE(d.fileEdit->text().isEmpty());
+  EXPECT_EQ(d.browseButton->text(), "浏览");
+  EXPECT_TRUE(d.browseButton->isEnabled());
+  EXPECT_EQ(d.downloadButton->text(), "下载");
+  EXPECT_FALSE(d.downloadButton->isEnabled());
+  EXPECT_EQ(d.progressBar->minimum(), 0);
+  EXPECT_EQ(d.progressBar->maximum(), 100);
+  EXPECT_EQ(d.progressBar->value(), 0);
+  EXPECT_EQ(d.progressBar->geometry(), QRect(0, 98, 432, 18));
   EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
@@ -186,23 +186,23 @@ TEST_F(DownDialogTest, ShowsEveryTextWhole) {
 TEST_F(DownDialogTest, BrowsingShowsTheChosenPathAndCancellingChangesNothing) {
   TDownDialog& d = Show();
   prompter.CancelFileDialog();
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
-  EXPECT_TRUE(d.EtDownFile->text().isEmpty());
-  EXPECT_FALSE(d.BtDownLoad->isEnabled());
+  QTest::mouseClick(d.browseButton, Qt::LeftButton);
+  EXPECT_TRUE(d.fileEdit->text().isEmpty());
+  EXPECT_FALSE(d.downloadButton->isEnabled());
 
   const QString path = WriteFile("abc");
   prompter.ChooseFile(path);
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
-  EXPECT_EQ(d.EtDownFile->text(), path);
-  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  QTest::mouseClick(d.browseButton, Qt::LeftButton);
+  EXPECT_EQ(d.fileEdit->text(), path);
+  EXPECT_TRUE(d.downloadButton->isEnabled());
   ASSERT_EQ(prompter.Calls().size(), 2u);
   EXPECT_EQ(prompter.Calls().at(0).kind, PromptKind::OpenFile);
   EXPECT_EQ(prompter.Calls().at(0).request.filter, "所有文件(*.*)|*.*");
 
   prompter.CancelFileDialog();
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
-  EXPECT_EQ(d.EtDownFile->text(), path);
-  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  QTest::mouseClick(d.browseButton, Qt::LeftButton);
+  EXPECT_EQ(d.fileEdit->text(), path);
+  EXPECT_TRUE(d.downloadButton->isEnabled());
 }
 
 TEST_F(DownDialogTest, WithoutALinkItSaysSoWithTheInformationIconAndSendsNothing) {
@@ -226,8 +226,8 @@ TEST_F(DownDialogTest, AnEmptyFileClearsThePathAndDisablesDownload) {
   const PromptCall box = OnlyMessage();
   EXPECT_EQ(box.text, "没有选择文件,无法下载!");
   EXPECT_EQ(box.icon, PromptIcon::None);
-  EXPECT_TRUE(d.EtDownFile->text().isEmpty());
-  EXPECT_FALSE(d.BtDownLoad->isEnabled());
+  EXPECT_TRUE(d.fileEdit->text().isEmpty());
+  EXPECT_FALSE(d.downloadButton->isEnabled());
   EXPECT_EQ(recording.Calls(), 0);
 }
 
@@ -236,15 +236,15 @@ TEST_F(DownDialogTest, AFileRemovedAfterItWasChosenIsNamedWithTheReasonAndNothin
   TDownDialog& d = Show();
   const QString path = WriteFile(Pattern(2000), "removed.bin");
   prompter.ChooseFile(path);
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  QTest::mouseClick(d.browseButton, Qt::LeftButton);
   QFile::remove(path);
-  QTest::mouseClick(d.BtDownLoad, Qt::LeftButton);
+  QTest::mouseClick(d.downloadButton, Qt::LeftButton);
   const PromptCall box = OnlyMessage();
   EXPECT_EQ(box.caption, "文件下载");
   EXPECT_EQ(box.text, "无法打开文件 " + path + ":文件不存在,无法下载!");
   EXPECT_EQ(box.icon, PromptIcon::Warning);
   EXPECT_EQ(recording.Calls(), 0);
-  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  EXPECT_TRUE(d.downloadButton->isEnabled());
   EXPECT_TRUE(link::LinkState().PortOpen);
 }
 
@@ -253,18 +253,18 @@ TEST_F(DownDialogTest, AFailedWriteEndsWithTheBarBackAtZeroAndTheLinkOpen) {
   TDownDialog& d = Show();
   recording.FailFromWrite(40);
   std::vector<int> bars;
-  QObject::connect(d.ProcessBar, &QProgressBar::valueChanged, [&](int v) { bars.push_back(v); });
+  QObject::connect(d.progressBar, &QProgressBar::valueChanged, [&](int v) { bars.push_back(v); });
   Download(WriteFile(Pattern(5000)));
   const PromptCall box = OnlyMessage();
   EXPECT_EQ(box.text, "写入数据失败!");
   EXPECT_EQ(box.icon, PromptIcon::None);
   EXPECT_EQ(recording.Written(), Pattern(5000).substr(0, 39 * 50));
   EXPECT_EQ(recording.Calls(), 40);
-  EXPECT_EQ(d.ProcessBar->value(), 0);
+  EXPECT_EQ(d.progressBar->value(), 0);
   ASSERT_FALSE(bars.empty());
   EXPECT_EQ(bars.end()[-2], 39);  // where the failed block was
-  EXPECT_TRUE(d.BtDownLoad->isEnabled());
-  EXPECT_EQ(d.EtDownFile->text().isEmpty(), false);
+  EXPECT_TRUE(d.downloadButton->isEnabled());
+  EXPECT_EQ(d.fileEdit->text().isEmpty(), false);
   EXPECT_TRUE(link::LinkState().PortOpen);
   EXPECT_NE(link::LinkState().UsbHandle, -1);
 }
@@ -284,8 +284,8 @@ TEST_F(DownDialogTest, AFileShortenedDuringTheDownloadStopsWithABoxThatSaysSo) {
                 " 在下载过程中变短了:开始时有 300000 字节,发送 120000 字节后文件已到末尾。");
   EXPECT_EQ(box.icon, PromptIcon::Warning);
   EXPECT_EQ(recording.Written(), bytes.substr(0, 120000));
-  EXPECT_EQ(d.ProcessBar->value(), 0);
-  EXPECT_TRUE(d.BtDownLoad->isEnabled());
+  EXPECT_EQ(d.progressBar->value(), 0);
+  EXPECT_TRUE(d.downloadButton->isEnabled());
 }
 
 TEST_F(DownDialogTest, AUsbDownloadClosesTheLinkAndAsksToReconnect) {
@@ -295,7 +295,7 @@ TEST_F(DownDialogTest, AUsbDownloadClosesTheLinkAndAsksToReconnect) {
     prompter.ClearCalls();
     TDownDialog& d = Show();
     std::vector<int> bars;
-    QObject::connect(d.ProcessBar, &QProgressBar::valueChanged, [&](int v) { bars.push_back(v); });
+    QObject::connect(d.progressBar, &QProgressBar::valueChanged, [&](int v) { bars.push_back(v); });
     Download(WriteFile(Pattern(123456)));
     const PromptCall box = OnlyMessage();
     EXPECT_EQ(box.text, "下载完毕!请重新连接打印机!");
@@ -307,11 +307,11 @@ TEST_F(DownDialogTest, AUsbDownloadClosesTheLinkAndAsksToReconnect) {
     ASSERT_GE(bars.size(), 3u);
     EXPECT_EQ(bars.end()[-2], 100);
     EXPECT_EQ(bars.back(), 0);
-    EXPECT_TRUE(d.BtDownLoad->isEnabled());
+    EXPECT_TRUE(d.downloadButton->isEnabled());
 
     // Pressed again: the link is gone.
     prompter.ClearCalls();
-    QTest::mouseClick(d.BtDownLoad, Qt::LeftButton);
+    QTest::mouseClick(d.downloadButton, Qt::LeftButton);
     EXPECT_EQ(OnlyMessage().text, "端口没有打开,请先打开端口!");
   }
 }
@@ -326,7 +326,7 @@ TEST_F(DownDialogTest, AParallelDownloadLeavesTheLinkOpen) {
   EXPECT_EQ(box.icon, PromptIcon::None);
   EXPECT_TRUE(recording.Written() == bytes);
   EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_EQ(d.ProcessBar->value(), 0);
+  EXPECT_EQ(d.progressBar->value(), 0);
 }
 
 // The transfer runs beside the GUI: the bar is painted as it moves, timers
@@ -340,8 +340,9 @@ TEST_F(DownDialogTest, TheWindowKeepsPaintingAndDropsInputWhileTheFileGoes) {
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     ++ticks;
-    barsSeenByTimer.push_back(d.ProcessBar->value());
-    if (ticks == 3) QTest::mouseClick(d.Button1, Qt::LeftButton);  // would open the file dialog
+    barsSeenByTimer.push_back(d.progressBar->value());
+    if (ticks == 3)
+      QTest::mouseClick(d.browseButton, Qt::LeftButton);  // would open the file dialog
   });
   timer.start(20);
   Download(WriteFile(Pattern(3000)));
@@ -381,7 +382,7 @@ TEST_F(DownDialogTest, EscClosesTheDialogOnlyWhenNoFileIsGoing) {
 TEST_F(DownDialogTest, F1OpensTheHelpFileAndTheDialogStays) {
   ui::testing::HelpCatcher catcher;
   TDownDialog& d = Show();
-  QTest::keyClick(d.Button1, Qt::Key_F1);
+  QTest::keyClick(d.browseButton, Qt::Key_F1);
   ASSERT_EQ(catcher.opened.size(), 1);
   EXPECT_TRUE(catcher.opened.front().toLocalFile().endsWith("/Lumora.chm"));
   EXPECT_TRUE(d.isVisible());
@@ -409,7 +410,7 @@ TEST_F(DownDialogTest, ASerialDownloadArrivesAtTheVirtualPrinterByteForByte) {
   EXPECT_TRUE(printer.Received() == bytes) << "the printer received other bytes";
   EXPECT_TRUE(link::LinkState().PortOpen);
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 50000u);
-  EXPECT_EQ(d.ProcessBar->value(), 0);
+  EXPECT_EQ(d.progressBar->value(), 0);
 }
 
 // Renders the dialog with a file chosen and with the bar part-way, for
@@ -427,11 +428,11 @@ TEST_F(DownDialogTest, Screenshots) {
   };
   TDownDialog& d = Show();
   prompter.ChooseFile(WriteFile("x", "KP420-3.28.fw"));
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  QTest::mouseClick(d.browseButton, Qt::LeftButton);
   save(d, "download");
-  d.ProcessBar->setValue(42);
+  d.progressBar->setValue(42);
   save(d, "download_running");
 }
 
 }  // namespace
-}  // namespace kestra::download
+}  // namespace kestra::ui::download

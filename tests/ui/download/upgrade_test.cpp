@@ -20,11 +20,14 @@
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "ui/download/down_dialog.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
-namespace kestra::download {
+namespace kestra::ui::download {
 namespace {
+
+using ui::testing::Controls;
 
 using ui::testing::PromptKind;
 
@@ -44,7 +47,7 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
   const QString path = folder.filePath(QStringLiteral("KP420-3.28.fw"));
   std::ofstream(path.toStdString(), std::ios::binary) << image;
 
-  terminal::TMainForm mainForm(link::RealLinkIo());
+  ui::terminal::TMainForm mainForm(link::RealLinkIo());
   app::ConnectAppDialogs(mainForm);
   mainForm.show();
   ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0));
@@ -65,12 +68,12 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
     owner = dialog->parentWidget();
     receivedWhenShown = printer.Received();
     prompter.ChooseFile(path);
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-    QTest::mouseClick(dialog->BtDownLoad, Qt::LeftButton);
+    QTest::mouseClick(dialog->browseButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->downloadButton, Qt::LeftButton);
     dialog->close();
   };
   QTimer::singleShot(20, driveDialog);
-  mainForm.upgradeAction->trigger();  // returns once the dialog has closed
+  Controls(mainForm).upgradeAction->trigger();  // returns once the dialog has closed
 
   ASSERT_TRUE(sawDialog) << prompter.Texts().join(QStringLiteral(" / ")).toStdString();
   EXPECT_EQ(owner, &mainForm);
@@ -87,4 +90,4 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
 }
 
 }  // namespace
-}  // namespace kestra::download
+}  // namespace kestra::ui::download

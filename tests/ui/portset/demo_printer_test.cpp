@@ -75,7 +75,7 @@ TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
   EXPECT_EQ(std::getenv("KESTRA_COM1"), printer->DevicePath());
 
   {
-    portset::TSetPort dialog;
+    ui::portset::TSetPort dialog;
     dialog.show();
     QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible()) << prompter.Texts().join('|').toStdString();

@@ -19,11 +19,14 @@
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
 #include "ui/portset/set_port.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 namespace {
+
+using ui::testing::Controls;
 
 class MainFormPortTest : public ::testing::Test {
  protected:
@@ -60,7 +63,7 @@ class MainFormPortTest : public ::testing::Test {
       if (dialog->isVisible()) QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     });
     driver.start();
-    form_.portSettingsAction->trigger();
+    Controls(form_).portSettingsAction->trigger();
     driver.stop();
     EXPECT_TRUE(driven) << "the port dialog did not open";
   }
@@ -68,7 +71,7 @@ class MainFormPortTest : public ::testing::Test {
   ui::testing::ScriptedPrompter prompter_;
   test::FakeLinkBackends fakes_;
   sim::VirtualPrinter printer_;
-  terminal::TMainForm form_{link::RealLinkIo()};
+  ui::terminal::TMainForm form_{link::RealLinkIo()};
 };
 
 TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
@@ -77,17 +80,18 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： COM1");
   // (hideReceivePaneTool is enabled too, but hidden with the pane, and a hidden action reads
   // disabled.)
-  for (QAction* action : {form_.showReceivePaneAction, form_.showReceivePaneTool,
-                          form_.versionAction, form_.fontListAction, form_.graphicsListAction}) {
+  for (QAction* action : {Controls(form_).showReceivePaneAction,
+                          Controls(form_).showReceivePaneTool, Controls(form_).versionAction,
+                          Controls(form_).fontListAction, Controls(form_).graphicsListAction}) {
     EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   }
-  for (QToolButton* button :
-       {form_.versionButton, form_.graphicsListButton, form_.fontListButton}) {
+  for (QToolButton* button : {Controls(form_).versionButton, Controls(form_).graphicsListButton,
+                              Controls(form_).fontListButton}) {
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
   }
 
-  form_.m_commonModeClick();
-  ASSERT_TRUE(form_.showReceivePaneAction->isChecked());
+  Controls(form_).showReceivePaneAction->trigger();
+  ASSERT_TRUE(Controls(form_).showReceivePaneAction->isChecked());
   ASSERT_TRUE(link::ReceivePaneShown);
 
   OpenPortSettings([](TSetPort& dialog) {
@@ -97,14 +101,15 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
   EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： LPT1");
   EXPECT_FALSE(link::ReceivePaneShown) << "the receive pane was hidden";
-  EXPECT_FALSE(form_.showReceivePaneAction->isChecked());
-  EXPECT_FALSE(form_.receivePanel->isVisible());
-  for (QAction* action : {form_.showReceivePaneAction, form_.showReceivePaneTool,
-                          form_.versionAction, form_.fontListAction, form_.graphicsListAction}) {
+  EXPECT_FALSE(Controls(form_).showReceivePaneAction->isChecked());
+  EXPECT_FALSE(Controls(form_).receivePanel->isVisible());
+  for (QAction* action : {Controls(form_).showReceivePaneAction,
+                          Controls(form_).showReceivePaneTool, Controls(form_).versionAction,
+                          Controls(form_).fontListAction, Controls(form_).graphicsListAction}) {
     EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
   }
-  for (QToolButton* button :
-       {form_.versionButton, form_.graphicsListButton, form_.fontListButton}) {
+  for (QToolButton* button : {Controls(form_).versionButton, Controls(form_).graphicsListButton,
+                              Controls(form_).fontListButton}) {
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
   }
   EXPECT_TRUE(prompter_.Calls().empty());
@@ -112,15 +117,15 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
 
 TEST_F(MainFormPortTest, FailedLinkTestDisablesTheReceiveSwitch) {
   OpenPortSettings([](TSetPort&) {});
-  ASSERT_TRUE(form_.showReceivePaneTool->isEnabled());
+  ASSERT_TRUE(Controls(form_).showReceivePaneTool->isEnabled());
 
   printer_.SetSilent(true);
   OpenPortSettings([](TSetPort&) {});
   EXPECT_FALSE(link::LinkState().PortOpen);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： ");
-  EXPECT_FALSE(form_.showReceivePaneTool->isEnabled());
+  EXPECT_FALSE(Controls(form_).showReceivePaneTool->isEnabled());
   ASSERT_EQ(prompter_.Texts(), QStringList({"端口没有打开"}));
 }
 
 }  // namespace
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset

@@ -31,10 +31,10 @@
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
 #include "ui/support/help_catcher.h"
-#include "ui/support/scripted_prompter.h"
 #include "ui/support/layout_checks.h"
+#include "ui/support/scripted_prompter.h"
 
-namespace kestra::portset {
+namespace kestra::ui::portset {
 namespace {
 
 using ::testing::ElementsAre;
@@ -623,4 +623,4 @@ TEST_F(SetPortTest, Screenshots) {
 }
 
 }  // namespace
-}  // namespace kestra::portset
+}  // namespace kestra::ui::portset

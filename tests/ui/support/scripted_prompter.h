@@ -4,7 +4,7 @@
 //   ScriptedPrompter prompter;            // in force until it goes out of scope
 //   prompter.AnswerCancel();              // the next OK/Cancel question
 //   prompter.ChooseFile(dir + "/a.txt");  // the next open or save dialog
-//   form.m_exitClick();
+//   Controls(form).exitAction->trigger();
 //   EXPECT_EQ(prompter.Calls().at(0).caption, "确认退出");
 //
 // A question or file dialog with no scripted answer, or with an answer of the

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTextBlock>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 namespace {
 
 int LongestParagraph(const ChunkedTextEdit& editor) {
@@ -97,4 +97,4 @@ TEST(ChunkedTextEdit, ClipboardAndEditingIgnoreSoftBreaks) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace kestra::terminal {
+namespace kestra::ui::terminal {
 namespace {
 
 const std::string kCrLf = "\r\n";
@@ -257,4 +257,4 @@ TEST(PageRules, ReceivePaneConversionsAndSave) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal
+}  // namespace kestra::ui::terminal

@@ -10,7 +10,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 class ReceiveStreamTest : public PrinterTerminalTest {
@@ -33,7 +33,7 @@ class ReceiveStreamTest : public PrinterTerminalTest {
 
 TEST_F(ReceiveStreamTest, AStreamOfMegabytesShowsWholeAndInOrder) {
   constexpr std::size_t kBytes = std::size_t{3} << 20;
-  form->BT_rwModeClick();
+  Controls(*form).showReceivePaneTool->trigger();
   printer.StartStream(0, kBytes);
   ASSERT_TRUE(PaneShowsAll(kBytes)) << PaneText().size() << " bytes shown";
   EXPECT_TRUE(PaneText() == sim::VirtualPrinter::StreamText(0, kBytes)) << "lost or reordered";
@@ -50,7 +50,7 @@ TEST_F(TerminalTest, TheReceivePaneDropsItsOldestLinesPastItsLimit) {
   const std::string stream = sim::VirtualPrinter::StreamText(0, 80 * kBatch);
   for (std::size_t at = 0; at < stream.size(); at += kBatch) {
     f.InsertIntoReceivePane(stream.substr(at, kBatch));
-    EXPECT_LE(f.receiveEditor->document()->characterCount(), kLimit);
+    EXPECT_LE(Controls(f).receiveEditor->document()->characterCount(), kLimit);
   }
   const std::string kept = PaneText();
   EXPECT_GT(kept.size(), static_cast<std::size_t>(kLimit / 2));
@@ -58,7 +58,7 @@ TEST_F(TerminalTest, TheReceivePaneDropsItsOldestLinesPastItsLimit) {
   EXPECT_EQ(kept.substr(8, 1), " ") << "the pane starts with a whole line";
   EXPECT_EQ(f.StatusPanelText(1), QString::fromUtf8(texts::kReceivePaneTrimmed));
 
-  f.clearReceivedButton->click();
+  Controls(f).clearReceivedButton->click();
   EXPECT_EQ(f.StatusPanelText(1), QString());
   f.InsertIntoReceivePane("OK\r\n");
   EXPECT_EQ(PaneText(), "OK\r\n");
@@ -66,4 +66,4 @@ TEST_F(TerminalTest, TheReceivePaneDropsItsOldestLinesPastItsLimit) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -10,7 +10,7 @@
 
 #include "terminal_fixture.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,12 +21,16 @@ class SendLockTest : public PrinterTerminalTest {
   std::map<QString, QObject*> PrinterControls() {
     std::map<QString, QObject*> controls;
     for (QObject* control : std::initializer_list<QObject*>{
-             form->portSettingsAction, form->portSettingsTool, form->resetAction,
-             form->selfTestAction, form->upgradeAction, form->deviceConfigAction,
-             form->deviceConfigTool, form->downloadAction, form->downloadTool, form->versionAction,
-             form->fontListAction, form->graphicsListAction, form->clearFontsAction,
-             form->deviceTestAction, form->resetButton, form->selfTestButton, form->versionButton,
-             form->fontListButton, form->graphicsListButton}) {
+             Controls(*form).portSettingsAction, Controls(*form).portSettingsTool,
+             Controls(*form).resetAction, Controls(*form).selfTestAction,
+             Controls(*form).upgradeAction, Controls(*form).deviceConfigAction,
+             Controls(*form).deviceConfigTool, Controls(*form).downloadAction,
+             Controls(*form).downloadTool, Controls(*form).versionAction,
+             Controls(*form).fontListAction, Controls(*form).graphicsListAction,
+             Controls(*form).clearFontsAction, Controls(*form).deviceTestAction,
+             Controls(*form).resetButton, Controls(*form).selfTestButton,
+             Controls(*form).versionButton, Controls(*form).fontListButton,
+             Controls(*form).graphicsListButton}) {
       controls[control->objectName()] = control;
     }
     return controls;
@@ -47,10 +51,11 @@ class SendLockTest : public PrinterTerminalTest {
 TEST_F(SendLockTest, ASendLocksEveryPrinterActionAndOnlyThePageArrives) {
   // The link kind decided these before the send: a parallel-like state with
   // the reading commands off, so that unlocking must not simply enable all.
-  for (QAction* action : {form->versionAction, form->fontListAction, form->graphicsListAction}) {
+  for (QAction* action : {Controls(*form).versionAction, Controls(*form).fontListAction,
+                          Controls(*form).graphicsListAction}) {
     action->setEnabled(false);
   }
-  form->versionButton->setEnabled(false);
+  Controls(*form).versionButton->setEnabled(false);
   const std::map<QString, bool> before = EnabledStates();
   ASSERT_EQ(before.size(), 19u);
 
@@ -59,7 +64,7 @@ TEST_F(SendLockTest, ASendLocksEveryPrinterActionAndOnlyThePageArrives) {
   SetSendText(page);
   printer.SetSlowReading(16, 5ms);
 
-  form->sendAction->trigger();
+  Controls(*form).sendAction->trigger();
   ASSERT_TRUE(WaitFor([&] { return printer.Received().size() >= 64; }));
   ASSERT_TRUE(form->Workers().SendRunning()) << "the page went out before the checks";
 
@@ -68,13 +73,13 @@ TEST_F(SendLockTest, ASendLocksEveryPrinterActionAndOnlyThePageArrives) {
     EXPECT_FALSE(Enabled(control)) << name.toStdString() << " stays usable during a send";
   }
   // What a technician might press meanwhile goes nowhere.
-  form->versionAction->trigger();
-  form->resetAction->trigger();
-  form->clearFontsAction->trigger();
-  QTest::mouseClick(form->selfTestButton, Qt::LeftButton);
-  QTest::mouseClick(form->fontListButton, Qt::LeftButton);
+  Controls(*form).versionAction->trigger();
+  Controls(*form).resetAction->trigger();
+  Controls(*form).clearFontsAction->trigger();
+  QTest::mouseClick(Controls(*form).selfTestButton, Qt::LeftButton);
+  QTest::mouseClick(Controls(*form).fontListButton, Qt::LeftButton);
   // While locked, the port dialog's enabling is kept for later.
-  form->fontListAction->setEnabled(true);
+  Controls(*form).fontListAction->setEnabled(true);
 
   ASSERT_TRUE(WaitFor([&] { return !form->Workers().SendRunning(); }, 60000));
   printer.SetSlowReading(0, 0ms);
@@ -84,9 +89,9 @@ TEST_F(SendLockTest, ASendLocksEveryPrinterActionAndOnlyThePageArrives) {
   EXPECT_TRUE(prompter.Calls().empty());
   EXPECT_FALSE(form->PrinterActionsLocked());
   std::map<QString, bool> expected = before;
-  expected[form->fontListAction->objectName()] = true;
+  expected[Controls(*form).fontListAction->objectName()] = true;
   EXPECT_EQ(EnabledStates(), expected);
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

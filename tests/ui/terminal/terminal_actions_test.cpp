@@ -11,7 +11,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using ui::testing::PromptKind;
@@ -24,17 +24,19 @@ class TerminalActionsTest : public TerminalTest {
   void OpenSerialLink() {
     link::LinkState().PortKind = link::kPortSerial;
     link::LinkState().PortOpen = true;
+    LetTheLinkRead();
   }
   bool SendFinished() {
-    return WaitFor([&] { return !form->Workers().SendRunning() && form->sendTool->isEnabled(); });
+    return WaitFor(
+        [&] { return !form->Workers().SendRunning() && Controls(*form).sendTool->isEnabled(); });
   }
 };
 
 TEST_F(TerminalActionsTest, LinkActionsRefuseWithoutALink) {
   TMainForm& f = MakeForm();
-  f.sendTool->trigger();
-  f.deviceConfigTool->trigger();
-  f.downloadTool->trigger();
+  Controls(f).sendTool->trigger();
+  Controls(f).deviceConfigTool->trigger();
+  Controls(f).downloadTool->trigger();
   ASSERT_EQ(prompter.Calls().size(), 3u);
   const char* captions[] = {texts::kSendCaption, texts::kDeviceSetCaption, texts::kDownloadCaption};
   for (int i = 0; i < 3; ++i) {
@@ -60,9 +62,9 @@ TEST_F(TerminalActionsTest, SendWritesOneBytePerWrite) {
   OpenSerialLink();
   std::size_t before = 0;
   for (const SendCase& c : cases) {
-    f.sendHexViewCheck->setChecked(c.hexView);
+    Controls(f).sendHexViewCheck->setChecked(c.hexView);
     SetSendText(c.page);
-    f.sendAction->trigger();
+    Controls(f).sendAction->trigger();
     ASSERT_TRUE(SendFinished()) << c.name;
     const std::vector<std::string> writes = fakeLink.Writes();
     EXPECT_EQ(std::vector<std::string>(writes.begin() + static_cast<long>(before), writes.end()),
@@ -78,7 +80,7 @@ TEST_F(TerminalActionsTest, FailedByteEndsTheSendWithOneMessage) {
   OpenSerialLink();
   fakeLink.FailFromWrite(3);
   SetSendText("ABCDE");
-  f.sendTool->trigger();
+  Controls(f).sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   EXPECT_EQ(fakeLink.Writes(), (std::vector<std::string>{"A", "B"}));
   ASSERT_EQ(prompter.Calls().size(), 1u);
@@ -89,14 +91,14 @@ TEST_F(TerminalActionsTest, FailedByteEndsTheSendWithOneMessage) {
 TEST_F(TerminalActionsTest, SendMessagesForAnEmptyPageAndBadHex) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
-  f.m_sendClick();
+  Controls(f).sendAction->trigger();
   ASSERT_TRUE(SendFinished());
-  f.sendHexViewCheck->setChecked(true);
+  Controls(f).sendHexViewCheck->setChecked(true);
   SetSendText("4G");
-  f.m_sendClick();
+  Controls(f).sendAction->trigger();
   ASSERT_TRUE(SendFinished());
   SetSendText("123");
-  f.m_sendClick();
+  Controls(f).sendAction->trigger();
   ASSERT_TRUE(SendFinished());
   EXPECT_TRUE(fakeLink.Writes().empty());
   ASSERT_EQ(prompter.Calls().size(), 3u);
@@ -111,11 +113,11 @@ TEST_F(TerminalActionsTest, SendMessagesForAnEmptyPageAndBadHex) {
 TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
-  f.BT_rwModeClick();
-  EXPECT_TRUE(f.receivePanel->isVisible());
-  EXPECT_TRUE(f.showReceivePaneAction->isChecked());
-  EXPECT_FALSE(f.showReceivePaneTool->isVisible());  // a link is open
-  EXPECT_TRUE(f.hideReceivePaneTool->isVisible());
+  Controls(f).showReceivePaneTool->trigger();
+  EXPECT_TRUE(Controls(f).receivePanel->isVisible());
+  EXPECT_TRUE(Controls(f).showReceivePaneAction->isChecked());
+  EXPECT_FALSE(Controls(f).showReceivePaneTool->isVisible());  // a link is open
+  EXPECT_TRUE(Controls(f).hideReceivePaneTool->isVisible());
 
   // A reply whose CR and LF arrive apart: each batch is converted alone.
   fakeLink.QueueReply("A\r");
@@ -123,42 +125,43 @@ TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
   fakeLink.QueueReply("\nB");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "A<\\x0D><\\x0A>B"; })) << PaneText();
 
-  f.clearReceivedButton->click();
-  EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty());
-  f.receiveHexViewCheck->setChecked(true);
+  Controls(f).clearReceivedButton->click();
+  EXPECT_TRUE(Controls(f).receiveEditor->toPlainText().isEmpty());
+  Controls(f).receiveHexViewCheck->setChecked(true);
   fakeLink.QueueReply("A\r");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "41 0D "; })) << PaneText();
   fakeLink.QueueReply("\nB");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "41 0D 0A 42 "; })) << PaneText();
 
   // The view switch converts the pane both ways.
-  f.receiveHexViewCheck->setChecked(false);
+  Controls(f).receiveHexViewCheck->setChecked(false);
   EXPECT_EQ(PaneText(), "A\r\nB");
-  f.receiveHexViewCheck->setChecked(true);
+  Controls(f).receiveHexViewCheck->setChecked(true);
   EXPECT_EQ(PaneText(), "41 \r\n42 ");  // a CR LF pair stays a line break
 
-  f.m_commonModeClick();
-  EXPECT_FALSE(f.receivePanel->isVisible());
+  Controls(f).showReceivePaneAction->trigger();
+  EXPECT_FALSE(Controls(f).receivePanel->isVisible());
   EXPECT_FALSE(link::ReceiveRunning);
 }
 
 TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
   TMainForm& f = MakeForm();
-  f.m_commonModeClick();
-  f.receiveEditor->setPlainText(QStringLiteral("OK<\\x0D>\n"));
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
+  Controls(f).receiveEditor->setPlainText(QStringLiteral("OK<\\x0D>\n"));
   prompter.ChooseFile(Path("Reply"), 0);
-  f.saveReceivedButton->click();
+  Controls(f).saveReceivedButton->click();
   prompter.ChooseFile(Path("reply.bin"), 1);
-  f.saveReceivedButton->click();
+  Controls(f).saveReceivedButton->click();
   for (const char* name : {"reply.txt", "reply.bin"}) {
     QFile file(Path(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     EXPECT_EQ(file.readAll().toStdString(), "OK\r\r\n") << name;
   }
   // In hex view the pane's pairs are saved as their bytes.
-  f.receiveHexViewCheck->setChecked(true);
+  Controls(f).receiveHexViewCheck->setChecked(true);
   prompter.ChooseFile(Path("hex.bin"), 1);
-  f.saveReceivedButton->click();
+  Controls(f).saveReceivedButton->click();
   QFile hex(Path("hex.bin"));
   ASSERT_TRUE(hex.open(QIODevice::ReadOnly));
   EXPECT_EQ(hex.readAll().toStdString(), "OK\r\r\n");
@@ -166,7 +169,7 @@ TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
 
   // A file that cannot be created is named with the reason.
   prompter.ChooseFile(Path("missing/reply.bin"), 1);
-  f.saveReceivedButton->click();
+  Controls(f).saveReceivedButton->click();
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts()[0].contains(Path("missing/reply.bin")));
   EXPECT_EQ(prompter.Calls().back().caption, kTitle);
@@ -174,15 +177,16 @@ TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
 
 TEST_F(TerminalActionsTest, HidingKeepsTheTextShowingFromTheToolBarClearsIt) {
   TMainForm& f = MakeForm();
-  f.m_commonModeClick();
-  f.receiveEditor->setPlainText(QStringLiteral("kept"));
-  f.m_commonModeClick();
-  f.m_commonModeClick();
-  EXPECT_EQ(f.receiveEditor->toPlainText(), QStringLiteral("kept"));
-  f.m_commonModeClick();
-  f.BT_rwModeClick();
-  EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty());
-  EXPECT_TRUE(f.showReceivePaneTool->isVisible());  // no link open: it stays
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
+  Controls(f).receiveEditor->setPlainText(QStringLiteral("kept"));
+  Controls(f).showReceivePaneAction->trigger();
+  Controls(f).showReceivePaneAction->trigger();
+  EXPECT_EQ(Controls(f).receiveEditor->toPlainText(), QStringLiteral("kept"));
+  Controls(f).showReceivePaneAction->trigger();
+  Controls(f).showReceivePaneTool->trigger();
+  EXPECT_TRUE(Controls(f).receiveEditor->toPlainText().isEmpty());
+  EXPECT_TRUE(Controls(f).showReceivePaneTool->isVisible());  // no link open: it stays
 }
 
 TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink) {
@@ -207,9 +211,9 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
     std::string chosen;
     f.Dialogs.deviceConfiguration = [&] { chosen = "full"; };
     f.Dialogs.legacyDeviceConfiguration = [&] { chosen = "legacy"; };
-    f.receiveEditor->setPlainText(QStringLiteral("old"));
+    Controls(f).receiveEditor->setPlainText(QStringLiteral("old"));
     const std::size_t before = fakeLink.Writes().size();
-    f.m_deviceSetClick();
+    Controls(f).deviceConfigAction->trigger();
     EXPECT_EQ(chosen, c.legacy ? "legacy" : "full") << c.name;
     const std::vector<std::string> writes = fakeLink.Writes();
     if (c.verified) {
@@ -219,7 +223,7 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
       EXPECT_EQ(writes.size(), before) << c.name;
     }
     EXPECT_TRUE(fakeLink.RepliesTaken()) << c.name;
-    EXPECT_TRUE(f.receiveEditor->toPlainText().isEmpty()) << c.name;
+    EXPECT_TRUE(Controls(f).receiveEditor->toPlainText().isEmpty()) << c.name;
   }
   EXPECT_TRUE(link::ReceiveRunning);
 }
@@ -227,7 +231,7 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
 TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
-  f.BT_rwModeClick();
+  Controls(f).showReceivePaneTool->trigger();
   ASSERT_TRUE(link::ReceiveRunning);
   std::vector<std::string> seen;
   auto record = [&](const char* name) {
@@ -239,10 +243,10 @@ TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   f.Dialogs.fileDownload = record("download");
   f.Dialogs.deviceTest = record("test");
   f.Dialogs.deviceConfiguration = record("config");
-  f.m_portSetClick();
-  f.m_downFileClick();
-  f.DeviceClick();
-  f.m_deviceSetClick();
+  Controls(f).portSettingsAction->trigger();
+  Controls(f).downloadAction->trigger();
+  Controls(f).deviceTestAction->trigger();
+  Controls(f).deviceConfigAction->trigger();
   EXPECT_EQ(seen, (std::vector<std::string>{"port paused", "download paused", "test paused",
                                             "config paused"}));
   EXPECT_TRUE(link::ReceiveRunning);
@@ -251,44 +255,46 @@ TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
 
 TEST_F(TerminalActionsTest, PortDialogLeavingAnApiModeUsbLinkHidesThePane) {
   TMainForm& f = MakeForm();
-  f.m_commonModeClick();
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
   f.Dialogs.portSettings = [] {
     link::LinkState().PortKind = link::kPortUsbApi;
     link::LinkState().PortOpen = true;
   };
-  f.portSettingsTool->trigger();
-  EXPECT_FALSE(f.receivePanel->isVisible());
-  EXPECT_FALSE(f.showReceivePaneAction->isChecked());
-  EXPECT_TRUE(f.showReceivePaneTool->isVisible());
+  Controls(f).portSettingsTool->trigger();
+  EXPECT_FALSE(Controls(f).receivePanel->isVisible());
+  EXPECT_FALSE(Controls(f).showReceivePaneAction->isChecked());
+  EXPECT_TRUE(Controls(f).showReceivePaneTool->isVisible());
   link::LinkState().PortKind = link::kPortSerial;
   link::LinkState().PortOpen = false;
 }
 
 TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {
   TMainForm& f = MakeForm();
-  f.m_commonModeClick();
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
   prompter.AnswerCancel();
-  f.exitAction->trigger();
+  Controls(f).exitAction->trigger();
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::OkCancel);
   EXPECT_EQ(prompter.Calls()[0].caption, QString::fromUtf8(texts::kExitCaption));
   EXPECT_EQ(prompter.Calls()[0].text, QString::fromUtf8(texts::kExitQuestion));
   EXPECT_TRUE(f.isVisible());
-  EXPECT_TRUE(f.clockTimer->isActive());
+  EXPECT_TRUE(Controls(f).clockTimer->isActive());
   EXPECT_TRUE(link::ReceiveRunning);
-  f.m_commonModeClick();
+  Controls(f).showReceivePaneAction->trigger();
 }
 
 TEST_F(TerminalActionsTest, ExitConfirmedStopsEverythingAndCloses) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
-  f.m_commonModeClick();
+  Controls(f).showReceivePaneAction->trigger();
   SetSendText(std::string(200, 'x'));
-  f.sendTool->trigger();  // a long send still running at exit skips its rest
+  Controls(f).sendTool->trigger();  // a long send still running at exit skips its rest
   prompter.AnswerOk();
-  f.m_exitClick();
+  Controls(f).exitAction->trigger();
   EXPECT_FALSE(f.isVisible());
-  EXPECT_FALSE(f.clockTimer->isActive());
+  EXPECT_FALSE(Controls(f).clockTimer->isActive());
   EXPECT_FALSE(link::ReceiveRunning);
   EXPECT_FALSE(link::SendActive);
   EXPECT_FALSE(f.Workers().SendRunning());
@@ -297,4 +303,4 @@ TEST_F(TerminalActionsTest, ExitConfirmedStopsEverythingAndCloses) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -23,10 +23,13 @@
 #include "sim/virtual_printer.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/text_boundary.h"
+#include "ui/support/main_form_controls.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
+
+using ui::testing::Controls;
 
 // A link that keeps every write and serves reads from a queue of chunks. Its
 // members are touched by the workers' threads, hence the lock.
@@ -113,10 +116,17 @@ class TerminalTest : public ::testing::Test {
     return *form;
   }
 
+  // What the port dialog's opening of a serial or USB link does to the
+  // window: the receive pane's switches and the reading commands work. The
+  // window starts with the pane's switches off.
+  void LetTheLinkRead() {
+    form->ApplyPortOutcome(form->StatusPanelText(0), TMainForm::LinkReach::kReadsReplies);
+  }
+
   std::string SendText() const { return form->SendEditorBytes(); }
   std::string PaneText() const { return form->ReceivePaneBytesText(); }
   void SetSendText(const std::string& bytes) {
-    form->sendEditor->SetText(ui::BytesToEditorText(bytes));
+    Controls(*form).sendEditor->SetText(ui::BytesToEditorText(bytes));
   }
 
   QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
@@ -155,9 +165,10 @@ class PrinterTerminalTest : public TerminalTest {
     // After the window: its creation marks the link closed, as at start-up.
     link::LinkState().PortKind = link::kPortSerial;
     link::LinkState().PortOpen = true;
+    LetTheLinkRead();
   }
 
   sim::VirtualPrinter printer;
 };
 
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

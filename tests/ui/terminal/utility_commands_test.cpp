@@ -14,7 +14,7 @@
 #include "support/fake_link_backends.h"
 #include "terminal_fixture.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -34,24 +34,30 @@ struct Command {
 
 // Every command by its menu item, and the three queries and the toolbar
 // commands by their buttons as well.
-const Command kReset{"Reset", [](TMainForm& f) { f.resetButton->click(); }, "复位"};
-const Command kResetMenu{"ResetMenu", [](TMainForm& f) { f.resetAction->trigger(); }, "复位"};
-const Command kSelfTest{"SelfTest", [](TMainForm& f) { f.selfTestButton->click(); }, "打印自检页"};
-const Command kSelfTestMenu{"SelfTestMenu", [](TMainForm& f) { f.selfTestAction->trigger(); },
-                            "打印自检页"};
-const Command kVersion{"Version", [](TMainForm& f) { f.versionButton->click(); }, "查询版本号"};
-const Command kVersionMenu{"VersionMenu", [](TMainForm& f) { f.versionAction->trigger(); },
-                           "查询版本号"};
-const Command kFontList{"FontList", [](TMainForm& f) { f.fontListButton->click(); }, "查询字库"};
-const Command kFontListMenu{"FontListMenu", [](TMainForm& f) { f.fontListAction->trigger(); },
-                            "查询字库"};
-const Command kGraphicsList{"GraphicsList", [](TMainForm& f) { f.graphicsListButton->click(); },
-                            "查询位图"};
+const Command kReset{"Reset", [](TMainForm& f) { Controls(f).resetButton->click(); }, "复位"};
+const Command kResetMenu{"ResetMenu", [](TMainForm& f) { Controls(f).resetAction->trigger(); },
+                         "复位"};
+const Command kSelfTest{"SelfTest", [](TMainForm& f) { Controls(f).selfTestButton->click(); },
+                        "打印自检页"};
+const Command kSelfTestMenu{
+    "SelfTestMenu", [](TMainForm& f) { Controls(f).selfTestAction->trigger(); }, "打印自检页"};
+const Command kVersion{"Version", [](TMainForm& f) { Controls(f).versionButton->click(); },
+                       "查询版本号"};
+const Command kVersionMenu{
+    "VersionMenu", [](TMainForm& f) { Controls(f).versionAction->trigger(); }, "查询版本号"};
+const Command kFontList{"FontList", [](TMainForm& f) { Controls(f).fontListButton->click(); },
+                        "查询字库"};
+const Command kFontListMenu{
+    "FontListMenu", [](TMainForm& f) { Controls(f).fontListAction->trigger(); }, "查询字库"};
+const Command kGraphicsList{
+    "GraphicsList", [](TMainForm& f) { Controls(f).graphicsListButton->click(); }, "查询位图"};
 const Command kGraphicsListMenu{"GraphicsListMenu",
-                                [](TMainForm& f) { f.graphicsListAction->trigger(); }, "查询位图"};
-const Command kClearFonts{"ClearFonts", [](TMainForm& f) { f.clearFontsAction->trigger(); },
-                          "清空字库"};
-const Command kUpgrade{"Upgrade", [](TMainForm& f) { f.upgradeAction->trigger(); }, "升级程序"};
+                                [](TMainForm& f) { Controls(f).graphicsListAction->trigger(); },
+                                "查询位图"};
+const Command kClearFonts{
+    "ClearFonts", [](TMainForm& f) { Controls(f).clearFontsAction->trigger(); }, "清空字库"};
+const Command kUpgrade{"Upgrade", [](TMainForm& f) { Controls(f).upgradeAction->trigger(); },
+                       "升级程序"};
 
 const std::vector<Command> kEveryMenuItem = {kResetMenu,    kSelfTestMenu,     kVersionMenu,
                                              kFontListMenu, kGraphicsListMenu, kClearFonts,
@@ -98,9 +104,10 @@ class UtilityCommandsTest : public TerminalTest {
     MakeForm();
     link::LinkState().PortKind = link::kPortSerial;
     link::LinkState().PortOpen = true;
+    LetTheLinkRead();
   }
   void ShowReceivePane() {
-    form->BT_rwModeClick();
+    Controls(*form).showReceivePaneTool->trigger();
     ASSERT_TRUE(form->Workers().ReceiveWorkerAlive());
   }
   bool Receiving() { return link::ReceiveRunning && form->Workers().ReceiveWorkerAlive(); }
@@ -158,7 +165,7 @@ TEST_P(WriteFails, ShowsTheActionsOwnWordingAndReceivingGoesOn) {
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_TRUE(Receiving());
   EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_TRUE(form->resetButton->isEnabled());
+  EXPECT_TRUE(Controls(*form).resetButton->isEnabled());
   EXPECT_FALSE(downloadOpened);
   EXPECT_TRUE(fakeLink.Writes().empty());
 }
@@ -230,7 +237,7 @@ TEST_F(UtilityCommandsTest, AQueryWithoutReplyShowsNothingAndReceivingGoesOn) {
 TEST_F(UtilityCommandsTest, ClearFontsCancelledSendsNothing) {
   OpenFakeLink();
   prompter.AnswerCancel();
-  form->clearFontsAction->trigger();
+  Controls(*form).clearFontsAction->trigger();
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::OkCancel);
   EXPECT_EQ(prompter.Calls()[0].caption, QStringLiteral("清空字库"));
@@ -242,7 +249,7 @@ TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
   std::vector<std::size_t> writesAtBox;
   ObservingPrompter observing(prompter, [&] { writesAtBox.push_back(fakeLink.Writes().size()); });
   prompter.AnswerOk();
-  form->clearFontsAction->trigger();
+  Controls(*form).clearFontsAction->trigger();
   EXPECT_EQ(
       prompter.Texts(),
       (QStringList{"你确定清空所有字库吗?如果清空,打印机将不能工作,除非重新下载打印机内部字体!",
@@ -258,7 +265,7 @@ TEST_F(UtilityCommandsTest, UpgradeCancelledSendsNothingAndOpensNoDialog) {
   bool downloadOpened = false;
   form->Dialogs.fileDownload = [&] { downloadOpened = true; };
   prompter.AnswerCancel();
-  form->upgradeAction->trigger();
+  Controls(*form).upgradeAction->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{"你将升级打印机监控程序,并且请检查打印机型号是否正确!"});
   EXPECT_TRUE(fakeLink.Writes().empty());
   EXPECT_FALSE(downloadOpened);
@@ -274,7 +281,7 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
     receivingDuringDialog = link::ReceiveRunning;
   };
   prompter.AnswerOk();
-  form->upgradeAction->trigger();
+  Controls(*form).upgradeAction->trigger();
   EXPECT_EQ(writtenBeforeDialog, std::vector<std::string>{kUpgradeCmd});
   EXPECT_FALSE(receivingDuringDialog);
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 8000u);
@@ -349,7 +356,7 @@ TEST_P(PrinterAnswers, AreShownUnderTheQuerysCaption) {
     profile.fontListText = "Resident fonts: 000 001\r\n";
     profile.graphicsListText = "LOGO\r\n";
   });
-  form->BT_rwModeClick();
+  Controls(*form).showReceivePaneTool->trigger();
 
   AskUntilAnswered(GetParam().command);
 
@@ -367,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, PrinterAnswers,
 
 TEST_F(UtilityPrinterTest, ASilentPrinterShowsNothingAndReceivingGoesOn) {
   printer.SetSilent(true);
-  form->BT_rwModeClick();
-  form->versionButton->click();
+  Controls(*form).showReceivePaneTool->trigger();
+  Controls(*form).versionButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
   EXPECT_TRUE(Receiving());
@@ -378,11 +385,11 @@ TEST_F(UtilityPrinterTest, ASilentPrinterShowsNothingAndReceivingGoesOn) {
 }
 
 TEST_F(UtilityPrinterTest, ResetOverSerialShowsNothingAndTheLinkStaysUsable) {
-  form->resetButton->click();
+  Controls(*form).resetButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
   EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_TRUE(form->resetButton->isEnabled());
+  EXPECT_TRUE(Controls(*form).resetButton->isEnabled());
   EXPECT_EQ(link::LinkState().WriteTimeoutMs, 2000u);
 
   AskUntilAnswered(kVersion);
@@ -433,7 +440,7 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   });
 
   sinceClick.start();
-  form->resetButton->click();
+  Controls(*form).resetButton->click();
 
   const auto written = [&] {
     return kind == link::kPortUsbApi ? fakes.usbApi.Written(0) : fakes.usbPrinter.Written();
@@ -456,7 +463,7 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   EXPECT_FALSE(link::LinkState().PortOpen);
   EXPECT_EQ(link::LinkState().PortKind, link::kPortSerial);
   EXPECT_EQ(link::LinkState().UsbHandle, -1);
-  EXPECT_TRUE(form->resetButton->isEnabled());
+  EXPECT_TRUE(Controls(*form).resetButton->isEnabled());
 
   for (const Command& command : kEveryMenuItem) {
     prompter.ClearCalls();
@@ -476,4 +483,4 @@ INSTANTIATE_TEST_SUITE_P(Modes, UsbReset,
                          });
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -10,7 +10,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -18,25 +18,26 @@ using namespace std::chrono_literals;
 class VirtualPrinterSendTest : public PrinterTerminalTest {
  protected:
   bool SendFinished() {
-    return WaitFor([&] { return !form->Workers().SendRunning() && form->sendTool->isEnabled(); });
+    return WaitFor(
+        [&] { return !form->Workers().SendRunning() && Controls(*form).sendTool->isEnabled(); });
   }
 };
 
 TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
   printer.SetVersionText("KESTRA V3.27\r\n");
-  form->BT_rwModeClick();
+  Controls(*form).showReceivePaneTool->trigger();
 
   SetSendText("<\\x02>v");
-  form->sendTool->trigger();
+  Controls(*form).sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_EQ(printer.Received(), "\x02v");
   ASSERT_TRUE(WaitFor([&] { return PaneText() == "KESTRA V3.27\r\n"; })) << PaneText();
 
   printer.ClearReceived();
-  form->sendHexViewCheck->setChecked(true);
+  Controls(*form).sendHexViewCheck->setChecked(true);
   SetSendText("01 02 03");
-  form->m_sendClick();
+  Controls(*form).sendAction->trigger();
   ASSERT_TRUE(SendFinished());
   ASSERT_TRUE(printer.WaitForReceived(3, 10s));
   EXPECT_EQ(printer.Received(), "\x01\x02\x03");
@@ -46,7 +47,7 @@ TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
 TEST_F(VirtualPrinterSendTest, AHungUpLineEndsTheSendWithOneMessage) {
   printer.HangUp();
   SetSendText("ABC");
-  form->sendTool->trigger();
+  Controls(*form).sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("数据发送失败"));
@@ -55,11 +56,11 @@ TEST_F(VirtualPrinterSendTest, AHungUpLineEndsTheSendWithOneMessage) {
 
 TEST_F(VirtualPrinterSendTest, ExitClosesTheSerialLink) {
   prompter.AnswerOk();
-  form->m_exitClick();
+  Controls(*form).exitAction->trigger();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(link::LinkState().ComHandle.load(), nullptr);
   EXPECT_FALSE(link::WriteData("x", 1));
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -18,7 +18,7 @@
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
-namespace kestra::terminal::testing {
+namespace kestra::ui::terminal::testing {
 namespace {
 
 class WindowLayoutTest : public TerminalTest {};
@@ -58,83 +58,85 @@ TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
   TMainForm& f = MakeForm();
   EXPECT_EQ(f.windowTitle(), QString::fromUtf8(texts::kWindowTitle));
   EXPECT_EQ(f.centralWidget()->width(), 717);
-  EXPECT_EQ(f.centralWidget()->height() + f.MainStatusBar->height(), 517);
-  EXPECT_EQ(f.commandBars->geometry(), QRect(0, 0, 717, 78));
+  EXPECT_EQ(f.centralWidget()->height() + Controls(f).MainStatusBar->height(), 517);
+  EXPECT_EQ(Controls(f).commandBars->geometry(), QRect(0, 0, 717, 78));
   EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   // Pane hidden (start).
-  EXPECT_FALSE(f.receivePanel->isVisible());
-  EXPECT_EQ(f.sendPanel->geometry(), QRect(0, 78, 717, 419));
-  EXPECT_EQ(f.sendEditor->geometry(), QRect(6, 24, 708, 315));
-  EXPECT_EQ(f.sohButton->geometry(), QRect(70, 345, 53, 23));
-  EXPECT_EQ(f.stxButton->geometry(), QRect(133, 345, 53, 23));
-  EXPECT_EQ(f.crButton->geometry(), QRect(197, 345, 53, 23));
-  EXPECT_EQ(f.controlCharsLabel->y(), 350);
-  EXPECT_EQ(f.pageNumberLabel->y(), 350);
+  EXPECT_FALSE(Controls(f).receivePanel->isVisible());
+  EXPECT_EQ(Controls(f).sendPanel->geometry(), QRect(0, 78, 717, 419));
+  EXPECT_EQ(Controls(f).sendEditor->geometry(), QRect(6, 24, 708, 315));
+  EXPECT_EQ(Controls(f).sohButton->geometry(), QRect(70, 345, 53, 23));
+  EXPECT_EQ(Controls(f).stxButton->geometry(), QRect(133, 345, 53, 23));
+  EXPECT_EQ(Controls(f).crButton->geometry(), QRect(197, 345, 53, 23));
+  EXPECT_EQ(Controls(f).controlCharsLabel->y(), 350);
+  EXPECT_EQ(Controls(f).pageNumberLabel->y(), 350);
   ExpectCaptionsFit(&f);
-  ExpectNoOverlap(f.sendPanel);
+  ExpectNoOverlap(Controls(f).sendPanel);
 
   // Pane shown.
-  f.m_commonModeClick();
-  EXPECT_TRUE(f.receivePanel->isVisible());
-  EXPECT_EQ(f.sendPanel->geometry(), QRect(0, 78, 717, 200));
-  EXPECT_EQ(f.sendEditor->geometry(), QRect(6, 24, 708, 144));
-  EXPECT_EQ(f.sohButton->y(), 173);
-  EXPECT_EQ(f.controlCharsLabel->y(), 177);
-  EXPECT_EQ(f.receivePanel->geometry(), QRect(0, 278, 717, 219));
-  EXPECT_EQ(f.receiveEditor->geometry(), QRect(6, 40, 706, 123));
-  EXPECT_EQ(f.clearReceivedButton->geometry(), QRect(12, 169, 49, 22));
-  EXPECT_EQ(f.saveReceivedButton->geometry(), QRect(72, 169, 51, 22));
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
+  EXPECT_TRUE(Controls(f).receivePanel->isVisible());
+  EXPECT_EQ(Controls(f).sendPanel->geometry(), QRect(0, 78, 717, 200));
+  EXPECT_EQ(Controls(f).sendEditor->geometry(), QRect(6, 24, 708, 144));
+  EXPECT_EQ(Controls(f).sohButton->y(), 173);
+  EXPECT_EQ(Controls(f).controlCharsLabel->y(), 177);
+  EXPECT_EQ(Controls(f).receivePanel->geometry(), QRect(0, 278, 717, 219));
+  EXPECT_EQ(Controls(f).receiveEditor->geometry(), QRect(6, 40, 706, 123));
+  EXPECT_EQ(Controls(f).clearReceivedButton->geometry(), QRect(12, 169, 49, 22));
+  EXPECT_EQ(Controls(f).saveReceivedButton->geometry(), QRect(72, 169, 51, 22));
   ExpectCaptionsFit(&f);
-  ExpectNoOverlap(f.sendPanel);
-  ExpectNoOverlap(f.receivePanel);
-  f.m_commonModeClick();
+  ExpectNoOverlap(Controls(f).sendPanel);
+  ExpectNoOverlap(Controls(f).receivePanel);
+  Controls(f).showReceivePaneAction->trigger();
 }
 
 TEST_F(WindowLayoutTest, ToolBarsAndStatusBar) {
   TMainForm& f = MakeForm();
   for (QToolButton* b :
-       {f.resetButton, f.selfTestButton, f.versionButton, f.fontListButton, f.graphicsListButton}) {
+       {Controls(f).resetButton, Controls(f).selfTestButton, Controls(f).versionButton,
+        Controls(f).fontListButton, Controls(f).graphicsListButton}) {
     EXPECT_EQ(b->size(), QSize(90, 20)) << b->objectName().toStdString();
   }
-  EXPECT_EQ(f.resetButton->text(), QStringLiteral("复    位"));
+  EXPECT_EQ(Controls(f).resetButton->text(), QStringLiteral("复    位"));
   struct Hint {
     QAction* action;
     const char* hint;
   };
-  const Hint hints[] = {{f.previousPageTool, "前一页"},
-                        {f.nextPageTool, "后一页"},
-                        {f.openPageTool, "打开"},
-                        {f.savePageTool, "保存"},
-                        {f.portSettingsTool, "端口设置"},
-                        {f.sendTool, "发送"},
-                        {f.deviceConfigTool, "设备设置"},
-                        {f.downloadTool, "下载文件"},
-                        {f.hideReceivePaneTool, "隐藏接收栏"},
-                        {f.showReceivePaneTool, "显示接收栏"}};
+  const Hint hints[] = {{Controls(f).previousPageTool, "前一页"},
+                        {Controls(f).nextPageTool, "后一页"},
+                        {Controls(f).openPageTool, "打开"},
+                        {Controls(f).savePageTool, "保存"},
+                        {Controls(f).portSettingsTool, "端口设置"},
+                        {Controls(f).sendTool, "发送"},
+                        {Controls(f).deviceConfigTool, "设备设置"},
+                        {Controls(f).downloadTool, "下载文件"},
+                        {Controls(f).hideReceivePaneTool, "隐藏接收栏"},
+                        {Controls(f).showReceivePaneTool, "显示接收栏"}};
   for (const Hint& h : hints) {
     EXPECT_EQ(h.action->toolTip(), QString::fromUtf8(h.hint));
     EXPECT_FALSE(h.action->icon().isNull());
-    EXPECT_EQ(f.imageToolBar->widgetForAction(h.action)->size(), QSize(43, 39)) << h.hint;
+    EXPECT_EQ(Controls(f).imageToolBar->widgetForAction(h.action)->size(), QSize(43, 39)) << h.hint;
   }
-  EXPECT_FALSE(f.hideReceivePaneTool->isVisible());
-  EXPECT_TRUE(f.showReceivePaneTool->isVisible());
+  EXPECT_FALSE(Controls(f).hideReceivePaneTool->isVisible());
+  EXPECT_TRUE(Controls(f).showReceivePaneTool->isVisible());
 
   EXPECT_EQ(f.StatusPanelText(0), QStringLiteral("端口名称："));
   EXPECT_EQ(f.StatusPanelText(1), QString());
-  EXPECT_EQ(f.StatusPanel[0]->width(), 150);
-  EXPECT_EQ(f.StatusPanel[1]->width(), 450);
+  EXPECT_EQ(Controls(f).StatusPanel[0]->width(), 150);
+  EXPECT_EQ(Controls(f).StatusPanel[1]->width(), 450);
 
   // The status-bar toggle: 20 pixels less window, and back.
   const int height = f.height();
-  f.showStatusBarAction->trigger();
+  Controls(f).showStatusBarAction->trigger();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(f.showStatusBarAction->isChecked());
-  EXPECT_FALSE(f.MainStatusBar->isVisible());
+  EXPECT_FALSE(Controls(f).showStatusBarAction->isChecked());
+  EXPECT_FALSE(Controls(f).MainStatusBar->isVisible());
   EXPECT_EQ(f.height(), height - 20);
-  f.showStatusBarAction->trigger();
+  Controls(f).showStatusBarAction->trigger();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(f.showStatusBarAction->isChecked());
+  EXPECT_TRUE(Controls(f).showStatusBarAction->isChecked());
   EXPECT_EQ(f.height(), height);
 }
 
@@ -162,31 +164,34 @@ TEST_F(WindowLayoutTest, MenuTable) {
   }();
   EXPECT_EQ(titles, (QStringList{"文件(&F)", "通讯/调测(&S)", "编辑(&E)", "视图(&V)", "工具(&T)",
                                  "帮助(&H)"}));
-  EXPECT_EQ(entries(f.fileMenu), (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S",
-                                              "另存为", "-", "退出 Ctrl+Q"}));
-  EXPECT_EQ(entries(f.commMenu),
+  EXPECT_EQ(entries(Controls(f).fileMenu),
+            (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S", "另存为", "-",
+                         "退出 Ctrl+Q"}));
+  EXPECT_EQ(entries(Controls(f).commMenu),
             (QStringList{"端口设置 Ctrl+M", "发送 Ctrl+P", "-", "复位 Ctrl+R", "打印自检页",
                          "升级程序", "-", "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"}));
-  EXPECT_EQ(entries(f.editMenu), (QStringList{"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"}));
-  EXPECT_EQ(entries(f.viewMenu), (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
-  EXPECT_EQ(entries(f.toolsMenu),
+  EXPECT_EQ(entries(Controls(f).editMenu),
+            (QStringList{"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"}));
+  EXPECT_EQ(entries(Controls(f).viewMenu),
+            (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
+  EXPECT_EQ(entries(Controls(f).toolsMenu),
             (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
                          "查询位图", "清空字库", "sss (hidden)"}));
-  EXPECT_EQ(entries(f.helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
-  EXPECT_FALSE(f.showReceivePaneAction->isChecked());
-  EXPECT_FALSE(f.showReceivePaneAction->isEnabled());
-  EXPECT_TRUE(f.showStatusBarAction->isChecked());
+  EXPECT_EQ(entries(Controls(f).helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
+  EXPECT_FALSE(Controls(f).showReceivePaneAction->isChecked());
+  EXPECT_FALSE(Controls(f).showReceivePaneAction->isEnabled());
+  EXPECT_TRUE(Controls(f).showStatusBarAction->isChecked());
 }
 
 TEST_F(WindowLayoutTest, ClockReadsTheInjectedTime) {
   TMainForm& f = MakeForm();
   f.CurrentTime = [] { return QTime(9, 5, 3); };
-  f.Timer1Timer();
+  Controls(f).TickClock();
   EXPECT_EQ(f.StatusPanelText(2), QStringLiteral("  时间: 09:05:03"));
   f.CurrentTime = [] { return QTime(21, 0, 0); };
-  f.Timer1Timer();
+  Controls(f).TickClock();
   EXPECT_EQ(f.StatusPanelText(2), QStringLiteral("  时间: 21:00:00"));
-  ExpectCaptionsFit(f.MainStatusBar);
+  ExpectCaptionsFit(Controls(f).MainStatusBar);
 }
 
 // The pictures for a person to look at: both layouts, a page in each view,
@@ -203,25 +208,28 @@ TEST_F(WindowLayoutTest, Screenshots) {
 
   TMainForm& f = MakeForm();
   f.CurrentTime = [] { return QTime(9, 5, 3); };
-  f.Timer1Timer();
-  f.sendEditor->setPlainText(QStringLiteral("<\\x02>L\nD11\nH20\n1911A1000500010标签 Label\nE\n"));
+  Controls(f).TickClock();
+  Controls(f).sendEditor->setPlainText(
+      QStringLiteral("<\\x02>L\nD11\nH20\n1911A1000500010标签 Label\nE\n"));
   save(&f, "main_window_text_view");
 
-  f.m_commonModeClick();
-  f.sendHexViewCheck->setChecked(true);
-  f.receiveEditor->setPlainText(QStringLiteral("VKTB 3.27 <\\x0D><\\x0A>OK"));
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
+  Controls(f).sendHexViewCheck->setChecked(true);
+  Controls(f).receiveEditor->setPlainText(QStringLiteral("VKTB 3.27 <\\x0D><\\x0A>OK"));
   save(&f, "main_window_receive_pane_hex_view");
-  f.receiveHexViewCheck->setChecked(true);
+  Controls(f).receiveHexViewCheck->setChecked(true);
   save(&f, "main_window_receive_pane_both_hex");
 
   int index = 0;
-  for (QMenu* menu : {f.fileMenu, f.commMenu, f.editMenu, f.viewMenu, f.toolsMenu, f.helpMenu}) {
+  for (QMenu* menu : {Controls(f).fileMenu, Controls(f).commMenu, Controls(f).editMenu,
+                      Controls(f).viewMenu, Controls(f).toolsMenu, Controls(f).helpMenu}) {
     menu->popup(f.mapToGlobal(QPoint(0, 0)));
     const std::string name = "menu_" + std::to_string(++index);
     save(menu, name.c_str());
     menu->hide();
   }
-  f.m_commonModeClick();
+  Controls(f).showReceivePaneAction->trigger();
 
   app::TAboutBox about(&f);
   about.show();
@@ -230,4 +238,4 @@ TEST_F(WindowLayoutTest, Screenshots) {
 }
 
 }  // namespace
-}  // namespace kestra::terminal::testing
+}  // namespace kestra::ui::terminal::testing

@@ -2,7 +2,7 @@
 // every write and answers from a script: its window, what each button sends,
 // how it words every outcome and under which caption, the copy count's
 // up-down control and the key filter of its two number edits.
-#include "ui/devicetest/test_device.h"
+#include "ui/devicetest/service_window.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@
 #include "ui/common/gui_exchange.h"
 #include "ui/common/text_boundary.h"
 #include "ui/devicetest/up_down_control.h"
+#include "ui/support/layout_checks.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/terminal_fixture.h"
-#include "ui/support/layout_checks.h"
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 namespace {
 
 using ui::testing::PromptCall;
@@ -78,7 +78,7 @@ class TestDeviceTest : public ::testing::Test {
   }
 
   ui::testing::ScriptedPrompter prompter;
-  terminal::testing::RecordingLink fakeLink;
+  ui::terminal::testing::RecordingLink fakeLink;
   std::unique_ptr<TTestDevice> dialog;
 };
 
@@ -437,4 +437,4 @@ TEST_F(TestDeviceTest, Screenshots) {
 }
 
 }  // namespace
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

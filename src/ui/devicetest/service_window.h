@@ -22,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 
 class UpDownControl;
 
@@ -78,4 +78,4 @@ class TTestDevice : public QDialog {
   protocol::DeviceAuthSettings auth_;
 };
 
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest

@@ -1,4 +1,4 @@
-#include "ui/devicetest/test_device.h"
+#include "ui/devicetest/service_window.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -17,7 +17,7 @@
 #include "ui/devicetest/devicetest_texts.h"
 #include "ui/devicetest/up_down_control.h"
 
-namespace kestra::devicetest {
+namespace kestra::ui::devicetest {
 namespace {
 
 constexpr int kClientWidth = 333;
@@ -221,4 +221,4 @@ void TTestDevice::QueryFirmVerisonClick() {
            [this](const QString& text) { firmwareEdit->setText(text); });
 }
 
-}  // namespace kestra::devicetest
+}  // namespace kestra::ui::devicetest
