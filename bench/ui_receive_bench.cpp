@@ -27,8 +27,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "link/link.h"
 #include "link/link_io.h"
-#include "link/link_state.h"
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
@@ -58,8 +58,8 @@ struct DrainCounter {
   std::atomic<std::uint64_t> total{0};
   std::atomic<bool> allShown{false};
 
-  link::LinkIo Io() {
-    link::LinkIo io = link::RealLinkIo();
+  link::LinkIo Io(link::Link& printerLink) {
+    link::LinkIo io = link::RealLinkIo(printerLink);
     io.read = [this, read = io.read] {
       link::ReadResult result = read();
       this->read += result.text.size();
@@ -88,16 +88,17 @@ void StreamIntoThePane(benchmark::State& state) {
   std::vector<double> lateMs;
   for (auto _ : state) {
     sim::VirtualPrinter printer;
-    link::ResetLinkState();
+    link::Link printerLink;
     link::ResetWorkerFlags();
-    if (!printer.Running() || !link::OpenSerial(printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
+    if (!printer.Running() ||
+        !link::OpenSerial(printerLink, printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
       return state.SkipWithError("no virtual printer");
     }
-    link::LinkState().PortOpen = true;
+    printerLink.SetOpen(true);
     DrainCounter counter;
     counter.total = total;
     {
-      terminal::TMainForm form(counter.Io());
+      terminal::TMainForm form(counter.Io(printerLink));
       form.show();
       form.receiveHexViewCheck->setChecked(hexView);
       form.m_commonModeClick();  // shows the pane and starts its worker
@@ -126,7 +127,6 @@ void StreamIntoThePane(benchmark::State& state) {
       if (!counter.allShown.load()) state.SkipWithError("the stream did not arrive in time");
       form.m_commonModeClick();  // hides the pane; its worker ends
     }
-    link::ResetLinkState();
   }
   const double drained = static_cast<double>(total) / seconds;
   state.counters["drained_MBps"] = drained / 1e6;

@@ -24,7 +24,9 @@ void ConnectAppDialogs(terminal::TMainForm& mainForm) {
   mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
     ui::config::ShowLegacyDeviceConfiguration(mainForm);
   };
-  mainForm.Dialogs.fileDownload = [&mainForm] { download::ShowFileDownload(&mainForm); };
+  mainForm.Dialogs.fileDownload = [&mainForm] {
+    download::ShowFileDownload(&mainForm, mainForm.LinkInUse());
+  };
   mainForm.Dialogs.deviceTest = [&mainForm] { devicetest::ShowDeviceTest(mainForm); };
 }
 

@@ -43,7 +43,7 @@ void ApplyToMainForm(terminal::TMainForm& mainForm, const MainWindowUpdate& upda
 }
 
 void ShowPortSettings(terminal::TMainForm& mainForm) {
-  TSetPort dialog(&mainForm);
+  TSetPort dialog(mainForm.PrinterLink(), &mainForm);
   QObject::connect(
       &dialog, &TSetPort::mainWindowUpdate, &mainForm,
       [&mainForm](const MainWindowUpdate& update) { ApplyToMainForm(mainForm, update); });

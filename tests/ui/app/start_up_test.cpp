@@ -27,17 +27,17 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
       {"1", qsizetype{1} << 20}, {"0", kDefault},           {"-3", kDefault},
       {"5000", kDefault},        {"lots", kDefault},        {"", kDefault},
   };
-  link::ResetLinkState();
+  link::Link printerLink;
   for (const Case& c : cases) {
-    terminal::TMainForm mainForm(link::RealLinkIo());
+    terminal::TMainForm mainForm(link::RealLinkIo(printerLink));
     ApplyReceivePaneLimit(mainForm, c.setting);
     EXPECT_EQ(mainForm.ReceivePaneLimit(), c.limit) << (c.setting ? c.setting : "(unset)");
   }
 }
 
 TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
-  link::ResetLinkState();
-  terminal::TMainForm mainForm(link::RealLinkIo());
+  link::Link printerLink;
+  terminal::TMainForm mainForm(link::RealLinkIo(printerLink));
   ConnectAppDialogs(mainForm);
   mainForm.show();
 

@@ -22,8 +22,8 @@ const QString kNotOpen = QString::fromUtf8(texts::kPortNotOpen);
 class TerminalActionsTest : public TerminalTest {
  protected:
   void OpenSerialLink() {
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    LinkState().PortKind = link::kPortSerial;
+    LinkState().PortOpen = true;
   }
   bool SendFinished() {
     return WaitFor([&] { return !form->Workers().SendRunning() && form->sendTool->isEnabled(); });
@@ -201,7 +201,7 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
   TMainForm& f = MakeForm();
   OpenSerialLink();
   for (const Case& c : cases) {
-    link::LinkState().VerifyOnOpen = c.verified;
+    LinkState().VerifyOnOpen = c.verified;
     fakeLink.AnswerWrite("\x02v", c.reply);
     fakeLink.QueueReply("pending");  // what the drain takes first
     std::string chosen;
@@ -252,16 +252,16 @@ TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
 TEST_F(TerminalActionsTest, PortDialogLeavingAnApiModeUsbLinkHidesThePane) {
   TMainForm& f = MakeForm();
   f.m_commonModeClick();
-  f.Dialogs.portSettings = [] {
-    link::LinkState().PortKind = link::kPortUsbApi;
-    link::LinkState().PortOpen = true;
+  f.Dialogs.portSettings = [this] {
+    PrinterLink().SetKind(link::kPortUsbApi);
+    PrinterLink().SetOpen(true);
   };
   f.portSettingsTool->trigger();
   EXPECT_FALSE(f.receivePanel->isVisible());
   EXPECT_FALSE(f.showReceivePaneAction->isChecked());
   EXPECT_TRUE(f.showReceivePaneTool->isVisible());
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = false;
+  LinkState().PortKind = link::kPortSerial;
+  LinkState().PortOpen = false;
 }
 
 TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {

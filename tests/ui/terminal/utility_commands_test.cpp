@@ -96,8 +96,8 @@ class UtilityCommandsTest : public TerminalTest {
  protected:
   void OpenFakeLink() {
     MakeForm();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    LinkState().PortKind = link::kPortSerial;
+    LinkState().PortOpen = true;
   }
   void ShowReceivePane() {
     form->BT_rwModeClick();
@@ -115,7 +115,7 @@ class NoLink : public UtilityCommandsTest, public ::testing::WithParamInterface<
 
 TEST_P(NoLink, ReportsThePortClosedUnderTheActionsCaptionAndSendsNothing) {
   MakeForm();
-  link::LinkState().WriteTimeoutMs = 777;
+  PrinterLink().PutLimitInForce(777);
   GetParam().command.trigger(*form);
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::Message);
@@ -123,7 +123,7 @@ TEST_P(NoLink, ReportsThePortClosedUnderTheActionsCaptionAndSendsNothing) {
   EXPECT_EQ(prompter.Calls()[0].text, kPortNotOpen);
   EXPECT_TRUE(fakeLink.Writes().empty());
   // The limit set before the link check stays set; reset sets it only after.
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, GetParam().limitAfter);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, GetParam().limitAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, NoLink,
@@ -157,7 +157,7 @@ TEST_P(WriteFails, ShowsTheActionsOwnWordingAndReceivingGoesOn) {
   EXPECT_EQ(prompter.Texts(), c.texts);
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_TRUE(Receiving());
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(LinkState().PortOpen);
   EXPECT_TRUE(form->resetButton->isEnabled());
   EXPECT_FALSE(downloadOpened);
   EXPECT_TRUE(fakeLink.Writes().empty());
@@ -250,7 +250,7 @@ TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
   EXPECT_EQ(prompter.Calls()[1].kind, PromptKind::Message);
   EXPECT_EQ(writesAtBox, (std::vector<std::size_t>{0, 0}));
   EXPECT_EQ(fakeLink.Writes(), std::vector<std::string>{"\x02Q"});
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 3000u);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, 3000u);
 }
 
 TEST_F(UtilityCommandsTest, UpgradeCancelledSendsNothingAndOpensNoDialog) {
@@ -277,7 +277,7 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
   form->upgradeAction->trigger();
   EXPECT_EQ(writtenBeforeDialog, std::vector<std::string>{kUpgradeCmd});
   EXPECT_FALSE(receivingDuringDialog);
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 8000u);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, 8000u);
   EXPECT_TRUE(Receiving());
   EXPECT_EQ(prompter.Calls().size(), 1u);
 }
@@ -322,7 +322,7 @@ TEST_P(CommandBytesAtThePrinter, AreTheCataloguesOnly) {
   EXPECT_EQ(static_cast<int>(prompter.Calls().size()), c.boxes);
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_EQ(downloadOpened, c.command.name == std::string("Upgrade"));
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(LinkState().PortOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandBytesAtThePrinter,
@@ -381,9 +381,9 @@ TEST_F(UtilityPrinterTest, ResetOverSerialShowsNothingAndTheLinkStaysUsable) {
   form->resetButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(LinkState().PortOpen);
   EXPECT_TRUE(form->resetButton->isEnabled());
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 2000u);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, 2000u);
 
   AskUntilAnswered(kVersion);
   ASSERT_EQ(prompter.Calls().size(), 1u);
@@ -397,10 +397,10 @@ class UsbReset : public UtilityCommandsTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     UtilityCommandsTest::SetUp();
-    link::LinkBackends backends = link::Backends();
+    link::LinkBackends backends = PrinterLink().Backends();
     fakes.InstallInto(backends);
     backends.clock = &link::SystemClock();
-    link::SetLinkBackends(backends);
+    UseLinkBackends(backends);
   }
 
   test::FakeLinkBackends fakes;
@@ -410,15 +410,15 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   const int kind = GetParam();
   if (kind == link::kPortUsbApi) {
     fakes.usbApi.AddDevice(0);
-    ASSERT_TRUE(link::OpenApiModeEntry("QZUSB-1"));
+    ASSERT_TRUE(link::OpenApiModeEntry(PrinterLink(), "QZUSB-1"));
   } else {
     fakes.usbPrinter.printerCount = 1;
-    ASSERT_TRUE(link::OpenPrinterClassEntry(0));
+    ASSERT_TRUE(link::OpenPrinterClassEntry(PrinterLink(), 0));
   }
-  form = std::make_unique<TMainForm>(link::RealLinkIo());
+  form = std::make_unique<TMainForm>(RealIo());
   form->show();
-  link::LinkState().PortKind = kind;
-  link::LinkState().PortOpen = true;
+  LinkState().PortKind = kind;
+  LinkState().PortOpen = true;
   fakes.usbApi.ClearCalls();
   fakes.usbPrinter.ClearCalls();
   // The printer is told only after the link was closed and 2 s have passed
@@ -453,9 +453,9 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   EXPECT_GE(msAtBox, 2000);
   EXPECT_TRUE(closedAtBox);
   EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("端口名称:"));
-  EXPECT_FALSE(link::LinkState().PortOpen);
-  EXPECT_EQ(link::LinkState().PortKind, link::kPortSerial);
-  EXPECT_EQ(link::LinkState().UsbHandle, -1);
+  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_EQ(LinkState().PortKind, link::kPortSerial);
+  EXPECT_EQ(LinkState().UsbHandle, -1);
   EXPECT_TRUE(form->resetButton->isEnabled());
 
   for (const Command& command : kEveryMenuItem) {
