@@ -81,7 +81,7 @@ class LegacyDialogOnLink : public LegacyDialogTest,
                            public ::testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(LegacyDialogOnLink, ReadingThePrinterIsOfferedOnSerialLinksOnly) {
-  LinkState().PortKind = GetParam();
+  PrinterLink().SetKind(GetParam());
   LinkState().LinkName = "USB001";
   TEepRomType3& form = Show();
   EXPECT_EQ(Buttons(), "0010");
@@ -157,7 +157,7 @@ TEST_F(LegacyDialogTest, F1OpensNoHelp) {
 
 TEST_F(LegacyDialogTest, WithoutAnOpenPortNeitherReadRuns) {
   Show();
-  LinkState().PortOpen = false;
+  PrinterLink().SetOpen(false);
   dialog->btnReadPrintClick();
   dialog->btnReadFileClick();
   EXPECT_THAT(prompter.Texts(),
@@ -348,7 +348,7 @@ TEST_F(LegacyDialogTest, AWordLongerThanFourDigitsFromAFileIsSentByItsNumber) {
 }
 
 TEST_F(LegacyDialogTest, ShowFailWordsEachKindAndEnablesItsButton) {
-  LinkState().PortKind = link::kPortParallel;
+  PrinterLink().SetKind(link::kPortParallel);
   Show();
   ASSERT_EQ(Buttons(), "0010");
   dialog->ShowFail(1);

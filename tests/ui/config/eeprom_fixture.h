@@ -61,8 +61,8 @@ class ConfigDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMemory();
-    LinkState().PortKind = link::kPortSerial;
-    LinkState().PortOpen = true;
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
     LinkState().SerialPortName = "/dev/ttyS0";
     ASSERT_TRUE(folder.isValid());
   }
@@ -72,6 +72,7 @@ class ConfigDialogTest : public ::testing::Test {
   }
   void ResetMemory() { ResetMapMemory(); }
   // The scripted printer's link, which the dialog is handed with its channel.
+  link::Link& PrinterLink() { return printer.printerLink; }
   link::LinkStateRecord& LinkState() { return printer.printerLink.Record(); }
   // The words the dialog's map keeps from one opening to the next.
   virtual void ResetMapMemory() = 0;

@@ -223,7 +223,7 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
     portDialog.show();
     QTest::mouseClick(portDialog.okButton, Qt::LeftButton);
   }
-  ASSERT_TRUE(LinkState().PortOpen) << prompter.Texts().join('|').toStdString();
+  ASSERT_TRUE(PrinterLink().IsOpen()) << prompter.Texts().join('|').toStdString();
 
   QString auth, firmware;
   WithDialogUp([this] { form->deviceTestAction->trigger(); },

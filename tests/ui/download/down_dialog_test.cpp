@@ -116,8 +116,8 @@ class DownDialogTest : public ::testing::Test, protected test::OwnLink {
   TDownDialog& Show() { return Show(recording.Io(PrinterLink(), &fakes.clock)); }
 
   void OpenLink(int kind) {
-    LinkState().PortKind = kind;
-    LinkState().PortOpen = true;
+    PrinterLink().SetKind(kind);
+    PrinterLink().SetOpen(true);
     if (kind == link::kPortUsbApi) {
       fakes.usbApi.AddDevice(0);
       LinkState().UsbHandle = fakes.usbApi.OpenDeviceX(0);
@@ -205,7 +205,7 @@ TEST_F(DownDialogTest, BrowsingShowsTheChosenPathAndCancellingChangesNothing) {
 
 TEST_F(DownDialogTest, WithoutALinkItSaysSoWithTheInformationIconAndSendsNothing) {
   OpenLink(link::kPortUsbApi);
-  LinkState().PortOpen = false;
+  PrinterLink().SetOpen(false);
   Show();
   Download(WriteFile(Pattern(500)));
   const PromptCall box = OnlyMessage();
@@ -243,7 +243,7 @@ TEST_F(DownDialogTest, AFileRemovedAfterItWasChosenIsNamedWithTheReasonAndNothin
   EXPECT_EQ(box.icon, PromptIcon::Warning);
   EXPECT_EQ(recording.Calls(), 0);
   EXPECT_TRUE(d.BtDownLoad->isEnabled());
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
 }
 
 TEST_F(DownDialogTest, AFailedWriteEndsWithTheBarBackAtZeroAndTheLinkOpen) {
@@ -263,7 +263,7 @@ TEST_F(DownDialogTest, AFailedWriteEndsWithTheBarBackAtZeroAndTheLinkOpen) {
   EXPECT_EQ(bars.end()[-2], 39);  // where the failed block was
   EXPECT_TRUE(d.BtDownLoad->isEnabled());
   EXPECT_EQ(d.EtDownFile->text().isEmpty(), false);
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_NE(LinkState().UsbHandle, -1);
 }
 
@@ -298,9 +298,9 @@ TEST_F(DownDialogTest, AUsbDownloadClosesTheLinkAndAsksToReconnect) {
     const PromptCall box = OnlyMessage();
     EXPECT_EQ(box.text, "下载完毕!请重新连接打印机!");
     EXPECT_EQ(box.icon, PromptIcon::Information);
-    EXPECT_FALSE(LinkState().PortOpen);
+    EXPECT_FALSE(PrinterLink().IsOpen());
     EXPECT_EQ(LinkState().UsbHandle, -1);
-    EXPECT_EQ(LinkState().PortKind, kind);
+    EXPECT_EQ(PrinterLink().Kind(), kind);
     // The bar as the transfer set it, then back to 0 once the box was read.
     ASSERT_GE(bars.size(), 3u);
     EXPECT_EQ(bars.end()[-2], 100);
@@ -323,7 +323,7 @@ TEST_F(DownDialogTest, AParallelDownloadLeavesTheLinkOpen) {
   EXPECT_EQ(box.text, "下载完毕!请执行其他操作!");
   EXPECT_EQ(box.icon, PromptIcon::None);
   EXPECT_TRUE(recording.Written() == bytes);
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_EQ(d.ProcessBar->value(), 0);
 }
 
@@ -393,8 +393,8 @@ TEST_F(DownDialogTest, ASerialDownloadArrivesAtTheVirtualPrinterByteForByte) {
   UseLinkBackends(link::InstalledLinkBackends());  // the real backends
   ASSERT_TRUE(link::OpenSerial(PrinterLink(), printer.DevicePath(), 115200, 8, 1, kFlowNone, 0))
       << PrinterLink().LastSerialError();
-  LinkState().PortKind = link::kPortSerial;
-  LinkState().PortOpen = true;
+  PrinterLink().SetKind(link::kPortSerial);
+  PrinterLink().SetOpen(true);
   // Bytes that are no printer command: no STX or SOH, so nothing is answered.
   std::string bytes = Pattern(20000);
   for (char& c : bytes) {
@@ -405,8 +405,8 @@ TEST_F(DownDialogTest, ASerialDownloadArrivesAtTheVirtualPrinterByteForByte) {
   EXPECT_EQ(OnlyMessage().text, "下载完毕!请执行其他操作!");
   ASSERT_TRUE(printer.WaitForReceived(bytes.size(), std::chrono::seconds(20)));
   EXPECT_TRUE(printer.Received() == bytes) << "the printer received other bytes";
-  EXPECT_TRUE(LinkState().PortOpen);
-  EXPECT_EQ(LinkState().WriteTimeoutMs, 50000u);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_EQ(PrinterLink().LimitInForce(), 50000u);
   EXPECT_EQ(d.ProcessBar->value(), 0);
 }
 

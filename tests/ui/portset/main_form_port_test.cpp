@@ -77,7 +77,7 @@ class MainFormPortTest : public ::testing::Test, protected test::OwnLink {
 
 TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
   OpenPortSettings([](TSetPort&) {});
-  ASSERT_TRUE(LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： COM1");
   // (hideReceivePaneTool is enabled too, but hidden with the pane, and a hidden action reads
   // disabled.)
@@ -98,7 +98,7 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
     QTest::mouseClick(dialog.parallelRadio, Qt::LeftButton, Qt::NoModifier,
                       QPoint(6, dialog.parallelRadio->height() / 2));
   });
-  EXPECT_EQ(LinkState().PortKind, link::kPortParallel);
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： LPT1");
   EXPECT_FALSE(link::ReceivePaneShown) << "the receive pane was hidden";
   EXPECT_FALSE(form_.showReceivePaneAction->isChecked());
@@ -120,7 +120,7 @@ TEST_F(MainFormPortTest, FailedLinkTestDisablesTheReceiveSwitch) {
 
   printer_.SetSilent(true);
   OpenPortSettings([](TSetPort&) {});
-  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： ");
   EXPECT_FALSE(form_.showReceivePaneTool->isEnabled());
   ASSERT_EQ(prompter_.Texts(), QStringList({"端口没有打开"}));

@@ -224,12 +224,11 @@ TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(DialogOpen());
   ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_FALSE(LinkState().VerifyOnOpen);
   EXPECT_EQ(printer_.Received(), "");
 
   // The link carries data from then on.
-  PrinterLink().PutLimitInForce(2000);
   ASSERT_TRUE(link::WriteData(PrinterLink(), "\x02v", 2, 2000));
   EXPECT_TRUE(printer_.WaitForReceived(2, kPrinterWait));
 }
@@ -255,7 +254,7 @@ TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
   ExpectOneUpdate("端口名称： ", LinkControls::kOpenFailed);
   EXPECT_TRUE(DialogOpen());
   EXPECT_TRUE(dialog.okButton->isEnabled());
-  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
   EXPECT_FALSE(LinkState().ComHandle.load()) << "the link test closed the port";
   EXPECT_EQ(LinkState().LastBaudIndex, 7);
   EXPECT_TRUE(LinkState().VerifyOnOpen);
@@ -294,13 +293,13 @@ TEST_F(SetPortTest, PortNamesFollowTheComRule) {
       EXPECT_TRUE(Messages().empty());
       ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kSerialOrUsbOpened);
       EXPECT_FALSE(DialogOpen());
-      EXPECT_TRUE(LinkState().PortOpen);
+      EXPECT_TRUE(PrinterLink().IsOpen());
     } else {
       ExpectOneMessage("端口设置", "输入端口错误,请输入正确的端口名称", PromptIcon::None);
       EXPECT_TRUE(updates_.empty());
       EXPECT_TRUE(DialogOpen());
       EXPECT_TRUE(dialog_->okButton->isEnabled());
-      EXPECT_FALSE(LinkState().PortOpen);
+      EXPECT_FALSE(PrinterLink().IsOpen());
     }
   }
 }
@@ -308,7 +307,7 @@ TEST_F(SetPortTest, PortNamesFollowTheComRule) {
 TEST_F(SetPortTest, PortThatCannotBeOpenedSaysSoWithoutTheBlank) {
   OpenMissingCom5();
   EXPECT_TRUE(DialogOpen());
-  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
 }
 
 // A serial backend whose every open the system refuses, the way the real one
@@ -389,13 +388,12 @@ TEST_F(SetPortTest, ParallelLinksShowTheirNamesAndCannotRead) {
     EXPECT_TRUE(Messages().empty());
     ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kParallelOpened);
     EXPECT_FALSE(DialogOpen());
-    EXPECT_EQ(LinkState().PortKind, link::kPortParallel);
+    EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
     EXPECT_EQ(LinkState().LptBase, c.base);
-    EXPECT_TRUE(LinkState().PortOpen);
+    EXPECT_TRUE(PrinterLink().IsOpen());
   }
   // The link writes through the port registers.
   fakes_.portIo.Set(0x279, kestra::test::kStatusReady);
-  PrinterLink().PutLimitInForce(1000);
   ASSERT_TRUE(link::WriteData(PrinterLink(), "A", 1, 1000));
   EXPECT_THAT(fakes_.portIo.WritesTo(0x278), ElementsAre('A'));
 }
@@ -434,7 +432,7 @@ TEST_F(SetPortTest, ApiModeDeviceThatDoesNotOpenIsReportedInEnglish) {
   ExpectOneMessage("PortSet", "Can't open the USB port!", PromptIcon::Information);
   ExpectOneUpdate("Port Name: ", LinkControls::kUnchanged);
   EXPECT_TRUE(DialogOpen());
-  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
 }
 
 TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
@@ -456,7 +454,7 @@ TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
               ElementsAre("CloseQzUSBPrinter",
                           "OpenQzUSBPrinter 1 = " + std::to_string(LinkState().UsbHandle),
                           "SetPortTimeout 45000 100"));
-  EXPECT_EQ(LinkState().PortKind, link::kPortUsbPrinter);
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortUsbPrinter);
   EXPECT_EQ(LinkState().LinkName, "1");
 }
 
@@ -469,7 +467,7 @@ TEST_F(SetPortTest, PrinterClassPrinterThatDoesNotOpen) {
   ExpectOneMessage("端口设置", "USB接口没有打开!", PromptIcon::Information);
   ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
   EXPECT_TRUE(DialogOpen());
-  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
 }
 
 TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
@@ -477,7 +475,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   Show();
   Click(dialog_->usbApiRadio);
   PressOk();
-  ASSERT_TRUE(LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
   ASSERT_EQ(fakes_.usbApi.OpenHandleCount(), 1u);
 
   // Each way out without a new choice reopens it.
@@ -494,7 +492,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
     leave(dialog);
     EXPECT_FALSE(DialogOpen());
     EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 1u) << "leaving reopened it";
-    EXPECT_TRUE(LinkState().PortOpen);
+    EXPECT_TRUE(PrinterLink().IsOpen());
     ExpectOneUpdate("端口名称： QZUSB-4", LinkControls::kSerialOrUsbOpened);
   }
 
@@ -503,7 +501,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   Click(dialog.parallelRadio);
   PressOk();
   EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u);
-  EXPECT_EQ(LinkState().PortKind, link::kPortParallel);
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
 }
 
 TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
@@ -520,7 +518,7 @@ TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
   EXPECT_EQ(again.usbNameList->currentText(), "QZUSB-1") << "listing selects the first device";
   Click(again.cancelButton);
   EXPECT_FALSE(DialogOpen());
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_EQ(LinkState().UsbDeviceName, "QZUSB-5");
   ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
 }
@@ -528,13 +526,13 @@ TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
 TEST_F(SetPortTest, CancelWithoutAUsbLinkChangesNothing) {
   Show();
   PressOk();
-  ASSERT_TRUE(LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
   printer_.ClearReceived();
   TSetPort& dialog = Show();
   Click(dialog.cancelButton);
   EXPECT_FALSE(DialogOpen());
   EXPECT_TRUE(updates_.empty());
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_TRUE(LinkState().ComHandle.load()) << "the serial link stays open";
 }
 
@@ -548,7 +546,7 @@ TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
   first.lptNameList->setCurrentIndex(1);
   Click(first.linkTestCheck);
   PressOk();
-  ASSERT_TRUE(LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
 
   TSetPort& again = Show();
   EXPECT_EQ(again.portNameList->currentText(), "COM1");
@@ -576,7 +574,7 @@ TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
   Show();
   Click(dialog_->usbPrinterRadio);
   PressOk();
-  ASSERT_EQ(LinkState().PortKind, link::kPortUsbPrinter);
+  ASSERT_EQ(PrinterLink().Kind(), link::kPortUsbPrinter);
 
   fakes_.usbPrinter.printerCount = 0;
   TSetPort& dialog = Show();

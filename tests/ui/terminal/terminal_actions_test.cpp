@@ -22,8 +22,8 @@ const QString kNotOpen = QString::fromUtf8(texts::kPortNotOpen);
 class TerminalActionsTest : public TerminalTest {
  protected:
   void OpenSerialLink() {
-    LinkState().PortKind = link::kPortSerial;
-    LinkState().PortOpen = true;
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
   }
   bool SendFinished() {
     return WaitFor([&] { return !form->Workers().SendRunning() && form->sendTool->isEnabled(); });
@@ -260,8 +260,8 @@ TEST_F(TerminalActionsTest, PortDialogLeavingAnApiModeUsbLinkHidesThePane) {
   EXPECT_FALSE(f.receivePanel->isVisible());
   EXPECT_FALSE(f.showReceivePaneAction->isChecked());
   EXPECT_TRUE(f.showReceivePaneTool->isVisible());
-  LinkState().PortKind = link::kPortSerial;
-  LinkState().PortOpen = false;
+  PrinterLink().SetKind(link::kPortSerial);
+  PrinterLink().SetOpen(false);
 }
 
 TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {

@@ -96,8 +96,8 @@ class UtilityCommandsTest : public TerminalTest {
  protected:
   void OpenFakeLink() {
     MakeForm();
-    LinkState().PortKind = link::kPortSerial;
-    LinkState().PortOpen = true;
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
   }
   void ShowReceivePane() {
     form->BT_rwModeClick();
@@ -123,7 +123,7 @@ TEST_P(NoLink, ReportsThePortClosedUnderTheActionsCaptionAndSendsNothing) {
   EXPECT_EQ(prompter.Calls()[0].text, kPortNotOpen);
   EXPECT_TRUE(fakeLink.Writes().empty());
   // The limit set before the link check stays set; reset sets it only after.
-  EXPECT_EQ(LinkState().WriteTimeoutMs, GetParam().limitAfter);
+  EXPECT_EQ(PrinterLink().LimitInForce(), GetParam().limitAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, NoLink,
@@ -157,7 +157,7 @@ TEST_P(WriteFails, ShowsTheActionsOwnWordingAndReceivingGoesOn) {
   EXPECT_EQ(prompter.Texts(), c.texts);
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_TRUE(Receiving());
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_TRUE(form->resetButton->isEnabled());
   EXPECT_FALSE(downloadOpened);
   EXPECT_TRUE(fakeLink.Writes().empty());
@@ -250,7 +250,7 @@ TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
   EXPECT_EQ(prompter.Calls()[1].kind, PromptKind::Message);
   EXPECT_EQ(writesAtBox, (std::vector<std::size_t>{0, 0}));
   EXPECT_EQ(fakeLink.Writes(), std::vector<std::string>{"\x02Q"});
-  EXPECT_EQ(LinkState().WriteTimeoutMs, 3000u);
+  EXPECT_EQ(PrinterLink().LimitInForce(), 3000u);
 }
 
 TEST_F(UtilityCommandsTest, UpgradeCancelledSendsNothingAndOpensNoDialog) {
@@ -277,7 +277,7 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
   form->upgradeAction->trigger();
   EXPECT_EQ(writtenBeforeDialog, std::vector<std::string>{kUpgradeCmd});
   EXPECT_FALSE(receivingDuringDialog);
-  EXPECT_EQ(LinkState().WriteTimeoutMs, 8000u);
+  EXPECT_EQ(PrinterLink().LimitInForce(), 8000u);
   EXPECT_TRUE(Receiving());
   EXPECT_EQ(prompter.Calls().size(), 1u);
 }
@@ -322,7 +322,7 @@ TEST_P(CommandBytesAtThePrinter, AreTheCataloguesOnly) {
   EXPECT_EQ(static_cast<int>(prompter.Calls().size()), c.boxes);
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_EQ(downloadOpened, c.command.name == std::string("Upgrade"));
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandBytesAtThePrinter,
@@ -381,9 +381,9 @@ TEST_F(UtilityPrinterTest, ResetOverSerialShowsNothingAndTheLinkStaysUsable) {
   form->resetButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
-  EXPECT_TRUE(LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_TRUE(form->resetButton->isEnabled());
-  EXPECT_EQ(LinkState().WriteTimeoutMs, 2000u);
+  EXPECT_EQ(PrinterLink().LimitInForce(), 2000u);
 
   AskUntilAnswered(kVersion);
   ASSERT_EQ(prompter.Calls().size(), 1u);
@@ -417,8 +417,8 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   }
   form = std::make_unique<TMainForm>(RealIo());
   form->show();
-  LinkState().PortKind = kind;
-  LinkState().PortOpen = true;
+  PrinterLink().SetKind(kind);
+  PrinterLink().SetOpen(true);
   fakes.usbApi.ClearCalls();
   fakes.usbPrinter.ClearCalls();
   // The printer is told only after the link was closed and 2 s have passed
@@ -453,8 +453,8 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   EXPECT_GE(msAtBox, 2000);
   EXPECT_TRUE(closedAtBox);
   EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("端口名称:"));
-  EXPECT_FALSE(LinkState().PortOpen);
-  EXPECT_EQ(LinkState().PortKind, link::kPortSerial);
+  EXPECT_FALSE(PrinterLink().IsOpen());
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortSerial);
   EXPECT_EQ(LinkState().UsbHandle, -1);
   EXPECT_TRUE(form->resetButton->isEnabled());
 
