@@ -118,7 +118,8 @@ double ProcessCpuMs() {
 
 void DownloadMegabyte(benchmark::State& state, bool logged) {
   sim::VirtualPrinter printer;
-  if (!printer.Running() || !bench::OpenSerialTo(printer)) {
+  link::Link printerLink;
+  if (!printer.Running() || !bench::OpenSerialTo(printerLink, printer)) {
     return state.SkipWithError("no printer");
   }
   const fs::path file = Scratch("download.bin");
@@ -132,7 +133,7 @@ void DownloadMegabyte(benchmark::State& state, bool logged) {
   std::unique_ptr<link::ScopedTransferLog> inForce;
   if (logged) inForce = std::make_unique<link::ScopedTransferLog>(&log);
   protocol::ProtocolLog::SetThreadPortName(printer.DevicePath());
-  const link::LinkIo io = link::RealLinkIo();
+  const link::LinkIo io = link::RealLinkIo(printerLink);
   // The writer thread's work shows only in the process's CPU time, not in
   // the benchmark's (this thread's): both are reported.
   double processCpuMs = 0;
@@ -157,7 +158,6 @@ void DownloadMegabyte(benchmark::State& state, bool logged) {
   inForce.reset();
   fs::remove(file);
   fs::remove(logPath);
-  link::ResetLinkState();
 }
 
 void BM_SerialDownload1MiBWithoutLog(benchmark::State& state) {

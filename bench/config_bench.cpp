@@ -19,7 +19,7 @@
 #include "config/config_sequences.h"
 #include "config/full_register_map.h"
 #include "link/clock.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "protocol/commands.h"
@@ -50,6 +50,7 @@ void SetRatios(benchmark::State& state, double seconds, double lineSeconds) {
 
 struct Bench {
   sim::VirtualPrinter printer;
+  link::Link printerLink;
   link::ReceivePane pane;
   config::Settings settings = config::RegisterEngine::InitialSettings(config::FullRegisterMap());
   config::PreservedWords preserved;
@@ -57,20 +58,19 @@ struct Bench {
   config::RegisterEngine engine{config::FullRegisterMap(), settings, preserved, listed};
 
   Bench() {
-    link::ResetLinkState();
-    if (!printer.Running() || !link::OpenSerial(printer.DevicePath(), 115200, 8, 1, 2, 0)) {
+    if (!printer.Running() ||
+        !link::OpenSerial(printerLink, printer.DevicePath(), 115200, 8, 1, 2, 0)) {
       std::abort();
     }
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    printerLink.SetKind(link::kPortSerial);
+    printerLink.SetOpen(true);
     pane.hexViewChecked = [] { return false; };
     pane.insert = [](const std::string&) {};
   }
-  ~Bench() { link::ResetLinkState(); }
 
   protocol::ExchangeChannel Channel(bool skipSettle) {
     protocol::ExchangeChannel channel;
-    channel.io = link::RealLinkIo();
+    channel.io = link::RealLinkIo(printerLink);
     channel.io.clock = &link::SystemClock();
     channel.flushReceived = [this, io = channel.io] { link::FlushReceived(io, pane); };
     const std::uint32_t settle = config::FullRegisterMap().updateFrame.settleWaitMs;

@@ -82,30 +82,32 @@ void Settle(sim::VirtualPrinter& printer, std::size_t bytes) {
 
 void BM_SerialBareWriteDataPerByte(benchmark::State& state) {
   sim::VirtualPrinter printer;
-  if (!printer.Running() || !bench::OpenSerialTo(printer)) {
+  link::Link printerLink;
+  if (!printer.Running() || !bench::OpenSerialTo(printerLink, printer)) {
     return state.SkipWithError("no printer");
   }
   const std::string bytes = Pattern(kSerialBytes);
   for (auto _ : state) {
     for (const char& byte : bytes) {
-      if (!link::WriteData(&byte, 1)) return state.SkipWithError("WriteData failed");
+      if (!link::WriteData(printerLink, &byte, 1, link::kDownloadWriteTimeoutMs))
+        return state.SkipWithError("WriteData failed");
     }
     state.PauseTiming();
     Settle(printer, bytes.size());
     state.ResumeTiming();
   }
   ReportPerByte(state, kSerialBytes);
-  link::ResetLinkState();
 }
 BENCHMARK(BM_SerialBareWriteDataPerByte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SerialDownload1MiB(benchmark::State& state) {
   sim::VirtualPrinter printer;
-  if (!printer.Running() || !bench::OpenSerialTo(printer)) {
+  link::Link printerLink;
+  if (!printer.Running() || !bench::OpenSerialTo(printerLink, printer)) {
     return state.SkipWithError("no printer");
   }
   const ScratchFile file(kSerialBytes);
-  const link::LinkIo io = link::RealLinkIo();
+  const link::LinkIo io = link::RealLinkIo(printerLink);
   std::uint64_t sentSeen = 0;
   link::DownloadObserver observer;
   observer.setBar = [](int position) { benchmark::DoNotOptimize(position); };
@@ -121,7 +123,6 @@ void BM_SerialDownload1MiB(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sentSeen);
   ReportPerByte(state, kSerialBytes);
-  link::ResetLinkState();
 }
 BENCHMARK(BM_SerialDownload1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -192,14 +193,14 @@ BENCHMARK(BM_PrinterClassBareBlockWrites)->Unit(benchmark::kMillisecond)->UseRea
 
 void BM_PrinterClassDownload16MiB(benchmark::State& state) {
   DrainedNode node;
+  link::Link printerLink;
   const ScratchFile file(kBlockBytes);
-  const link::LinkIo io = link::RealLinkIo();
+  const link::LinkIo io = link::RealLinkIo(printerLink);
   link::DownloadObserver observer;
   observer.wait = [](std::uint32_t) {};  // the printer's 450 ms, not the program's
-  link::ResetLinkState();
   for (auto _ : state) {
     state.PauseTiming();
-    if (link::OpenUsbPrinterLink("1", 0) != link::OpenOutcome::kOpened) {
+    if (link::OpenUsbPrinterLink(printerLink, "1", 0) != link::OpenOutcome::kOpened) {
       return state.SkipWithError("the node did not open");
     }
     state.ResumeTiming();
@@ -209,7 +210,6 @@ void BM_PrinterClassDownload16MiB(benchmark::State& state) {
     }
   }
   ReportPerByte(state, kBlockBytes);
-  link::ResetLinkState();
 }
 BENCHMARK(BM_PrinterClassDownload16MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
 
@@ -67,10 +67,10 @@ class DrainingPrinter {
   std::thread reader_;
 };
 
-bool OpenLink(const DrainingPrinter& printer) {
-  ResetLinkState();
-  LinkState().WriteTimeoutMs = 1000;
-  return OpenSerial(printer.path(), 921600, 8, 1, 2, 0);
+constexpr std::uint32_t kWriteLimitMs = 1000;
+
+bool OpenLink(Link& printerLink, const DrainingPrinter& printer) {
+  return OpenSerial(printerLink, printer.path(), 921600, 8, 1, 2, 0);
 }
 
 void ReportPerByte(benchmark::State& state, std::int64_t bytesPerIteration) {
@@ -83,27 +83,34 @@ void ReportPerByte(benchmark::State& state, std::int64_t bytesPerIteration) {
 
 void BM_WriteDataPerByte(benchmark::State& state) {
   DrainingPrinter printer;
-  if (!OpenLink(printer)) return state.SkipWithError(LastSerialError().c_str());
+  Link printerLink;
+  if (!OpenLink(printerLink, printer)) {
+    return state.SkipWithError(printerLink.LastSerialError().c_str());
+  }
   const char byte = 'A';
   for (auto _ : state) {
-    if (!WriteData(&byte, 1)) return state.SkipWithError("WriteData failed");
+    if (!WriteData(printerLink, &byte, 1, kWriteLimitMs)) {
+      return state.SkipWithError("WriteData failed");
+    }
   }
   ReportPerByte(state, 1);
-  ResetLinkState();
 }
 BENCHMARK(BM_WriteDataPerByte)->UseRealTime();
 
 void BM_WriteDataBulk(benchmark::State& state) {
   DrainingPrinter printer;
-  if (!OpenLink(printer)) return state.SkipWithError(LastSerialError().c_str());
+  Link printerLink;
+  if (!OpenLink(printerLink, printer)) {
+    return state.SkipWithError(printerLink.LastSerialError().c_str());
+  }
   const std::string block(static_cast<std::size_t>(state.range(0)), 'B');
   for (auto _ : state) {
-    if (!WriteData(block.data(), static_cast<std::int32_t>(block.size()))) {
+    if (!WriteData(printerLink, block.data(), static_cast<std::int32_t>(block.size()),
+                   kWriteLimitMs)) {
       return state.SkipWithError("WriteData failed");
     }
   }
   ReportPerByte(state, state.range(0));
-  ResetLinkState();
 }
 BENCHMARK(BM_WriteDataBulk)->Arg(4096)->UseRealTime();
 

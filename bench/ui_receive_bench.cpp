@@ -28,8 +28,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "link/link.h"
 #include "link/link_io.h"
-#include "link/link_state.h"
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
@@ -59,8 +59,8 @@ struct DrainCounter {
   std::atomic<std::uint64_t> total{0};
   std::atomic<bool> allShown{false};
 
-  link::LinkIo Io() {
-    link::LinkIo io = link::RealLinkIo();
+  link::LinkIo Io(link::Link& printerLink) {
+    link::LinkIo io = link::RealLinkIo(printerLink);
     io.read = [this, read = io.read] {
       link::ReadResult result = read();
       this->read += result.text.size();
@@ -89,16 +89,17 @@ void StreamIntoThePane(benchmark::State& state) {
   std::vector<double> lateMs;
   for (auto _ : state) {
     sim::VirtualPrinter printer;
-    link::ResetLinkState();
+    link::Link printerLink;
     link::ResetWorkerFlags();
-    if (!printer.Running() || !link::OpenSerial(printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
+    if (!printer.Running() ||
+        !link::OpenSerial(printerLink, printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
       return state.SkipWithError("no virtual printer");
     }
-    link::LinkState().PortOpen = true;
+    printerLink.SetOpen(true);
     DrainCounter counter;
     counter.total = total;
     {
-      ui::terminal::TMainForm form(counter.Io());
+      ui::terminal::TMainForm form(counter.Io(printerLink));
       form.show();
       form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex1"))->setChecked(hexView);
       // As after the port dialog opened the serial link: the pane's switch works.
@@ -132,7 +133,6 @@ void StreamIntoThePane(benchmark::State& state) {
       form.findChild<QAction*>(QStringLiteral("m_commonMode"))
           ->trigger();  // hides the pane; its worker ends
     }
-    link::ResetLinkState();
   }
   const double drained = static_cast<double>(total) / seconds;
   state.counters["drained_MBps"] = drained / 1e6;

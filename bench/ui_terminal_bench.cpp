@@ -75,11 +75,13 @@ class BenchPrompter final : public kestra::ui::Prompter {
   }
 };
 
+// A closed serial link whose writes all succeed and whose reads bring nothing.
 kestra::link::LinkIo SilentLink() {
+  static kestra::link::Link closed;
   kestra::link::LinkIo io;
-  io.write = [](const char*, std::int32_t) { return true; };
+  io.link = &closed;
+  io.write = [](const char*, std::int32_t, std::uint32_t) { return true; };
   io.read = [] { return kestra::link::ReadResult{}; };
-  io.portKind = [] { return 0; };
   return io;
 }
 

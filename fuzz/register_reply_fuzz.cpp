@@ -22,7 +22,7 @@
 #include "config/legacy_register_map.h"
 #include "config/register_engine.h"
 #include "fuzz_input.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/exchange.h"
 
 namespace {
@@ -38,10 +38,11 @@ struct ScriptedLine {
   std::size_t chunk = 0;  // 0: everything at once
   std::vector<std::string> writes;
   kestra::fuzz::InstantClock clock;
+  kestra::link::Link printerLink{kestra::link::LinkBackends{.clock = &clock}};
 
   protocol::ExchangeChannel Channel() {
     protocol::ExchangeChannel channel;
-    channel.io.write = [this](const char* data, std::int32_t count) {
+    channel.io.write = [this](const char* data, std::int32_t count, std::uint32_t) {
       writes.emplace_back(data, static_cast<std::size_t>(count));
       return true;
     };
@@ -53,7 +54,7 @@ struct ScriptedLine {
       stream.remove_prefix(take);
       return result;
     };
-    channel.io.portKind = [] { return std::int32_t{kestra::link::kPortSerial}; };
+    channel.io.link = &printerLink;
     channel.io.clock = &clock;
     return channel;
   }

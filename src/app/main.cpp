@@ -25,8 +25,8 @@
 #include "app/demo_printer.h"
 #include "app/program_options.h"
 #include "app/start_up.h"
+#include "link/link.h"
 #include "link/link_io.h"
-#include "link/link_state.h"
 #include "link/transfer_log.h"
 #include "platform/real_backends.h"
 #include "protocol/protocol_log.h"
@@ -43,6 +43,9 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
+  // The window's one link to the printer, handed down to everything that
+  // talks to it; it outlives the window.
+  kestra::link::Link printerLink;
 
   // Before anything can open COM1 (see app/demo_printer.h).
   const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
@@ -71,7 +74,7 @@ int main(int argc, char* argv[]) {
 
   // Created first, so it is the application's main window; closing it (after
   // its exit question) ends the loop and the program.
-  kestra::ui::terminal::TMainForm mainForm(kestra::link::RealLinkIo());
+  kestra::ui::terminal::TMainForm mainForm(kestra::link::RealLinkIo(printerLink));
   kestra::app::ApplyReceivePaneLimit(mainForm, std::getenv("KESTRA_RECEIVE_PANE_MB"));
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);

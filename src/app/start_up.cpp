@@ -38,7 +38,7 @@ void ConnectAppDialogs(ui::terminal::TMainForm& mainForm) {
   };
   mainForm.Dialogs.portSettings = [&mainForm] {
     ui::portset::ShowPortSettings(
-        &mainForm, [&mainForm](const ui::portset::MainWindowUpdate& update) {
+        mainForm.PrinterLink(), &mainForm, [&mainForm](const ui::portset::MainWindowUpdate& update) {
           mainForm.ApplyPortOutcome(update.statusText, ReachOf(update.controls));
         });
   };
@@ -48,7 +48,9 @@ void ConnectAppDialogs(ui::terminal::TMainForm& mainForm) {
   mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
     ui::config::ShowLegacyDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
   };
-  mainForm.Dialogs.fileDownload = [&mainForm] { ui::download::ShowFileDownload(&mainForm); };
+  mainForm.Dialogs.fileDownload = [&mainForm] {
+    ui::download::ShowFileDownload(&mainForm, mainForm.LinkInUse());
+  };
   mainForm.Dialogs.deviceTest = [&mainForm] {
     ui::devicetest::ShowDeviceTest(mainForm.DialogExchangeChannel(), &mainForm);
   };

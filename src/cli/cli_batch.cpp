@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/command_names.h"
 #include "protocol/commands.h"
 #include "protocol/protocol_log.h"
@@ -60,20 +60,20 @@ class ProgressBoard {
 void RunOne(const GlobalOptions& options, const ResolvedPort& target, const PortJob& job,
             PortResult& result, const std::function<void(const std::string&)>& progress) {
   const SteadyClock::time_point start = SteadyClock::now();
-  // This thread's link: its own port, kind and time limits.
-  link::ThreadLinkState ownLink;
+  // This port's link: its own port, kind, time limits and error texts.
+  link::Link ownLink;
   protocol::ProtocolLog::SetThreadPortName(target.typed);
   result.port = target.typed;
   const std::string name = DescribePort(target.port);
   progress(name + ": opening");
-  const PortOpenResult opened = OpenPort(target.port, target.positions, options.linkTest);
+  const PortOpenResult opened = OpenPort(ownLink, target.port, target.positions, options.linkTest);
   if (opened.status != kExitSuccess) {
     result.status = opened.status;
     result.message = opened.message;
   } else {
-    PortJobContext context{target, name, result, progress};
+    PortJobContext context{target, ownLink, name, result, progress};
     job(context);
-    ClosePort();
+    ClosePort(ownLink);
   }
   result.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
   progress(name + ": " + (result.status == kExitSuccess ? "done" : "failed"));

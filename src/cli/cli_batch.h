@@ -1,7 +1,7 @@
 // Running one command on every --port at once.
 //
-// Each port gets a thread of its own with a link record of its own
-// (link::ThreadLinkState), so a printer that stays silent, hangs up or is
+// Each port gets a thread of its own with a link of its own (port, kind,
+// time limits, error texts), so a printer that stays silent, hangs up or is
 // refused costs the others nothing. The thread opens its port as the port
 // dialog does (the link test included), runs the command's job on it and
 // closes it. When all have ended, each port's result is reported: one port
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "link/link.h"
 
 namespace kestra::cli {
 
@@ -42,6 +43,7 @@ struct PortResult {
 // callback (cheap to call often; shown only on a terminal).
 struct PortJobContext {
   const ResolvedPort& target;
+  link::Link& link;  // the port's own link, open
   std::string name;  // DescribePort(target.port)
   PortResult& result;
   std::function<void(const std::string& text)> progress;

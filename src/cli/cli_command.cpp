@@ -43,9 +43,9 @@ Result<std::vector<ResolvedPort>> ResolvePorts(const GlobalOptions& options, con
   return resolved;
 }
 
-protocol::ExchangeChannel ShellChannel() {
+protocol::ExchangeChannel ShellChannel(link::Link& printerLink) {
   protocol::ExchangeChannel channel;
-  channel.io = link::RealLinkIo();
+  channel.io = link::RealLinkIo(printerLink);
   channel.flushReceived = [io = channel.io] {
     link::ReceivePane nowhere;
     nowhere.hexViewChecked = [] { return false; };
@@ -71,9 +71,12 @@ std::vector<std::string> RecordWrites(
     const std::string& reply) {
   std::vector<std::string> writes;
   StillClock clock;
+  // Reaches no printer: it only says the link is serial and not open.
+  link::Link nowhere(link::LinkBackends{.clock = &clock});
   bool answerDue = false;
   protocol::ExchangeChannel channel;
-  channel.io.write = [&writes, &answerDue](const char* data, std::int32_t count) {
+  channel.io.link = &nowhere;
+  channel.io.write = [&writes, &answerDue](const char* data, std::int32_t count, std::uint32_t) {
     writes.emplace_back(data, static_cast<std::size_t>(count));
     answerDue = true;
     return true;
@@ -83,7 +86,6 @@ std::vector<std::string> RecordWrites(
     answerDue = false;
     return link::ReadResult{static_cast<std::int32_t>(reply.size()), reply};
   };
-  channel.io.portKind = [] { return std::int32_t{link::kPortSerial}; };
   channel.io.clock = &clock;
   channel.wait = [](std::uint32_t) {};
   steps(channel);

@@ -70,10 +70,10 @@ Result<std::vector<ResolvedPort>> ResolvePorts(const GlobalOptions& options, con
 // Prints a usage mistake and gives the status that goes with it.
 int UsageError(const std::string& message);
 
-// The exchange channel of a command on the calling thread's link. The dialog
-// drains pending input into its receive pane before each exchange; here
-// there is no pane, so what the printer sent unasked is read and dropped.
-protocol::ExchangeChannel ShellChannel();
+// The exchange channel of a command on a printer's link. The dialog drains
+// pending input into its receive pane before each exchange; here there is no
+// pane, so what the printer sent unasked is read and dropped.
+protocol::ExchangeChannel ShellChannel(link::Link& printerLink);
 
 // Runs steps on a channel that reaches no printer (every write succeeds, a
 // read after a write brings reply, no wait takes time) and returns the writes

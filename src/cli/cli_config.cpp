@@ -86,7 +86,7 @@ config::WordProgress WordProgressOf(const PortJobContext& context, const char* v
 // result filled in) when a read failed.
 bool ReadPrinter(PortJobContext& context, Configuration& configuration) {
   const config::ReadOutcome read = config::ReadAllWords(
-      ShellChannel(), configuration.engine, WordProgressOf(context, "reading"));
+      ShellChannel(context.link), configuration.engine, WordProgressOf(context, "reading"));
   if (!read.complete) {
     context.result.status = kExitLinkFailure;
     context.result.message = "reading the configuration from " + context.name +
@@ -182,7 +182,7 @@ int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
   const Variant variant = VariantFor(options);
   const auto save = [&](PortJobContext& context, Configuration& configuration) {
     const std::string path = PathForPort(pattern, context.target.typed);
-    ClosePort();
+    ClosePort(context.link);
     SaveBeside(context.result, configuration, path);
     context.result.data["file"] = path;
     context.result.data["settings"] = nlohmann::json::object();
@@ -227,7 +227,7 @@ std::string WordLabel(const config::RegisterMap& map, int address) {
 // the printer holds differently.
 void VerifyWritten(PortJobContext& context, const config::RegisterMap& map,
                    const std::vector<config::WrittenWord>& written) {
-  const protocol::ExchangeChannel channel = ShellChannel();
+  const protocol::ExchangeChannel channel = ShellChannel(context.link);
   nlohmann::json mismatches = nlohmann::json::array();
   int checked = 0;
   for (const config::WrittenWord& word : written) {
@@ -307,7 +307,7 @@ int LoadAndUpdate(const GlobalOptions& options, const std::string& path) {
     }
     NoteProblems(context.result.notes, "kept the default for", *again);
     const config::UpdateOutcome update = config::UpdateAllWords(
-        ShellChannel(), configuration.engine, WordProgressOf(context, "writing"));
+        ShellChannel(context.link), configuration.engine, WordProgressOf(context, "writing"));
     PortResult& result = context.result;
     result.data["wordsWritten"] = update.wordsWritten;
     result.data["file"] = path;

@@ -124,7 +124,7 @@ int RunDownload(const GlobalOptions& options, const std::vector<std::string>& ar
       context.progress(context.name + " " + ProgressLine(sent, size, elapsedMs()));
     };
     const link::DownloadResult download =
-        link::DownloadFile(path, link::RealLinkIo(), observer);
+        link::DownloadFile(path, link::RealLinkIo(context.link), observer);
     const std::string summary = SummaryLine(download.bytesSent, elapsedMs());
     result.data = {{"file", path}, {"bytesSent", download.bytesSent}, {"fileSize", size}};
     DescribeOutcome(download, path, context.name, summary, result);

@@ -8,7 +8,7 @@
 
 #include "cli/cli_command.h"
 #include "link/access_refusal.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
 #include "platform/device_access.h"
@@ -47,8 +47,8 @@ std::optional<int> PositionOf(Field field, int wanted) {
 
 // A USB open the system refused for lack of permission: what would let the
 // user in. (A serial port's refusal is already in its error text.)
-std::string RefusalSuffix() {
-  const std::string refusal = link::LastAccessRefusal();
+std::string RefusalSuffix(const link::Link& printerLink) {
+  const std::string refusal = printerLink.AccessRefusal();
   return refusal.empty() ? "" : ": " + refusal;
 }
 
@@ -138,13 +138,13 @@ std::string DescribePort(const PortName& port) {
   }
 }
 
-PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& positions,
-                        bool linkTest) {
-  link::CloseCurrentLink();
+PortOpenResult OpenPort(link::Link& printerLink, const PortName& port,
+                        const link::SerialListPositions& positions, bool linkTest) {
+  link::CloseCurrentLink(printerLink);
   const std::string name = DescribePort(port);
   switch (port.kind) {
     case PortKindChoice::kSerial:
-      switch (link::OpenSerialLink(port.entry, positions, linkTest)) {
+      switch (link::OpenSerialLink(printerLink, port.entry, positions, linkTest)) {
         case link::OpenOutcome::kOpened:
           return {};
         case link::OpenOutcome::kBadPortName:
@@ -156,32 +156,33 @@ PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& p
                                         " did not answer the link test (check the cable and the "
                                         "line settings, or skip the test with --no-link-test)"};
         default: {
-          const std::string reason = link::LastSerialError();
+          const std::string reason = printerLink.LastSerialError();
           return {kExitLinkFailure,
                   "cannot open serial port " + name + (reason.empty() ? "" : ": " + reason)};
         }
       }
     case PortKindChoice::kParallel:
-      if (link::OpenParallelLink(port.entry) == link::OpenOutcome::kOpened) return {};
+      if (link::OpenParallelLink(printerLink, port.entry) == link::OpenOutcome::kOpened) return {};
       return {kExitLinkFailure, "cannot open parallel port " + name};
     case PortKindChoice::kUsbApi:
-      if (link::OpenUsbApiLink(port.entry) == link::OpenOutcome::kOpened) return {};
+      if (link::OpenUsbApiLink(printerLink, port.entry) == link::OpenOutcome::kOpened) return {};
       return {kExitLinkFailure, "cannot open USB device " + name +
                                     " (API-mode printers are found by the vendor:product pairs "
                                     "in KESTRA_USB_IDS)" +
-                                    RefusalSuffix()};
+                                    RefusalSuffix(printerLink)};
     case PortKindChoice::kUsbPrinter:
-      if (link::OpenUsbPrinterLink(port.entry, port.listPosition) == link::OpenOutcome::kOpened) {
+      if (link::OpenUsbPrinterLink(printerLink, port.entry, port.listPosition) ==
+          link::OpenOutcome::kOpened) {
         return {};
       }
       return {kExitLinkFailure, "cannot open " + name + " in printer-class mode (the lp nodes in " +
-                                    platform::UsblpFolder() + ")" + RefusalSuffix()};
+                                    platform::UsblpFolder() + ")" + RefusalSuffix(printerLink)};
   }
   return {kExitUsage, "unknown port"};
 }
 
-void ClosePort() {
-  link::CloseCurrentLink();
+void ClosePort(link::Link& printerLink) {
+  link::CloseCurrentLink(printerLink);
 }
 
 }  // namespace kestra::cli

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "link/link.h"
 #include "link/port_choice.h"
 
 namespace kestra::cli {
@@ -63,12 +64,12 @@ struct PortOpenResult {
   std::string message;  // why it failed; empty on success
 };
 
-// Closes whatever is open and opens port with those settings.
-PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& positions,
-                        bool linkTest);
+// Closes whatever printerLink holds and opens port on it with those settings.
+PortOpenResult OpenPort(link::Link& printerLink, const PortName& port,
+                        const link::SerialListPositions& positions, bool linkTest);
 
 // Closes the link whatever its kind (a serial port gets its settings back).
-void ClosePort();
+void ClosePort(link::Link& printerLink);
 
 // A port's name as messages show it: "COM3 (/dev/ttyS2)", "LPT1", "QZUSB-2",
 // "USB printer 1".

@@ -77,7 +77,10 @@ std::vector<PortEntry> FindPorts(const std::string& devFolder) {
     entries.push_back(entry);
   }
   if (const char* ids = std::getenv("KESTRA_USB_IDS"); ids != nullptr && *ids != '\0') {
-    for (const std::string& name : link::ListApiModeEntries()) {
+    // Listing opens each device and closes it again at once: a link of its
+    // own, which is never marked open.
+    link::Link lister;
+    for (const std::string& name : link::ListApiModeEntries(lister)) {
       entries.push_back({name, "usb api", "KESTRA_USB_IDS", {}, true, {}});
     }
   }

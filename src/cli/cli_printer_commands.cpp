@@ -5,7 +5,7 @@
 #include "cli/cli_batch.h"
 #include "codec/escape_hex.h"
 #include "codec/gbk_text.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/exchange.h"
 
 namespace kestra::cli {
@@ -36,7 +36,8 @@ int RunExchangeOnPorts(const GlobalOptions& options, const char* command,
   return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     PortResult& result = context.result;
     context.progress(context.name + ": " + command);
-    const protocol::ExchangeResult done = protocol::RunExchange(ShellChannel(), exchange);
+    const protocol::ExchangeResult done =
+        protocol::RunExchange(ShellChannel(context.link), exchange);
     result.data["bytesSent"] = done.written ? exchange.command.size() : 0;
     if (!done.written) {
       result.status = kExitLinkFailure;
@@ -47,7 +48,7 @@ int RunExchangeOnPorts(const GlobalOptions& options, const char* command,
     if (!exchange.replyWaitMs) {
       result.message = doneText + " (" + context.name + ")";
       // A USB printer that resets drops off the bus: its handle is dead.
-      const std::int32_t kind = link::LinkState().PortKind;
+      const std::int32_t kind = context.link.Kind();
       if (exchange.command == protocol::ResetExchange().command &&
           (kind == link::kPortUsbApi || kind == link::kPortUsbPrinter)) {
         result.message += "; reconnect the printer before the next command";

@@ -8,7 +8,7 @@
 #include "cli/cli_batch.h"
 #include "codec/escape_hex.h"
 #include "codec/gbk_text.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/workers.h"
 
 namespace kestra::cli {
@@ -80,11 +80,10 @@ int RunSend(const GlobalOptions& options, const std::vector<std::string>& args) 
 
   return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     PortResult& result = context.result;
-    link::LinkState().WriteTimeoutMs = kSendByteTimeoutMs;
-    const link::LinkIo io = link::RealLinkIo();
+    const link::LinkIo io = link::RealLinkIo(context.link);
     std::size_t sent = 0;
     for (const char byte : page.bytes) {
-      if (!io.write(&byte, 1)) break;
+      if (!io.write(&byte, 1, kSendByteTimeoutMs)) break;
       ++sent;
       if (sent % 64 == 0) {
         context.progress(context.name + ": sent " + std::to_string(sent) + " of " +

@@ -21,7 +21,7 @@
 #include "cli/cli_ports.h"
 #include "cli/cli_printer_commands.h"
 #include "cli/cli_send.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/transfer_log.h"
 #include "platform/real_backends.h"
 #include "protocol/protocol_log.h"

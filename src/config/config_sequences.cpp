@@ -93,6 +93,7 @@ UpdateOutcome UpdateAllWords(const protocol::ExchangeChannel& channel, RegisterE
   if (map.updateFrame.sendUpdateEnd) {
     protocol::Exchange end;
     end.command = protocol::ConfigUpdateEndCmd();
+    end.writeTimeoutMs = protocol::LimitInForce(channel);  // the register writes' limit
     end.flushFirst = false;
     if (!protocol::RunExchange(channel, end).written) {
       outcome.result = UpdateResult::kEndCommandFailed;

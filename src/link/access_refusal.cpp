@@ -1,28 +1,20 @@
 #include "link/access_refusal.h"
 
-#include <mutex>
+#include <utility>
 
 namespace kestra::link {
 namespace {
 
-std::mutex refusalMutex;
-std::string lastRefusal;
+thread_local std::string notedRefusal;
 
 }  // namespace
 
 void NoteAccessRefusal(const std::string& hint) {
-  std::lock_guard lock(refusalMutex);
-  lastRefusal = hint;
+  notedRefusal = hint;
 }
 
-std::string LastAccessRefusal() {
-  std::lock_guard lock(refusalMutex);
-  return lastRefusal;
-}
-
-void ForgetAccessRefusal() {
-  std::lock_guard lock(refusalMutex);
-  lastRefusal.clear();
+std::string TakeAccessRefusal() {
+  return std::exchange(notedRefusal, std::string{});
 }
 
 }  // namespace kestra::link

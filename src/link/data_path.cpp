@@ -1,6 +1,6 @@
 // The three operations every exchange with the printer goes through, by link
 // kind. The serial branches keep what the Windows program's callers saw (a
-// write is true only when every byte went within WriteTimeoutMs; a read takes
+// write is true only when every byte went within its time limit; a read takes
 // at most 450 bytes and never waits) without its losses on POSIX: a write()
 // returns when the bytes are in the kernel's queue, so a write here waits for
 // that queue to drain and purges it only when its time runs out, and a read
@@ -9,8 +9,9 @@
 #include <memory>
 
 #include "link/clock.h"
+#include "link/link.h"
+#include "link/link_check.h"
 #include "link/link_state.h"
-#include "link/link_test.h"
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
@@ -26,23 +27,18 @@ constexpr std::uint32_t kLinkTestAnswerMs = 1000;
 constexpr std::uint32_t kLinkTestSettleMs = 100;
 constexpr std::uint32_t kLinkTestReadWaitMs = 1000;
 
-Clock& LinkClock() {
-  Clock* clock = Backends().clock;
-  return clock != nullptr ? *clock : SystemClock();
-}
-
 // Milliseconds left of limit since start on a wrapping 32-bit tick.
 std::uint32_t Remaining(Clock& clock, std::uint32_t start, std::uint32_t limit) {
   const std::uint32_t spent = clock.TickMs() - start;
   return spent >= limit ? 0 : limit - spent;
 }
 
-bool WriteSerial(SerialDevice& device, const char* data, std::int32_t count) {
-  LinkStateRecord& link = LinkState();
-  Clock& clock = LinkClock();
-  const std::uint32_t limit = link.WriteTimeoutMs;
+bool WriteSerial(Link& link, SerialDevice& device, const char* data, std::int32_t count,
+                 std::uint32_t limit) {
+  LinkStateRecord& record = link.Record();
+  Clock& clock = link.LinkClock();
   const std::uint32_t start = clock.TickMs();
-  link.WrittenTotal = 0;
+  record.WrittenTotal = 0;
 
   // Hand everything to the driver; when its queue is full (a slow line, a
   // printer holding XOFF or CTS, one that stopped reading) wait for room.
@@ -70,12 +66,12 @@ bool WriteSerial(SerialDevice& device, const char* data, std::int32_t count) {
       clock.SleepMs(1);
     }
   }
-  link.WrittenTotal = handed - queued;
-  if (link.WrittenTotal == count) return true;
+  record.WrittenTotal = handed - queued;
+  if (record.WrittenTotal == count) return true;
 
   // The time ran out (or the port failed): what is still queued must not go
   // out later in the middle of the next exchange.
-  NoteSerialError(device.LastError());
+  link.NoteSerialError(device.LastError());
   device.PurgeOutput();
   return false;
 }
@@ -91,13 +87,13 @@ ReadResult MakeResult(std::int32_t count, const char* buffer) {
   return result;
 }
 
-ReadResult ReadSerial() {
+ReadResult ReadSerial(Link& link) {
   char buffer[kReadBufferSize];
-  const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+  const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
   if (!device) return {};
   const std::int32_t count = device->Read(buffer, kReadBufferSize);
   if (count < 0) {
-    NoteSerialError(device->LastError());
+    link.NoteSerialError(device->LastError());
     return {};
   }
   return MakeResult(count, buffer);
@@ -118,18 +114,18 @@ std::string ReadQueued(SerialDevice& device, std::int32_t count) {
   return chunk;
 }
 
-bool WriteByKind(const char* data, std::int32_t count) {
-  const LinkBackends& backends = Backends();
-  switch (LinkState().PortKind.load()) {
+bool WriteByKind(Link& link, const char* data, std::int32_t count, std::uint32_t limit) {
+  const LinkBackends& backends = link.Backends();
+  switch (link.Kind()) {
     case kPortSerial: {
-      const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
-      return device && WriteSerial(*device, data, count);
+      const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
+      return device && WriteSerial(link, *device, data, count, limit);
     }
     case kPortParallel:
-      return WriteParallel(data, count);
+      return WriteParallel(link, data, count, limit);
     case kPortUsbApi:
       return backends.usbApi != nullptr &&
-             backends.usbApi->uWrite(LinkState().UsbHandle, 0, data, count) == count;
+             backends.usbApi->uWrite(link.Record().UsbHandle, 0, data, count) == count;
     case kPortUsbPrinter:
       return backends.usbPrinter != nullptr &&
              backends.usbPrinter->WriteQzUSBPrinter(data, count) == count;
@@ -138,15 +134,15 @@ bool WriteByKind(const char* data, std::int32_t count) {
   }
 }
 
-ReadResult ReadByKind() {
-  const LinkBackends& backends = Backends();
+ReadResult ReadByKind(Link& link) {
+  const LinkBackends& backends = link.Backends();
   char buffer[kReadBufferSize];
-  switch (LinkState().PortKind.load()) {
+  switch (link.Kind()) {
     case kPortSerial:
-      return ReadSerial();
+      return ReadSerial(link);
     case kPortUsbApi:
       if (backends.usbApi == nullptr) return {};
-      return MakeResult(backends.usbApi->uRead(LinkState().UsbHandle, 1, buffer, kReadBufferSize),
+      return MakeResult(backends.usbApi->uRead(link.Record().UsbHandle, 1, buffer, kReadBufferSize),
                         buffer);
     case kPortUsbPrinter:
       if (backends.usbPrinter == nullptr) return {};
@@ -158,24 +154,25 @@ ReadResult ReadByKind() {
 
 }  // namespace
 
-bool WriteData(const char* data, std::int32_t count) {
-  const bool written = WriteByKind(data, count);
-  NoteTransfer(TransferDirection::kSent,
+bool WriteData(Link& link, const char* data, std::int32_t count, std::uint32_t timeoutMs) {
+  link.PutLimitInForce(timeoutMs);
+  const bool written = WriteByKind(link, data, count, timeoutMs);
+  NoteTransfer(link.Kind(), TransferDirection::kSent,
                std::string_view(data, static_cast<std::size_t>(std::max(count, 0))), written);
   return written;
 }
 
-ReadResult ReadData() {
-  ReadResult result = ReadByKind();
-  if (!result.text.empty()) NoteTransfer(TransferDirection::kReceived, result.text);
+ReadResult ReadData(Link& link) {
+  ReadResult result = ReadByKind(link);
+  if (!result.text.empty()) NoteTransfer(link.Kind(), TransferDirection::kReceived, result.text);
   return result;
 }
 
-bool WaitForData(std::uint32_t timeoutMs) {
-  Clock& clock = LinkClock();
+bool WaitForData(Link& link, std::uint32_t timeoutMs) {
+  Clock& clock = link.LinkClock();
   const std::uint32_t start = clock.TickMs();
-  if (LinkState().PortKind.load() == kPortSerial) {
-    const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+  if (link.Kind() == kPortSerial) {
+    const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
     // A hang-up or an error also wakes the wait; only queued bytes count.
     if (device && device->WaitReadable(timeoutMs) && device->InQueue() > 0) return true;
   }
@@ -184,13 +181,13 @@ bool WaitForData(std::uint32_t timeoutMs) {
   return false;
 }
 
-bool VerifyConnection() {
-  LinkStateRecord& link = LinkState();
-  Clock& clock = LinkClock();
-  const std::shared_ptr<SerialDevice> device = link.ComHandle.load();
+bool VerifyConnection(Link& link) {
+  Clock& clock = link.LinkClock();
+  const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
   if (device) device->PurgeInput();
+  // The command goes out with the limit the opening put in force.
   const std::string command = LinkTestCmd();
-  WriteData(command.data(), static_cast<std::int32_t>(command.size()));
+  WriteData(link, command.data(), static_cast<std::int32_t>(command.size()), link.LimitInForce());
   clock.SleepMs(kLinkTestSettleMs);
 
   // The time moves on only while nothing is queued: a printer that keeps
@@ -201,7 +198,7 @@ bool VerifyConnection() {
     const std::int32_t queued = device ? device->InQueue() : -1;
     if (queued > 0) {
       const std::string chunk = ReadQueued(*device, queued);
-      if (!chunk.empty()) NoteTransfer(TransferDirection::kReceived, chunk);
+      if (!chunk.empty()) NoteTransfer(link.Kind(), TransferDirection::kReceived, chunk);
       if (!chunk.empty() && chunk.back() == kLinkTestAnswer) {
         device->PurgeInput();
         return true;
@@ -215,7 +212,7 @@ bool VerifyConnection() {
     now = clock.TickMs();
   }
 
-  if (CloseSerial()) link.ComHandle.store(nullptr);
+  if (CloseSerial(link)) link.Record().ComHandle.store(nullptr);
   return false;
 }
 

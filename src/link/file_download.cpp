@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "link/clock.h"
-#include "link/link_state.h"
 #include "link/usb_calls.h"
 
 namespace kestra::link {
@@ -108,7 +107,7 @@ class Transfer {
     return false;
   }
   bool Send(const char* data, std::size_t count) {
-    if (!io_.write(data, static_cast<std::int32_t>(count))) {
+    if (!io_.write(data, static_cast<std::int32_t>(count), kDownloadWriteTimeoutMs)) {
       result_.outcome = DownloadOutcome::kWriteFailed;
       return false;
     }
@@ -214,11 +213,12 @@ std::uint64_t LargeFilePacingStep(std::uint64_t blocks) {
 DownloadResult DownloadFile(const std::string& path, const LinkIo& io,
                             const DownloadObserver& observer) {
   DownloadResult result;
-  LinkStateRecord& link = LinkState();
+  Link& link = *io.link;
   // The USB time-outs come first, whether or not a link is open.
-  SetDownloadUsbTimeouts();
-  if (!link.PortOpen) return result;
-  link.WriteTimeoutMs = kDownloadWriteTimeoutMs;
+  SetDownloadUsbTimeouts(link);
+  if (!link.IsOpen()) return result;
+  // In force from here, even when the file turns out not to open.
+  link.PutLimitInForce(kDownloadWriteTimeoutMs);
 
   DownloadFileReader file(path);
   if (!file.Opened()) {
@@ -232,7 +232,7 @@ DownloadResult DownloadFile(const std::string& path, const LinkIo& io,
     return result;
   }
 
-  result.portKind = io.portKind ? io.portKind() : link.PortKind.load();
+  result.portKind = link.Kind();
   Transfer transfer(io, observer, file, result);
   if (result.portKind == kPortSerial) {
     if (!transfer.Serial()) return result;
@@ -245,8 +245,8 @@ DownloadResult DownloadFile(const std::string& path, const LinkIo& io,
   if (result.portKind == kPortUsbApi || result.portKind == kPortUsbPrinter) {
     // The printer restarts on what it was sent and comes back as a new
     // device: the old handle is dead.
-    CloseUsbLink();
-    link.PortOpen = false;
+    CloseUsbLink(link);
+    link.SetOpen(false);
     result.outcome = DownloadOutcome::kDoneLinkClosed;
   } else {
     result.outcome = DownloadOutcome::kDoneLinkOpen;

@@ -6,7 +6,7 @@
 // The printer is never asked whether it took the file; a download is complete
 // when every WriteData call succeeded. How the file is cut up depends on the
 // link:
-//  - serial: one byte per WriteData, so a 50 s limit applies to each byte
+//  - serial: one byte per WriteData, so the 50 s limit applies to each byte
 //    and a printer that stalls shows at once;
 //  - parallel and both USB kinds: blocks. Below 100000 bytes, 100 blocks of
 //    size div 100 (empty ones too, for files under 100 bytes) and the rest;
@@ -70,9 +70,9 @@ struct DownloadObserver {
 
 // The download button's whole run for the file at path: the USB time-outs
 // for the kind of link first (before the link check, and never undone), the
-// link check, WriteTimeoutMs 50000, the file, the transfer and the end by
-// link kind. Writes go through io.write and the kind is io.portKind(); the
-// USB libraries are the ones in Backends(). Shows nothing.
+// link check, the limit 50000 ms put in force, the file, the transfer and
+// the end by link kind. Writes go through io.write with that limit; the kind,
+// the open state and the USB libraries are io.link's. Shows nothing.
 DownloadResult DownloadFile(const std::string& path, const LinkIo& io,
                             const DownloadObserver& observer);
 

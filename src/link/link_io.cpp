@@ -4,13 +4,15 @@
 
 namespace kestra::link {
 
-LinkIo RealLinkIo() {
+LinkIo RealLinkIo(Link& link) {
   LinkIo io;
-  io.write = [](const char* data, std::int32_t count) { return WriteData(data, count); };
-  io.read = [] { return ReadData(); };
-  io.waitReadable = [](std::uint32_t timeoutMs) { return WaitForData(timeoutMs); };
-  io.portKind = [] { return LinkState().PortKind.load(); };
-  io.clock = Backends().clock;
+  io.link = &link;
+  io.write = [&link](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
+    return WriteData(link, data, count, timeoutMs);
+  };
+  io.read = [&link] { return ReadData(link); };
+  io.waitReadable = [&link](std::uint32_t timeoutMs) { return WaitForData(link, timeoutMs); };
+  io.clock = link.Backends().clock;
   return io;
 }
 

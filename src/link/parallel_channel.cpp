@@ -30,24 +30,19 @@ enum class Register : std::uint16_t { kData = 0, kStatus = 1, kControl = 2 };
 constexpr std::uint8_t kControlStrobeOn = 0x0D;
 constexpr std::uint8_t kControlStrobeOff = 0x0C;
 
-ParallelChannelState& State() {
-  static ParallelChannelState state;
-  return state;
-}
-
-std::uint16_t RegisterAddress(Register reg) {
-  return static_cast<std::uint16_t>(LinkState().LptBase.load() + static_cast<std::uint16_t>(reg));
+std::uint16_t RegisterAddress(Link& link, Register reg) {
+  return static_cast<std::uint16_t>(link.Record().LptBase.load() + static_cast<std::uint16_t>(reg));
 }
 
 // A link without a port backend reads like an empty bus (the printer then
 // never looks ready) and drops writes.
-std::uint8_t ReadRegister(Register reg) {
-  PortIo* ports = Backends().portIo;
-  return ports ? ports->ReadPort(RegisterAddress(reg)) : 0xFF;
+std::uint8_t ReadRegister(Link& link, Register reg) {
+  PortIo* ports = link.Backends().portIo;
+  return ports ? ports->ReadPort(RegisterAddress(link, reg)) : 0xFF;
 }
 
-void WriteRegister(Register reg, std::uint8_t value) {
-  if (PortIo* ports = Backends().portIo) ports->WritePort(RegisterAddress(reg), value);
+void WriteRegister(Link& link, Register reg, std::uint8_t value) {
+  if (PortIo* ports = link.Backends().portIo) ports->WritePort(RegisterAddress(link, reg), value);
 }
 
 struct PinSource {
@@ -84,8 +79,9 @@ constexpr std::uint8_t kPinError = 15;
 // One pass of the ready check, pin by pin in the printer's order of
 // importance; it stops at the first pin that says "not ready" so a busy
 // printer costs one register read per pass.
-bool PrinterReady() {
-  return ReadLptPin(kPinBusy) == 0 && ReadLptPin(kPinError) == 1 && ReadLptPin(kPinPaperEnd) == 0;
+bool PrinterReady(Link& link) {
+  return ReadLptPin(link, kPinBusy) == 0 && ReadLptPin(link, kPinError) == 1 &&
+         ReadLptPin(link, kPinPaperEnd) == 0;
 }
 
 // The tick count wraps after 49 days; compare by difference.
@@ -101,68 +97,61 @@ std::string DriverBinaryPath() {
 
 }  // namespace
 
-ParallelChannelState& ParallelState() {
-  return State();
-}
-
-void ResetParallelChannel() {
-  State() = ParallelChannelState{};
-}
-
-bool OpenParallel(std::uint16_t base) {
-  ServiceControl* services = Backends().services;
-  State().IsWindowsNT = services != nullptr && services->IsWindowsNT();
-  LinkState().LptBase = base;
-  CloseParallel();
-  if (State().IsWindowsNT && ConnectSCM()) {
-    if (!DriverInstall()) {
-      DisconnectSCM();
-    } else if (!DriverStart()) {
-      DriverRemove();
-      DisconnectSCM();
+bool OpenParallel(Link& link, std::uint16_t base) {
+  ServiceControl* services = link.Backends().services;
+  ParallelChannelState& state = link.Parallel();
+  state.IsWindowsNT = services != nullptr && services->IsWindowsNT();
+  link.Record().LptBase = base;
+  CloseParallel(link);
+  if (state.IsWindowsNT && ConnectSCM(link)) {
+    if (!DriverInstall(link)) {
+      DisconnectSCM(link);
+    } else if (!DriverStart(link)) {
+      DriverRemove(link);
+      DisconnectSCM(link);
     }
   }
   return true;
 }
 
-bool CloseParallel() {
-  if (State().IsWindowsNT && DriverStop() && DriverRemove()) DisconnectSCM();
+bool CloseParallel(Link& link) {
+  if (link.Parallel().IsWindowsNT && DriverStop(link) && DriverRemove(link)) DisconnectSCM(link);
   return true;
 }
 
-bool ConnectSCM() {
-  ServiceControl& services = *Backends().services;
+bool ConnectSCM(Link& link) {
+  ServiceControl& services = *link.Backends().services;
   // A connection left over from a close whose stop or remove failed would
   // otherwise be overwritten and leak.
-  DisconnectSCM();
+  DisconnectSCM(link);
   bool accessDenied = false;
   bool connected = services.OpenManager(kScmFullRights, accessDenied);
   if (!connected && accessDenied)
     connected = services.OpenManager(kScmRightsWithoutCreate, accessDenied);
-  State().ScmConnected = connected;
+  link.Parallel().ScmConnected = connected;
   return connected;
 }
 
-void DisconnectSCM() {
-  if (!State().ScmConnected) return;
-  Backends().services->CloseManager();
-  State().ScmConnected = false;
+void DisconnectSCM(Link& link) {
+  if (!link.Parallel().ScmConnected) return;
+  link.Backends().services->CloseManager();
+  link.Parallel().ScmConnected = false;
 }
 
-bool DriverInstall() {
-  ServiceControl& services = *Backends().services;
+bool DriverInstall(Link& link) {
+  ServiceControl& services = *link.Backends().services;
   if (services.ServiceExists(kDriverServiceName)) return true;
   return services.CreateDriverService(kDriverServiceName, kDriverDisplayName, DriverBinaryPath());
 }
 
-bool DriverStart() {
-  ServiceControl& services = *Backends().services;
-  State().DriverRunning = false;
+bool DriverStart(Link& link) {
+  ServiceControl& services = *link.Backends().services;
+  link.Parallel().DriverRunning = false;
   ServiceStatus status = ServiceStatus::kStopped;
   if (!services.QueryStatus(kDriverServiceName, status)) return false;
   switch (status) {
     case ServiceStatus::kRunning:
-      State().DriverRunning = true;
+      link.Parallel().DriverRunning = true;
       return true;
     case ServiceStatus::kStopped:
       return services.StartService(kDriverServiceName);
@@ -172,43 +161,43 @@ bool DriverStart() {
   return true;
 }
 
-bool DriverStop() {
-  if (State().DriverRunning) return true;
-  return Backends().services->StopService(kDriverServiceName);
+bool DriverStop(Link& link) {
+  if (link.Parallel().DriverRunning) return true;
+  return link.Backends().services->StopService(kDriverServiceName);
 }
 
-bool DriverRemove() {
-  if (State().DriverRunning) return true;
-  return Backends().services->DeleteService(kDriverServiceName);
+bool DriverRemove(Link& link) {
+  if (link.Parallel().DriverRunning) return true;
+  return link.Backends().services->DeleteService(kDriverServiceName);
 }
 
-std::uint8_t ReadLptPin(std::uint8_t pin) {
+std::uint8_t ReadLptPin(Link& link, std::uint8_t pin) {
   if (pin < 1 || pin > std::size(kPins)) return 0;
   const PinSource& source = kPins[pin - 1];
-  std::uint8_t bit = (ReadRegister(source.reg) >> source.bit) & 1;
+  std::uint8_t bit = (ReadRegister(link, source.reg) >> source.bit) & 1;
   return source.inverted ? bit ^ 1 : bit;
 }
 
-std::uint8_t StrobeLptByte(std::uint8_t value) {
-  WriteRegister(Register::kData, value);
-  WriteRegister(Register::kControl, kControlStrobeOn);
-  WriteRegister(Register::kControl, kControlStrobeOff);
-  return (ReadRegister(Register::kStatus) >> 7) & 1;
+std::uint8_t StrobeLptByte(Link& link, std::uint8_t value) {
+  WriteRegister(link, Register::kData, value);
+  WriteRegister(link, Register::kControl, kControlStrobeOn);
+  WriteRegister(link, Register::kControl, kControlStrobeOff);
+  return (ReadRegister(link, Register::kStatus) >> 7) & 1;
 }
 
-bool WriteParallel(const char* data, std::int32_t count) {
+bool WriteParallel(Link& link, const char* data, std::int32_t count, std::uint32_t timeoutMs) {
   if (count <= 0) return count == 0;
-  Clock& clock = Backends().clock ? *Backends().clock : SystemClock();
+  Clock& clock = link.LinkClock();
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint32_t deadline = clock.TickMs() + LinkState().WriteTimeoutMs.load();
+    const std::uint32_t deadline = clock.TickMs() + timeoutMs;
     // The printer takes a byte within microseconds when it is idle, so the
     // wait polls; it yields between passes so that a printer busy for seconds
     // does not starve the GUI thread on a small machine.
-    while (!PrinterReady()) {
+    while (!PrinterReady(link)) {
       if (TickPassed(clock.TickMs(), deadline)) return false;
       std::this_thread::yield();
     }
-    StrobeLptByte(static_cast<std::uint8_t>(data[i]));
+    StrobeLptByte(link, static_cast<std::uint8_t>(data[i]));
   }
   return true;
 }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "link/link.h"
+
 namespace kestra::link {
 
 // The two parallel ports, in the order the port dialog lists them: the base
@@ -28,41 +30,29 @@ inline constexpr LptPort kLptPorts[] = {{0x378, 0}, {0x278, 1}};
 inline constexpr std::uint16_t kLpt1Base = kLptPorts[0].base;
 inline constexpr std::uint16_t kLpt2Base = kLptPorts[1].base;
 
-// The channel's own state beside LinkState().LptBase.
-struct ParallelChannelState {
-  bool IsWindowsNT = false;   // refreshed at every OpenParallel
-  bool ScmConnected = false;  // the service manager connection (ScmHandle) is held
-  // The driver service was already running when DriverStart looked, so it is
-  // not ours to stop or remove.
-  bool DriverRunning = false;
-};
-
-ParallelChannelState& ParallelState();
-// Forgets the channel's state without any service work; for start-up and for
-// tests between cases.
-void ResetParallelChannel();
+// The channel's own state (Link::Parallel) sits beside the link's port base.
 
 // Always true; service failures only decide the next step.
-bool OpenParallel(std::uint16_t base);
-bool CloseParallel();
+bool OpenParallel(Link& link, std::uint16_t base);
+bool CloseParallel(Link& link);
 
 // 1 when the connector pin's line is high, 0 otherwise (and for pins the
 // handshake does not know).
-std::uint8_t ReadLptPin(std::uint8_t pin);
+std::uint8_t ReadLptPin(Link& link, std::uint8_t pin);
 // Puts the byte on the data lines and pulses STROBE; returns the status
 // register's bit 7 (1 = printer not busy).
-std::uint8_t StrobeLptByte(std::uint8_t value);
+std::uint8_t StrobeLptByte(Link& link, std::uint8_t value);
 // The kind-1 branch of WriteData: true when all count bytes went; false when a
-// byte found the printer not ready within WriteTimeoutMs (the bytes before it
+// byte found the printer not ready within timeoutMs (the bytes before it
 // were sent).
-bool WriteParallel(const char* data, std::int32_t count);
+bool WriteParallel(Link& link, const char* data, std::int32_t count, std::uint32_t timeoutMs);
 
 // The port-I/O driver service steps.
-bool ConnectSCM();
-void DisconnectSCM();
-bool DriverInstall();
-bool DriverStart();
-bool DriverStop();
-bool DriverRemove();
+bool ConnectSCM(Link& link);
+void DisconnectSCM(Link& link);
+bool DriverInstall(Link& link);
+bool DriverStart(Link& link);
+bool DriverStop(Link& link);
+bool DriverRemove(Link& link);
 
 }  // namespace kestra::link

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "link/access_refusal.h"
+#include "link/link.h"
 #include "link/link_state.h"
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
@@ -18,83 +19,117 @@ namespace {
 
 constexpr std::uint32_t kSerialOpenWriteTimeoutMs = 2000;
 
-OpenOutcome MarkOpened() {
-  LinkState().PortOpen = true;
+OpenOutcome MarkOpened(Link& link) {
+  link.SetOpen(true);
   return OpenOutcome::kOpened;
+}
+
+// Runs one open with the backends' permission notes caught for this link: a
+// note left over on this thread from an earlier call is dropped first, and
+// whatever the open's own calls noted is kept in the link afterwards.
+template <typename Open>
+OpenOutcome KeepingRefusal(Link& link, Open&& open) {
+  TakeAccessRefusal();
+  const OpenOutcome outcome = open();
+  if (std::string refusal = TakeAccessRefusal(); !refusal.empty()) link.SetAccessRefusal(refusal);
+  return outcome;
 }
 
 }  // namespace
 
-void CloseCurrentLink() {
-  ForgetAccessRefusal();
-  LinkStateRecord& state = LinkState();
-  if (state.ComHandle.load()) {
-    CloseSerial();
-    state.ComHandle.store(nullptr);
+void CloseCurrentLink(Link& link) {
+  link.SetAccessRefusal({});
+  if (link.Record().ComHandle.load()) {
+    CloseSerial(link);
+    link.Record().ComHandle.store(nullptr);
   }
-  CloseParallel();
-  CloseUsbLink();
-  state.PortOpen = false;
+  CloseParallel(link);
+  CloseUsbLink(link);
+  link.SetOpen(false);
 }
 
-OpenOutcome OpenSerialLink(const std::string& typedName, const SerialListPositions& positions,
-                           bool runLinkTest) {
-  LinkStateRecord& state = LinkState();
-  state.PortKind = kPortSerial;
-  const std::string name = NormalizePortName(typedName);
-  if (!IsValidPortName(name)) return OpenOutcome::kBadPortName;
-
-  const std::string path = SerialPortArgument(name);
-  const SerialOpenValues line = OpenValuesFor(positions);
-  state.WriteTimeoutMs = kSerialOpenWriteTimeoutMs;
-  if (!OpenSerial(path, line.baud, line.dataBits, line.stopBits, line.flow, line.parity)) {
-    return OpenOutcome::kSerialNotOpened;
+void CloseLinkOfItsKind(Link& link) {
+  switch (link.Kind()) {
+    case kPortSerial:
+      CloseAndForgetSerial(link);
+      break;
+    case kPortParallel:
+      CloseParallel(link);
+      break;
+    case kPortUsbApi:
+    case kPortUsbPrinter:
+      CloseUsbLink(link);
+      break;
+    default:
+      break;
   }
-  // The link test closes the port itself when the printer stays silent.
-  if (runLinkTest && !VerifyConnection()) return OpenOutcome::kNotConnected;
-  state.SerialPortName = SerialDisplayName(path);
-  return MarkOpened();
 }
 
-OpenOutcome OpenParallelLink(const std::string& lptText) {
-  LinkStateRecord& state = LinkState();
-  const ParallelChoice choice = ParallelChoiceFor(lptText);
-  state.LinkName = choice.linkName;
-  // Opened, closed and opened again: the second open finds the port-I/O
-  // driver in the state the first one left, which is the one that counts.
-  OpenParallel(choice.base);
-  CloseParallel();
-  const bool opened = OpenParallel(choice.base);
-  CloseParallel();
-  state.PortKind = kPortParallel;
-  return opened ? MarkOpened() : OpenOutcome::kNotConnected;
+OpenOutcome OpenSerialLink(Link& link, const std::string& typedName,
+                           const SerialListPositions& positions, bool runLinkTest) {
+  return KeepingRefusal(link, [&] {
+    LinkStateRecord& state = link.Record();
+    state.PortKind = kPortSerial;
+    const std::string name = NormalizePortName(typedName);
+    if (!IsValidPortName(name)) return OpenOutcome::kBadPortName;
+
+    const std::string path = SerialPortArgument(name);
+    const SerialOpenValues line = OpenValuesFor(positions);
+    link.PutLimitInForce(kSerialOpenWriteTimeoutMs);
+    if (!OpenSerial(link, path, line.baud, line.dataBits, line.stopBits, line.flow, line.parity)) {
+      return OpenOutcome::kSerialNotOpened;
+    }
+    // The link test closes the port itself when the printer stays silent.
+    if (runLinkTest && !VerifyConnection(link)) return OpenOutcome::kNotConnected;
+    state.SerialPortName = SerialDisplayName(path);
+    return MarkOpened(link);
+  });
 }
 
-OpenOutcome OpenUsbApiLink(const std::string& entry) {
-  LinkStateRecord& state = LinkState();
-  state.UsbDeviceName = entry;
-  if (entry.empty()) return OpenOutcome::kNoUsbDevice;
-
-  if (!OpenApiModeEntry(entry)) return OpenOutcome::kUsbApiNotOpened;
-  state.LinkName = entry;
-  state.PortKind = kPortUsbApi;
-  return MarkOpened();
+OpenOutcome OpenParallelLink(Link& link, const std::string& lptText) {
+  return KeepingRefusal(link, [&] {
+    const ParallelChoice choice = ParallelChoiceFor(lptText);
+    link.Record().LinkName = choice.linkName;
+    // Opened, closed and opened again: the second open finds the port-I/O
+    // driver in the state the first one left, which is the one that counts.
+    OpenParallel(link, choice.base);
+    CloseParallel(link);
+    const bool opened = OpenParallel(link, choice.base);
+    CloseParallel(link);
+    link.SetKind(kPortParallel);
+    return opened ? MarkOpened(link) : OpenOutcome::kNotConnected;
+  });
 }
 
-OpenOutcome OpenUsbPrinterLink(const std::string& entry, int position) {
-  LinkStateRecord& state = LinkState();
-  state.UsbDeviceName = entry;
-  if (entry.empty()) return OpenOutcome::kNoUsbDevice;
+OpenOutcome OpenUsbApiLink(Link& link, const std::string& entry) {
+  return KeepingRefusal(link, [&] {
+    LinkStateRecord& state = link.Record();
+    state.UsbDeviceName = entry;
+    if (entry.empty()) return OpenOutcome::kNoUsbDevice;
 
-  if (!OpenPrinterClassEntry(position)) return OpenOutcome::kUsbPrinterNotOpened;
-  state.LinkName = entry;
-  state.LastUsbIndex = position;
-  state.PortKind = kPortUsbPrinter;
-  return MarkOpened();
+    if (!OpenApiModeEntry(link, entry)) return OpenOutcome::kUsbApiNotOpened;
+    state.LinkName = entry;
+    state.PortKind = kPortUsbApi;
+    return MarkOpened(link);
+  });
 }
 
-void RememberChoices(const RememberedChoices& choices) {
-  LinkStateRecord& state = LinkState();
+OpenOutcome OpenUsbPrinterLink(Link& link, const std::string& entry, int position) {
+  return KeepingRefusal(link, [&] {
+    LinkStateRecord& state = link.Record();
+    state.UsbDeviceName = entry;
+    if (entry.empty()) return OpenOutcome::kNoUsbDevice;
+
+    if (!OpenPrinterClassEntry(link, position)) return OpenOutcome::kUsbPrinterNotOpened;
+    state.LinkName = entry;
+    state.LastUsbIndex = position;
+    state.PortKind = kPortUsbPrinter;
+    return MarkOpened(link);
+  });
+}
+
+void RememberChoices(Link& link, const RememberedChoices& choices) {
+  LinkStateRecord& state = link.Record();
   state.LastBaudIndex = choices.baud;
   state.LastDataBitsIndex = choices.dataBits;
   state.LastStopBitsIndex = choices.stopBits;
@@ -105,8 +140,8 @@ void RememberChoices(const RememberedChoices& choices) {
   state.VerifyOnOpen = choices.verifyOnOpen;
 }
 
-RememberedChoices LastChoices() {
-  const LinkStateRecord& state = LinkState();
+RememberedChoices LastChoices(const Link& link) {
+  const LinkStateRecord& state = link.Record();
   return {state.LastBaudIndex, state.LastDataBitsIndex, state.LastStopBitsIndex,
           state.LastFlowIndex, state.LastParityIndex,   state.LastLptIndex,
           state.LastUsbIndex,  state.VerifyOnOpen};

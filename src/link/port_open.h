@@ -1,10 +1,11 @@
-// Opening the one link to the printer, the way the port dialog runs it.
+// Opening a link to the printer, the way the port dialog runs it.
 //
 // Every open first closes whatever is open, of any kind, so that only one link
 // exists at a time and an earlier link is never left half-used: after a
 // failed open nothing is open. Then the chosen kind is opened through its
-// channel and LinkState is filled (kind, handles, the names shown in the
-// status bar). A serial link may be checked with the printer's link test;
+// channel and the link keeps its kind, handles and the names shown in the
+// status bar. A refusal for lack of permission is kept in the link
+// (Link::AccessRefusal). A serial link may be checked with the printer's link test;
 // a printer that does not answer leaves the port closed.
 //
 // Nothing here shows anything: each open returns an outcome, which the dialog
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link.h"
 #include "link/port_choice.h"
 
 namespace kestra::link {
@@ -34,20 +36,25 @@ enum class OpenOutcome {
 };
 
 // Closes the current link whatever its kind, as every open begins.
-void CloseCurrentLink();
+void CloseCurrentLink(Link& link);
+
+// Closes only what the link's kind holds, open or half-opened, as the window
+// does at exit; the link is not marked closed.
+void CloseLinkOfItsKind(Link& link);
 
 // typedName is the text of the port name box; the name is upper-cased (a
-// /dev/ path stays as typed), checked and opened with WriteTimeoutMs 2000.
-OpenOutcome OpenSerialLink(const std::string& typedName, const SerialListPositions& positions,
-                           bool runLinkTest);
+// /dev/ path stays as typed), checked and opened with the limit 2000 ms put
+// in force.
+OpenOutcome OpenSerialLink(Link& link, const std::string& typedName,
+                           const SerialListPositions& positions, bool runLinkTest);
 
-OpenOutcome OpenParallelLink(const std::string& lptText);
+OpenOutcome OpenParallelLink(Link& link, const std::string& lptText);
 
 // entry is the chosen text of the USB list ("QZUSB-n").
-OpenOutcome OpenUsbApiLink(const std::string& entry);
+OpenOutcome OpenUsbApiLink(Link& link, const std::string& entry);
 
 // entry is the chosen text of the printer-class list, position its place in it.
-OpenOutcome OpenUsbPrinterLink(const std::string& entry, int position);
+OpenOutcome OpenUsbPrinterLink(Link& link, const std::string& entry, int position);
 
 // The list positions of the dialog at an OK that got as far as trying the
 // link, kept for the next showing while a link is open.
@@ -62,8 +69,8 @@ struct RememberedChoices {
   bool verifyOnOpen = false;
 };
 
-void RememberChoices(const RememberedChoices& choices);
-RememberedChoices LastChoices();
+void RememberChoices(Link& link, const RememberedChoices& choices);
+RememberedChoices LastChoices(const Link& link);
 
 // The serial devices present in folder (normally /dev): ttyS*, then ttyUSB*,
 // then ttyACM*, each family in port-number order, as full paths.

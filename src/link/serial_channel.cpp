@@ -3,19 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "link/link_state.h"
 #include "link/serial_device.h"
 
 namespace kestra::link {
 namespace {
-
-std::mutex errorMutex;
-std::string lastError;
-// A thread with a link record of its own keeps its own reason too, so that
-// one printer's failure is not reported as another's.
-thread_local std::string threadLastError;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -72,64 +65,55 @@ std::string SerialDevicePath(const std::string& portName) {
   return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-bool OpenSerial(const std::string& portPath, std::int32_t baud, std::uint8_t dataBits,
+bool OpenSerial(Link& link, const std::string& portPath, std::int32_t baud, std::uint8_t dataBits,
                 std::int32_t stopBits, std::int32_t flow, std::uint8_t parity) {
-  auto& link = LinkState();
-  if (auto previous = link.ComHandle.exchange(nullptr)) previous->Close();
+  LinkStateRecord& record = link.Record();
+  if (auto previous = record.ComHandle.exchange(nullptr)) previous->Close();
 
   const std::string path = SerialDevicePath(portPath);
   if (path.empty()) {
-    NoteSerialError("not a serial port name: " + portPath);
+    link.NoteSerialError("not a serial port name: " + portPath);
     return false;
   }
-  SerialDeviceOpener* opener = Backends().serial;
+  SerialDeviceOpener* opener = link.Backends().serial;
   if (opener == nullptr) {
-    NoteSerialError("no serial port backend");
+    link.NoteSerialError("no serial port backend");
     return false;
   }
   std::string error;
   std::unique_ptr<SerialDevice> device = opener->Open(path, error);
   if (!device) {
-    NoteSerialError(error);
+    link.NoteSerialError(error);
     return false;
   }
   if (!device->Configure(MakeSettings(baud, dataBits, stopBits, flow, parity))) {
-    NoteSerialError(device->LastError());
+    link.NoteSerialError(device->LastError());
     device->Close();
     return false;
   }
   device->PurgeOutput();
   device->PurgeInput();
-  link.ComHandle.store(std::shared_ptr<SerialDevice>(std::move(device)));
+  record.ComHandle.store(std::shared_ptr<SerialDevice>(std::move(device)));
   return true;
 }
 
-bool CloseSerial() {
-  const std::shared_ptr<SerialDevice> device = LinkState().ComHandle.load();
+bool CloseSerial(Link& link) {
+  const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
   if (!device) {
-    NoteSerialError("no serial port is open");
+    link.NoteSerialError("no serial port is open");
     return false;
   }
   if (!device->Close()) {
-    NoteSerialError(device->LastError());
+    link.NoteSerialError(device->LastError());
     return false;
   }
   return true;
 }
 
-std::string LastSerialError() {
-  if (ThreadHasOwnLinkState()) return threadLastError;
-  std::lock_guard lock(errorMutex);
-  return lastError;
-}
-
-void NoteSerialError(const std::string& reason) {
-  if (ThreadHasOwnLinkState()) {
-    threadLastError = reason;
-    return;
-  }
-  std::lock_guard lock(errorMutex);
-  lastError = reason;
+bool CloseAndForgetSerial(Link& link) {
+  if (!CloseSerial(link)) return false;
+  link.Record().ComHandle.store(nullptr);
+  return true;
 }
 
 }  // namespace kestra::link

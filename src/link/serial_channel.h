@@ -7,14 +7,16 @@
 // otherwise /dev/ttyS<n-1>, the n-th on-board port. A /dev/... path is taken
 // as it stands.
 //
-// The open port lives in LinkState().ComHandle; the serial branches of
-// WriteData, ReadData and VerifyConnection use it. The channel keeps the
-// system's reason for its last failure, for the dialog to show beside its own
-// message.
+// The open port lives in the link it was opened on; the serial branches of
+// WriteData, ReadData and VerifyConnection use it. The link keeps the
+// system's reason for the channel's last failure (Link::LastSerialError), for
+// the dialog to show beside its own message.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "link/link.h"
 
 namespace kestra::link {
 
@@ -27,22 +29,20 @@ std::string SerialPortArgument(const std::string& typedName);
 // the KESTRA_COMn rule above, /dev/... unchanged; empty for any other name.
 std::string SerialDevicePath(const std::string& portName);
 
-// Closes the port the record holds (and forgets it), then opens portName with
-// the line settings and stores the new port in LinkState().ComHandle. stopBits
+// Closes the port the link holds (and forgets it), then opens portName with
+// the line settings and keeps the new port in the link. stopBits
 // 1 gives one stop bit, any other value two; flow 0 is XON/XOFF, 1 CTS/RTS,
 // anything else none; parity 0 none, 1 odd, 2 even. Both queues are empty
-// after a successful open. On failure ComHandle stays empty.
-bool OpenSerial(const std::string& portPath, std::int32_t baud, std::uint8_t dataBits,
+// after a successful open. On failure the link holds no port.
+bool OpenSerial(Link& link, const std::string& portPath, std::int32_t baud, std::uint8_t dataBits,
                 std::int32_t stopBits, std::int32_t flow, std::uint8_t parity);
 
-// Closes ComHandle's port; true when the system accepted the close. ComHandle
-// itself is left as it is: the caller empties it after a successful close.
-bool CloseSerial();
+// Closes the link's port; true when the system accepted the close. The link
+// still holds it: the caller forgets it after a successful close.
+bool CloseSerial(Link& link);
 
-// The system's reason for the last failure of the serial channel ("Permission
-// denied", "Device or resource busy", ...); empty before any failure.
-std::string LastSerialError();
-// Records a reason; used by the serial branches of the data path.
-void NoteSerialError(const std::string& reason);
+// Closes the link's port and forgets it; false (with the port kept) when
+// there was none or the system refused the close.
+bool CloseAndForgetSerial(Link& link);
 
 }  // namespace kestra::link

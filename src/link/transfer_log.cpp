@@ -13,9 +13,10 @@ void SetTransferLog(TransferLog* log) {
   installedLog.store(log);
 }
 
-void NoteTransfer(TransferDirection direction, std::string_view bytes, bool written) {
+void NoteTransfer(std::int32_t portKind, TransferDirection direction, std::string_view bytes,
+                  bool written) {
   if (TransferLog* log = installedLog.load(std::memory_order_acquire)) {
-    log->Transfer(direction, bytes, written);
+    log->Transfer(portKind, direction, bytes, written);
   }
 }
 

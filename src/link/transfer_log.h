@@ -8,6 +8,7 @@
 // log in force the cost is one atomic load per transfer.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace kestra::link {
@@ -17,10 +18,12 @@ enum class TransferDirection { kSent, kReceived };
 class TransferLog {
  public:
   virtual ~TransferLog() = default;
-  // Called on the thread that made the transfer, right after it; bytes are
-  // what a write was given (written tells whether all of it went) or what a
-  // read brought. Must be safe to call from several threads at once.
-  virtual void Transfer(TransferDirection direction, std::string_view bytes, bool written) = 0;
+  // Called on the thread that made the transfer, right after it; portKind is
+  // the kind of the link it went over, bytes what a write was given (written
+  // tells whether all of it went) or what a read brought. Must be safe to
+  // call from several threads at once.
+  virtual void Transfer(std::int32_t portKind, TransferDirection direction, std::string_view bytes,
+                        bool written) = 0;
 };
 
 // The log in force for the whole process (not owned); nullptr for none.
@@ -36,6 +39,7 @@ class ScopedTransferLog {
 };
 
 // Reports one transfer to the log in force; does nothing without one.
-void NoteTransfer(TransferDirection direction, std::string_view bytes, bool written = true);
+void NoteTransfer(std::int32_t portKind, TransferDirection direction, std::string_view bytes,
+                  bool written = true);
 
 }  // namespace kestra::link

@@ -13,16 +13,16 @@ constexpr std::size_t kEntryNumberPosition = 6;
 
 }  // namespace
 
-void CloseApiLinkBeforeListing() {
-  LinkStateRecord& link = LinkState();
-  if (link.PortKind == kPortUsbApi && link.UsbHandle != -1) {
-    Backends().usbApi->CloseDevice(link.UsbHandle);
-    link.UsbHandle = -1;
+void CloseApiLinkBeforeListing(Link& link) {
+  LinkStateRecord& record = link.Record();
+  if (record.PortKind == kPortUsbApi && record.UsbHandle != -1) {
+    link.Backends().usbApi->CloseDevice(record.UsbHandle);
+    record.UsbHandle = -1;
   }
 }
 
-std::vector<std::string> ListApiModeEntries() {
-  UsbApiLibrary& api = *Backends().usbApi;
+std::vector<std::string> ListApiModeEntries(Link& link) {
+  UsbApiLibrary& api = *link.Backends().usbApi;
   std::vector<std::string> entries;
   for (std::int32_t index = 0; index < kApiModeIndexCount; ++index) {
     const std::int32_t handle = api.OpenDeviceX(index);
@@ -33,32 +33,32 @@ std::vector<std::string> ListApiModeEntries() {
   return entries;
 }
 
-std::vector<std::string> ListPrinterClassEntries() {
+std::vector<std::string> ListPrinterClassEntries(Link& link) {
   std::vector<std::string> entries;
-  const std::int32_t count = Backends().usbPrinter->EnumQzUSBPrinter();
+  const std::int32_t count = link.Backends().usbPrinter->EnumQzUSBPrinter();
   for (std::int32_t number = 1; number <= count; ++number)
     entries.push_back(std::to_string(number));
   return entries;
 }
 
-UsbListing ListUsbEntries() {
-  CloseApiLinkBeforeListing();
+UsbListing ListUsbEntries(Link& link) {
+  CloseApiLinkBeforeListing(link);
   UsbListing listing;
-  listing.entries = ListApiModeEntries();
+  listing.entries = ListApiModeEntries(link);
   if (listing.entries.empty()) {
-    listing.entries = ListPrinterClassEntries();
+    listing.entries = ListPrinterClassEntries(link);
     listing.printerClassMode = !listing.entries.empty();
   }
   return listing;
 }
 
-bool OpenApiModeEntry(const std::string& entry) {
+bool OpenApiModeEntry(Link& link, const std::string& entry) {
   if (entry.size() <= kEntryNumberPosition) return false;
   const char digit = entry[kEntryNumberPosition];
   if (digit < '1' || digit > '9') return false;
-  UsbApiLibrary& api = *Backends().usbApi;
+  UsbApiLibrary& api = *link.Backends().usbApi;
   const std::int32_t handle = api.OpenDeviceX(digit - '1');
-  LinkState().UsbHandle = handle;
+  link.Record().UsbHandle = handle;
   // The library's contract is "1 or more is a handle"; a 0 is no device
   // either, not only -1, or the link would count as open with nothing there.
   if (handle < 1) return false;
@@ -66,36 +66,36 @@ bool OpenApiModeEntry(const std::string& entry) {
   return true;
 }
 
-bool OpenPrinterClassEntry(std::int32_t listPosition) {
-  UsbPrinterLibrary& printer = *Backends().usbPrinter;
+bool OpenPrinterClassEntry(Link& link, std::int32_t listPosition) {
+  UsbPrinterLibrary& printer = *link.Backends().usbPrinter;
   printer.CloseQzUSBPrinter();
   const std::int32_t handle = printer.OpenQzUSBPrinter(listPosition + 1);
-  LinkState().UsbHandle = handle;
+  link.Record().UsbHandle = handle;
   if (handle == 0) return false;
   printer.SetPortTimeout(kPrinterPortTimeoutFirst, kPrinterPortTimeoutSecond);
   return true;
 }
 
-void SetDownloadUsbTimeouts() {
-  LinkStateRecord& link = LinkState();
-  if (link.PortKind == kPortUsbApi) {
-    Backends().usbApi->SetUSBTimeouts(link.UsbHandle, kApiDownloadTimeoutFirst,
-                                      kApiDownloadTimeoutSecond);
-  } else if (link.PortKind == kPortUsbPrinter) {
-    Backends().usbPrinter->SetPortTimeout(kPrinterPortTimeoutFirst, kPrinterPortTimeoutSecond);
+void SetDownloadUsbTimeouts(Link& link) {
+  LinkStateRecord& record = link.Record();
+  if (record.PortKind == kPortUsbApi) {
+    link.Backends().usbApi->SetUSBTimeouts(record.UsbHandle, kApiDownloadTimeoutFirst,
+                                           kApiDownloadTimeoutSecond);
+  } else if (record.PortKind == kPortUsbPrinter) {
+    link.Backends().usbPrinter->SetPortTimeout(kPrinterPortTimeoutFirst, kPrinterPortTimeoutSecond);
   }
 }
 
-void CloseUsbLink() {
-  LinkStateRecord& link = LinkState();
-  if (link.PortKind == kPortUsbApi) {
-    if (link.UsbHandle != -1) Backends().usbApi->CloseDevice(link.UsbHandle);
-  } else if (link.PortKind == kPortUsbPrinter) {
-    Backends().usbPrinter->CloseQzUSBPrinter();
+void CloseUsbLink(Link& link) {
+  LinkStateRecord& record = link.Record();
+  if (record.PortKind == kPortUsbApi) {
+    if (record.UsbHandle != -1) link.Backends().usbApi->CloseDevice(record.UsbHandle);
+  } else if (record.PortKind == kPortUsbPrinter) {
+    link.Backends().usbPrinter->CloseQzUSBPrinter();
   } else {
     return;
   }
-  link.UsbHandle = -1;
+  record.UsbHandle = -1;
 }
 
 }  // namespace kestra::link

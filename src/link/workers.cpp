@@ -76,7 +76,7 @@ SendBytes BuildSendBytes(std::string_view pageText, bool hexView) {
 void FlushReceived(const LinkIo& link, const ReceivePane& pane) {
   std::string received;
   const bool workerShowsInput = ReceiveRunning.load() && liveReceivers.load() > 0;
-  if (link.portKind() == kPortSerial && !workerShowsInput) {
+  if (link.link->Kind() == kPortSerial && !workerShowsInput) {
     // Each read takes at most 450 bytes; what arrived beyond that stays queued
     // for the next read instead of being purged, so read until nothing is left.
     while (received.size() < kMaxDrainBytes) {
@@ -157,7 +157,8 @@ void Send_Thread::Join() {
 
 void Send_Thread::Execute() {
   handOver_([this] { page_.setSendButtonEnabled(false); });
-  LinkState().WriteTimeoutMs = kSendByteTimeoutMs;
+  // In force from here, even when the page turns out to hold nothing.
+  link_.link->PutLimitInForce(kSendByteTimeoutMs);
 
   // The page belongs to the main thread: it converts it there and shows its
   // own hex messages.
@@ -171,7 +172,7 @@ void Send_Thread::Execute() {
   // any two bytes; the bytes after that are skipped, not written.
   for (const char byte : send.bytes) {
     if (!SendActive.load()) break;
-    if (!link_.write(&byte, 1)) {
+    if (!link_.write(&byte, 1, kSendByteTimeoutMs)) {
       handOver_([this] { page_.report(SendProblem::WriteFailed); });
       break;
     }

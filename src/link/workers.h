@@ -23,9 +23,9 @@
 // Text crosses these callbacks as GBK bytes (std::string), never as Unicode:
 // the window converts with the editor text boundary (ui/common/text_boundary.h).
 //
-// The link is reached through LinkIo, which the window takes from
-// RealLinkIo() (WriteData, ReadData, WaitForData, LinkState().PortKind and
-// the backends' clock); tests put fakes there.
+// The link is reached through LinkIo, which the window is handed (RealLinkIo
+// on the program's link: WriteData, ReadData, WaitForData, the link's kind
+// and its backends' clock); tests put fakes there.
 //
 // The window glues it together like this (main thread throughout):
 //   Send action:     if !PortOpen: message; else { started = workers.StartSend();
@@ -46,7 +46,6 @@
 #include <vector>
 
 #include "link/link_io.h"
-#include "link/link_state.h"
 
 namespace kestra::link {
 
@@ -151,7 +150,7 @@ class Receive_Thread {
   std::thread thread_;
 };
 
-// One send: created running. Disables Tb_Send, sets WriteTimeoutMs to 1000,
+// One send: created running. Disables Tb_Send, puts the limit 1000 ms in force,
 // has the main thread build the bytes from the page, writes them one byte per
 // write while SendActive holds, reports the first failure once and stops,
 // then enables Tb_Send again.

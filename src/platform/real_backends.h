@@ -2,7 +2,7 @@
 // program's start installs with link::InstallLinkBackends.
 #pragma once
 
-#include "link/link_state.h"
+#include "link/link.h"
 
 namespace kestra::platform {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/link_test.h"
+#include "link/link_check.h"
 
 namespace kestra::protocol {
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "link/clock.h"
-#include "link/link_state.h"
 #include "protocol/commands.h"
 
 namespace kestra::protocol {
@@ -33,7 +32,7 @@ void Wait(const ExchangeChannel& channel, std::uint32_t ms) {
   }
 }
 
-Exchange Make(std::string command, std::optional<std::uint32_t> writeTimeoutMs,
+Exchange Make(std::string command, std::uint32_t writeTimeoutMs,
               std::optional<std::uint32_t> replyWaitMs) {
   Exchange exchange;
   exchange.command = std::move(command);
@@ -46,12 +45,14 @@ Exchange Make(std::string command, std::optional<std::uint32_t> writeTimeoutMs,
 
 ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& exchange) {
   ExchangeResult result;
-  if (exchange.writeTimeoutMs) link::LinkState().WriteTimeoutMs = *exchange.writeTimeoutMs;
+  // In force from here on the link, for the commands that go on with it.
+  channel.io.link->PutLimitInForce(exchange.writeTimeoutMs);
   if (exchange.flushFirst && channel.flushReceived) channel.flushReceived();
 
   RunCall(channel, [&] {
     result.written = channel.io.write(exchange.command.data(),
-                                      static_cast<std::int32_t>(exchange.command.size()));
+                                      static_cast<std::int32_t>(exchange.command.size()),
+                                      exchange.writeTimeoutMs);
   });
   if (!result.written || !exchange.replyWaitMs) return result;
 
@@ -81,6 +82,10 @@ ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& excha
     RunCall(channel, [&] { result.reply += channel.io.read().text; });
   } while (spent() < total && !exchange.replyComplete(result.reply));
   return result;
+}
+
+std::uint32_t LimitInForce(const ExchangeChannel& channel) {
+  return channel.io.link->LimitInForce();
 }
 
 Exchange ResetExchange() {
@@ -119,9 +124,9 @@ Exchange RegisterWriteExchange(std::string_view address, std::string_view value)
   return Make(RegisterWriteCmd(address, value), kRegisterWriteWriteTimeoutMs, std::nullopt);
 }
 
-Exchange DeviceTestExchange(std::string command, bool replyExpected) {
+Exchange DeviceTestExchange(std::string command, bool replyExpected, std::uint32_t writeTimeoutMs) {
   Exchange exchange =
-      Make(std::move(command), std::nullopt,
+      Make(std::move(command), writeTimeoutMs,
            replyExpected ? std::optional<std::uint32_t>(kReplyWaitMs) : std::nullopt);
   exchange.flushFirst = false;
   return exchange;

@@ -1,7 +1,7 @@
 // One exchange with the printer, the way every caller on the main thread runs
-// it: put the write time limit in force, drain what the printer sent unasked
-// (so that it is shown, not mistaken for the reply), write the whole command
-// in one WriteData, wait a fixed time for the answer and read once. Nothing is
+// it: drain what the printer sent unasked (so that it is shown, not mistaken
+// for the reply), write the whole command in one WriteData with the
+// exchange's time limit, wait a fixed time for the answer and read once. Nothing is
 // retried and nothing longer is waited for: a late answer stays on the line
 // for the next drain or the receive worker.
 //
@@ -32,9 +32,8 @@ inline constexpr std::uint32_t kRegisterReplyWaitMs = 250;
 
 struct Exchange {
   std::string command;
-  // Stored into WriteTimeoutMs before the write; nothing keeps the limit the
-  // last caller set.
-  std::optional<std::uint32_t> writeTimeoutMs;
+  // The write's time limit, put in force on the link before the drain.
+  std::uint32_t writeTimeoutMs = 0;
   // The device-test commands go out without a drain.
   bool flushFirst = true;
   // The wait before the single read; nothing when no reply is read.
@@ -72,6 +71,12 @@ struct ExchangeChannel {
 
 ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& exchange);
 
+// The write limit the channel's link has in force: the one its last write
+// was given (or its opening put there). The commands the printer takes
+// without a limit of their own (the device test's, the command check, the
+// end of an update) go out with it, read here on purpose.
+std::uint32_t LimitInForce(const ExchangeChannel& channel);
+
 // The exchanges of the catalogue, with the time limit, drain and wait each
 // command is sent with.
 Exchange ResetExchange();                                 // 2000 ms, no reply
@@ -83,9 +88,10 @@ Exchange ClearFontsExchange();                            // 3000 ms, no reply
 Exchange UpgradeExchange();                               // 8000 ms, no reply
 Exchange RegisterReadExchange(std::string_view address);  // 50000 ms, 250 ms, one read
 Exchange RegisterWriteExchange(std::string_view address, std::string_view value);  // 5000 ms
-// A device-test command: the time limit last set, no drain, and 100 ms then
-// one read when a reply is expected.
-Exchange DeviceTestExchange(std::string command, bool replyExpected);
+// A device-test command: no drain, and 100 ms then one read when a reply is
+// expected. Its time limit is the caller's: the device test goes on with the
+// limit in force on its link (Link::LimitInForce).
+Exchange DeviceTestExchange(std::string command, bool replyExpected, std::uint32_t writeTimeoutMs);
 
 // A reply as a message box shows it: up to its first NUL byte.
 std::string_view ReplyUpToFirstNul(std::string_view reply);

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "codec/escape_hex.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/command_names.h"
 
 namespace kestra::protocol {
@@ -30,15 +30,15 @@ const std::string* KeptName(std::string name) {
 
 thread_local const std::string* threadPortName = nullptr;
 
-// The kind of the link in force on this thread. Only atomics are read: the
-// record's names change on the window's thread while workers transfer.
-const std::string* LinkKindInForce() {
+// The kind of the link a transfer went over. The link's names are not used:
+// they change on the window's thread while workers transfer.
+const std::string* LinkKindName(std::int32_t portKind) {
   static const std::string serial = "serial";
   static const std::string parallel = "LPT";
   static const std::string usbApi = "USB-API";
   static const std::string usbPrinter = "USB-printer";
   static const std::string none = "-";
-  switch (link::LinkState().PortKind.load()) {
+  switch (portKind) {
     case link::kPortSerial:
       return &serial;
     case link::kPortParallel:
@@ -173,14 +173,14 @@ std::string ProtocolLog::FormatLine(double ms, std::string_view port,
   return line;
 }
 
-void ProtocolLog::Transfer(link::TransferDirection direction, std::string_view bytes,
-                           bool written) {
+void ProtocolLog::Transfer(std::int32_t portKind, link::TransferDirection direction,
+                           std::string_view bytes, bool written) {
   if (!fd_.valid()) return;
   const auto micros = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                             start_)
           .count());
-  Record record{micros, threadPortName ? threadPortName : LinkKindInForce(), direction,
+  Record record{micros, threadPortName ? threadPortName : LinkKindName(portKind), direction,
                 std::string(bytes), written};
   std::lock_guard lock(mutex_);
   pending_.push_back(std::move(record));

@@ -49,7 +49,8 @@ class ProtocolLog : public link::TransferLog {
   // used: "serial", "LPT", "USB-API", "USB-printer".
   static void SetThreadPortName(std::string name);
 
-  void Transfer(link::TransferDirection direction, std::string_view bytes, bool written) override;
+  void Transfer(std::int32_t portKind, link::TransferDirection direction, std::string_view bytes,
+                bool written) override;
 
   // Returns once every transfer handed over so far is in the file.
   void Flush();

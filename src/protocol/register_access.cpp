@@ -1,6 +1,6 @@
 #include "protocol/register_access.h"
 
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/commands.h"
 
 namespace kestra::protocol {
@@ -33,13 +33,16 @@ bool WriteRegister(const ExchangeChannel& channel, std::string_view address,
 
 bool CloseCommedCheck(const ExchangeChannel& channel, int flag) {
   if (channel.flushReceived) channel.flushReceived();
+  // Both go out with the limit the exchanges before them left in force.
   Exchange prefix;
+  prefix.writeTimeoutMs = LimitInForce(channel);
   prefix.flushFirst = false;
   if (flag == 1) {
     prefix.command = CommandCheckPrefixCmd();
     RunExchange(channel, prefix);
   }
   Exchange check;
+  check.writeTimeoutMs = LimitInForce(channel);
   check.flushFirst = false;
   check.command = CommandCheckCmd(flag);
   RunExchange(channel, check);

@@ -28,8 +28,6 @@ using test::ScriptedPrinter;
 
 class ConfigSequences : public testing::Test {
  protected:
-  void SetUp() override { link::ResetLinkState(); }
-  void TearDown() override { link::ResetLinkState(); }
   ScriptedPrinter printer;
   FullDialog dialog;
 };
@@ -185,9 +183,6 @@ template <typename Dialog>
 class LongFileValue : public test::FileTest<Dialog>,
                       public testing::WithParamInterface<LongValueCase> {
  protected:
-  void SetUp() override { link::ResetLinkState(); }
-  void TearDown() override { link::ResetLinkState(); }
-
   void Check() {
     const LongValueCase& c = GetParam();
     this->Load("[Label Len]\r\nLabelLen=" + c.labelLen + "\r\n");

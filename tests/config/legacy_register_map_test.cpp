@@ -259,11 +259,7 @@ TEST(LegacyEngine, TheBaudWordHasAPrinterCodeAndAOneCharacterFileCode) {
 
 class LegacySequences : public testing::Test {
  protected:
-  void SetUp() override {
-    link::ResetLinkState();
-    printer.words = LegacyMapDefaultWords();
-  }
-  void TearDown() override { link::ResetLinkState(); }
+  void SetUp() override { printer.words = LegacyMapDefaultWords(); }
   ScriptedPrinter printer;
   LegacyDialog dialog;
 };

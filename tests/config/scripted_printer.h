@@ -23,6 +23,7 @@ namespace kestra::config::test {
 // Answers register reads from its words at once and takes register writes.
 struct ScriptedPrinter {
   kestra::test::SteppingClock clock{0};
+  link::Link printerLink{link::LinkBackends{.clock = &clock}};
   std::array<std::uint16_t, kWordCount> words = FullMapDefaultWords();  // or another map's
   std::map<std::string, std::string> replyOverrides;                    // by address text as sent
   std::string silentFor;      // a read address left unanswered
@@ -34,7 +35,7 @@ struct ScriptedPrinter {
 
   protocol::ExchangeChannel Channel() {
     protocol::ExchangeChannel channel;
-    channel.io.write = [this](const char* data, std::int32_t count) {
+    channel.io.write = [this](const char* data, std::int32_t count, std::uint32_t) {
       const std::string command(data, static_cast<std::size_t>(count));
       commands.push_back(command);
       const std::string kind = command.substr(0, 3);
@@ -58,7 +59,7 @@ struct ScriptedPrinter {
       result.count = static_cast<std::int32_t>(result.text.size());
       return result;
     };
-    channel.io.portKind = [] { return link::kPortSerial; };
+    channel.io.link = &printerLink;
     channel.io.clock = &clock;
     channel.flushReceived = [] {};
     channel.wait = [this](std::uint32_t ms) {

@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "link/serial_device.h"
 #include "link/usb_libraries.h"
+#include "support/own_link.h"
 
 namespace kestra::link {
 namespace {
@@ -130,17 +131,15 @@ class FakeSerialDevice final : public SerialDevice {
   FakeClock& clock_;
 };
 
-class FakeDataPathTest : public ::testing::Test {
+class FakeDataPathTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
-    ResetLinkState();
     LinkBackends backends;
     backends.clock = &clock;
     backends.usbApi = &usbApi;
     backends.usbPrinter = &usbPrinter;
-    SetLinkBackends(backends);
+    UseLinkBackends(backends);
   }
-  void TearDown() override { ResetLinkState(); }
 
   std::shared_ptr<FakeSerialDevice> UseFakePort() {
     auto port = std::make_shared<FakeSerialDevice>(clock);
@@ -170,7 +169,7 @@ TEST_F(FakeDataPathTest, UsbApiReadKeepsTheCountAndTextRules) {
   LinkState().UsbHandle = 42;
   for (const ReadCase& c : kReadCases) {
     usbApi.readResult = c.reported;
-    const ReadResult result = ReadData();
+    const ReadResult result = ReadData(PrinterLink());
     EXPECT_EQ(result.count, c.count) << c.reported;
     EXPECT_EQ(result.text, std::string(c.textSize, 'r')) << c.reported;
     EXPECT_EQ(usbApi.lastHandle, 42);
@@ -183,7 +182,7 @@ TEST_F(FakeDataPathTest, UsbPrinterReadKeepsTheCountAndTextRules) {
   LinkState().PortKind = kPortUsbPrinter;
   for (const ReadCase& c : kReadCases) {
     usbPrinter.readResult = c.reported;
-    const ReadResult result = ReadData();
+    const ReadResult result = ReadData(PrinterLink());
     EXPECT_EQ(result.count, c.count) << c.reported;
     EXPECT_EQ(result.text, std::string(c.textSize, 'p')) << c.reported;
     EXPECT_EQ(usbPrinter.lastSize, 450);
@@ -204,23 +203,23 @@ TEST_F(FakeDataPathTest, UsbWritesSucceedOnlyWhenTheLibraryTookEverything) {
   for (const Case& c : cases) {
     LinkState().PortKind = c.kind;
     usbApi.writeResult = usbPrinter.writeResult = c.libraryResult;
-    EXPECT_EQ(WriteData("label", 5), c.ok) << c.kind << " " << c.libraryResult;
+    EXPECT_EQ(WriteData(PrinterLink(), "label", 5, 1000), c.ok) << c.kind << " " << c.libraryResult;
   }
   LinkState().PortKind = kPortUsbApi;
   usbApi.writeResult = -1;
-  ASSERT_TRUE(WriteData("abc", 3));
+  ASSERT_TRUE(WriteData(PrinterLink(), "abc", 3, 1000));
   EXPECT_EQ(usbApi.written, "abc");
   EXPECT_EQ(usbApi.lastHandle, 7);
   EXPECT_EQ(usbApi.lastPipe, 0);
 }
 
 TEST_F(FakeDataPathTest, MissingBackendsFailWithoutCrashing) {
-  SetLinkBackends(LinkBackends{});
+  UseLinkBackends(LinkBackends{});
   for (std::int32_t kind :
        std::initializer_list<std::int32_t>{kPortSerial, kPortUsbApi, kPortUsbPrinter, 9}) {
     LinkState().PortKind = kind;
-    EXPECT_FALSE(WriteData("x", 1)) << kind;
-    const ReadResult result = ReadData();
+    EXPECT_FALSE(WriteData(PrinterLink(), "x", 1, 1000)) << kind;
+    const ReadResult result = ReadData(PrinterLink());
     EXPECT_EQ(result.count, 0) << kind;
     EXPECT_EQ(result.text, "") << kind;
   }
@@ -228,7 +227,7 @@ TEST_F(FakeDataPathTest, MissingBackendsFailWithoutCrashing) {
 
 TEST_F(FakeDataPathTest, ParallelLinkReadsNothing) {
   LinkState().PortKind = kPortParallel;
-  const ReadResult result = ReadData();
+  const ReadResult result = ReadData(PrinterLink());
   EXPECT_EQ(result.count, 0);
   EXPECT_EQ(result.text, "");
 }
@@ -236,8 +235,8 @@ TEST_F(FakeDataPathTest, ParallelLinkReadsNothing) {
 TEST_F(FakeDataPathTest, SerialWriteWaitsForTheQueueToDrainAndKeepsIt) {
   auto port = UseFakePort();
   port->drainPerQuery = 2;  // the line takes two bytes per millisecond
-  LinkState().WriteTimeoutMs = 1000;
-  EXPECT_TRUE(WriteData("0123456789", 10));
+  EXPECT_TRUE(WriteData(PrinterLink(), "0123456789", 10, 1000));
+  EXPECT_EQ(PrinterLink().LimitInForce(), 1000u);
   EXPECT_EQ(LinkState().WrittenTotal.load(), 10);
   EXPECT_EQ(port->outputPurges, 0);  // nothing thrown away after a good write
 }
@@ -257,10 +256,11 @@ TEST_F(FakeDataPathTest, SerialWriteThatOutlivesItsLimitFailsAndPurges) {
     auto port = UseFakePort();
     port->room = c.room;
     port->drainPerQuery = c.drainPerQuery;
-    LinkState().WriteTimeoutMs = 1000;
     const std::uint32_t start = clock.now;
     const std::string block(10000, 'b');
-    EXPECT_FALSE(WriteData(block.data(), static_cast<std::int32_t>(block.size()))) << c.name;
+    EXPECT_FALSE(
+        WriteData(PrinterLink(), block.data(), static_cast<std::int32_t>(block.size()), 1000))
+        << c.name;
     EXPECT_EQ(port->outputPurges, 1) << c.name;
     EXPECT_LE(clock.now - start, 1001u) << c.name;
     EXPECT_LT(LinkState().WrittenTotal.load(), 10000) << c.name;
@@ -272,7 +272,7 @@ TEST_F(FakeDataPathTest, LinkTestRunsUntilAQuietMomentAfterTheDeadline) {
   // A printer that talks for 1.5 s without ever ending a chunk in 'Y'.
   for (int i = 0; i < 5; ++i) port->chunks.push_back("busy\r\n");
   port->msPerChunk = 300;
-  EXPECT_FALSE(VerifyConnection());
+  EXPECT_FALSE(VerifyConnection(PrinterLink()));
   EXPECT_TRUE(port->chunks.empty()) << "stopped while the printer was still talking";
   EXPECT_TRUE(port->closed);
   EXPECT_FALSE(LinkState().ComHandle.load());
@@ -282,7 +282,7 @@ TEST_F(FakeDataPathTest, LinkTestAcceptsALateYBeforeTheDeadline) {
   auto port = UseFakePort();
   port->chunks = {"noise", "more noise", "OK Y"};
   port->msPerChunk = 200;
-  EXPECT_TRUE(VerifyConnection());
+  EXPECT_TRUE(VerifyConnection(PrinterLink()));
   EXPECT_FALSE(port->closed);
   EXPECT_EQ(port->inputPurges, 2);  // before the command and after the answer
 }
@@ -324,7 +324,7 @@ TEST_F(FakeDataPathTest, WaitForDataReportsQueuedBytesAtOnceAndOtherwiseTakesIts
     }
     LinkState().PortKind = c.kind;
     const std::uint32_t start = clock.now;
-    EXPECT_EQ(WaitForData(100), c.result);
+    EXPECT_EQ(WaitForData(PrinterLink(), 100), c.result);
     EXPECT_EQ(clock.now - start, c.msTaken);
   }
 }

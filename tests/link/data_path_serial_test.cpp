@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
+#include "support/own_link.h"
 #include "support/pty_peer.h"
 
 namespace kestra::link {
@@ -34,13 +35,11 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-class SerialDataPathTest : public ::testing::Test {
+class SerialDataPathTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override { ResetLinkState(); }
-  void TearDown() override { ResetLinkState(); }
-
   void OpenPort(std::int32_t flow = kFlowNone) {
-    ASSERT_TRUE(OpenSerial(peer.path(), 115200, 8, 1, flow, 0)) << LastSerialError();
+    ASSERT_TRUE(OpenSerial(PrinterLink(), peer.path(), 115200, 8, 1, flow, 0))
+        << PrinterLink().LastSerialError();
   }
   // Waits until bytes the peer sent are queued on the program's side, so the
   // kernel has also acted on any flow-control character sent before them.
@@ -53,15 +52,14 @@ class SerialDataPathTest : public ::testing::Test {
 };
 
 TEST_F(SerialDataPathTest, WriteBeforeAnyOpenFails) {
-  LinkState().WriteTimeoutMs = 1000;
-  EXPECT_FALSE(WriteData("A", 1));
-  EXPECT_FALSE(WriteData("", 0));
+  EXPECT_FALSE(WriteData(PrinterLink(), "A", 1, 1000));
+  EXPECT_FALSE(WriteData(PrinterLink(), "", 0, 1000));
 }
 
 TEST_F(SerialDataPathTest, EmptyWriteOnAnOpenPortSucceeds) {
   OpenPort();
-  EXPECT_TRUE(WriteData("", 0));
-  EXPECT_TRUE(WriteData(nullptr, 0));
+  EXPECT_TRUE(WriteData(PrinterLink(), "", 0, 0));
+  EXPECT_TRUE(WriteData(PrinterLink(), nullptr, 0, 0));
 }
 
 TEST_F(SerialDataPathTest, LargeWriteArrivesWholeWhileThePrinterReads) {
@@ -69,8 +67,8 @@ TEST_F(SerialDataPathTest, LargeWriteArrivesWholeWhileThePrinterReads) {
   const std::string block = Pattern(256 * 1024);
   std::string received;
   std::thread printer([&] { received = peer.ReceiveExactly(block.size()); });
-  LinkState().WriteTimeoutMs = 20000;
-  EXPECT_TRUE(WriteData(block.data(), static_cast<std::int32_t>(block.size())));
+  EXPECT_TRUE(
+      WriteData(PrinterLink(), block.data(), static_cast<std::int32_t>(block.size()), 20000));
   EXPECT_EQ(LinkState().WrittenTotal.load(), static_cast<std::int32_t>(block.size()));
   printer.join();
   EXPECT_TRUE(received == block) << "received " << received.size() << " bytes";
@@ -80,11 +78,10 @@ TEST_F(SerialDataPathTest, WriteFailsInItsLimitWhileThePrinterHoldsXoff) {
   OpenPort(kFlowSoftware);
   ASSERT_TRUE(peer.Send(std::string{kXoff} + "M"));
   WaitUntilQueued();
-  EXPECT_EQ(ReadData().text, "M");  // the XOFF itself is the kernel's, not data
+  EXPECT_EQ(ReadData(PrinterLink()).text, "M");  // the XOFF itself is the kernel's, not data
 
-  LinkState().WriteTimeoutMs = 300;
   const auto start = Clock::now();
-  EXPECT_FALSE(WriteData("label", 5));
+  EXPECT_FALSE(WriteData(PrinterLink(), "label", 5, 300));
   EXPECT_GE(Clock::now() - start, milliseconds(290));
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
   EXPECT_EQ(peer.Receive(100), "");
@@ -92,8 +89,8 @@ TEST_F(SerialDataPathTest, WriteFailsInItsLimitWhileThePrinterHoldsXoff) {
   // After XON the line moves again, and nothing of the failed write follows.
   ASSERT_TRUE(peer.Send(std::string{kXon} + "N"));
   WaitUntilQueued();
-  EXPECT_EQ(ReadData().text, "N");
-  EXPECT_TRUE(WriteData("next", 4));
+  EXPECT_EQ(ReadData(PrinterLink()).text, "N");
+  EXPECT_TRUE(WriteData(PrinterLink(), "next", 4, 300));
   EXPECT_EQ(peer.ReceiveExactly(4), "next");
 }
 
@@ -101,19 +98,18 @@ TEST_F(SerialDataPathTest, CloseDoesNotHangWhileThePrinterHoldsXoff) {
   OpenPort(kFlowSoftware);
   ASSERT_TRUE(peer.Send(std::string{kXoff} + "M"));
   WaitUntilQueued();
-  LinkState().WriteTimeoutMs = 100;
-  EXPECT_FALSE(WriteData("stuck", 5));
+  EXPECT_FALSE(WriteData(PrinterLink(), "stuck", 5, 100));
   const auto start = Clock::now();
-  EXPECT_TRUE(CloseSerial());
+  EXPECT_TRUE(CloseSerial(PrinterLink()));
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
 }
 
 TEST_F(SerialDataPathTest, WriteFailsInItsLimitWhenThePrinterStopsReading) {
   OpenPort();
   const std::string block = Pattern(1024 * 1024);  // far more than the terminal buffers
-  LinkState().WriteTimeoutMs = 500;
   const auto start = Clock::now();
-  EXPECT_FALSE(WriteData(block.data(), static_cast<std::int32_t>(block.size())));
+  EXPECT_FALSE(
+      WriteData(PrinterLink(), block.data(), static_cast<std::int32_t>(block.size()), 500));
   EXPECT_GE(Clock::now() - start, milliseconds(490));
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
   EXPECT_GT(LinkState().WrittenTotal.load(), 0);
@@ -127,29 +123,30 @@ TEST_F(SerialDataPathTest, PrinterHangingUpMidWriteFailsTheWriteAtOnce) {
     std::this_thread::sleep_for(milliseconds(200));
     peer.HangUp();
   });
-  LinkState().WriteTimeoutMs = 60000;
   const auto start = Clock::now();
-  EXPECT_FALSE(WriteData(block.data(), static_cast<std::int32_t>(block.size())));
+  EXPECT_FALSE(
+      WriteData(PrinterLink(), block.data(), static_cast<std::int32_t>(block.size()), 60000));
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
   printer.join();
-  EXPECT_EQ(ReadData().count, 0);
-  EXPECT_TRUE(CloseSerial());
+  EXPECT_EQ(ReadData(PrinterLink()).count, 0);
+  EXPECT_TRUE(CloseSerial(PrinterLink()));
 }
 
 // The send worker may be inside a long write and the receive worker inside a
 // read when the main thread closes the port (exit, or the port dialog).
 TEST_F(SerialDataPathTest, ClosingWakesAWaitingWriteAndAReaderAtOnce) {
   OpenPort();
-  LinkState().WriteTimeoutMs = 60000;
   const std::string block = Pattern(1024 * 1024);  // the printer reads none of it
   std::atomic<bool> writeResult{true};
   std::atomic<bool> reading{true};
   std::atomic<int> reads{0};
-  std::thread sender(
-      [&] { writeResult = WriteData(block.data(), static_cast<std::int32_t>(block.size())); });
+  std::thread sender([&] {
+    writeResult =
+        WriteData(PrinterLink(), block.data(), static_cast<std::int32_t>(block.size()), 60000);
+  });
   std::thread receiver([&] {
     while (reading) {
-      ReadData();
+      ReadData(PrinterLink());
       ++reads;
       std::this_thread::sleep_for(milliseconds(1));
     }
@@ -158,7 +155,7 @@ TEST_F(SerialDataPathTest, ClosingWakesAWaitingWriteAndAReaderAtOnce) {
   std::this_thread::sleep_for(milliseconds(300));
 
   const auto start = Clock::now();
-  ASSERT_TRUE(CloseSerial());
+  ASSERT_TRUE(CloseSerial(PrinterLink()));
   LinkState().ComHandle.store(nullptr);
   sender.join();
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
@@ -172,7 +169,7 @@ TEST_F(SerialDataPathTest, ClosingWakesAWaitingWriteAndAReaderAtOnce) {
 TEST_F(SerialDataPathTest, ReadReturnsAtOnceWithNothingWhenNothingCame) {
   OpenPort();
   const auto start = Clock::now();
-  const ReadResult result = ReadData();
+  const ReadResult result = ReadData(PrinterLink());
   EXPECT_EQ(result.count, 0);
   EXPECT_EQ(result.text, "");
   EXPECT_LT(Clock::now() - start, milliseconds(1000));
@@ -180,23 +177,23 @@ TEST_F(SerialDataPathTest, ReadReturnsAtOnceWithNothingWhenNothingCame) {
 
 TEST_F(SerialDataPathTest, WaitForDataWakesWhenBytesArriveAndWaitsOutAHangUp) {
   OpenPort();
-  EXPECT_FALSE(WaitForData(50));  // nothing came
+  EXPECT_FALSE(WaitForData(PrinterLink(), 50));  // nothing came
   std::thread printer([&] {
     std::this_thread::sleep_for(milliseconds(20));
     EXPECT_TRUE(peer.Send("OK"));
   });
   // A limit far above the moment the bytes come: the wait ends with them.
   const auto start = Clock::now();
-  EXPECT_TRUE(WaitForData(60000));
+  EXPECT_TRUE(WaitForData(PrinterLink(), 60000));
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
   printer.join();
-  EXPECT_EQ(ReadData().text, "OK");
+  EXPECT_EQ(ReadData(PrinterLink()).text, "OK");
 
   // A hung-up line is always "ready" to poll; the wait must not end early
   // with nothing, or a reader looping on it would spin.
   peer.HangUp();
   const auto hungUp = Clock::now();
-  EXPECT_FALSE(WaitForData(100));
+  EXPECT_FALSE(WaitForData(PrinterLink(), 100));
   // The link's tick counts whole milliseconds, so allow for one of them.
   EXPECT_GE(Clock::now() - hungUp, milliseconds(98));
 }
@@ -208,7 +205,7 @@ TEST_F(SerialDataPathTest, MegabyteReplyArrivesWholeOverRepeatedReads) {
   std::string received;
   auto lastProgress = Clock::now();
   while (received.size() < reply.size() && Clock::now() - lastProgress < std::chrono::seconds(20)) {
-    const ReadResult chunk = ReadData();
+    const ReadResult chunk = ReadData(PrinterLink());
     ASSERT_LE(chunk.count, 450);
     ASSERT_EQ(chunk.text.size(), static_cast<std::size_t>(chunk.count));
     if (chunk.count == 0) {
@@ -250,13 +247,12 @@ class LinkTestTest : public SerialDataPathTest {
 TEST_F(LinkTestTest, SucceedsOnAChunkEndingInY) {
   for (const std::string answer : {"Y", "READY"}) {
     OpenPort();
-    LinkState().WriteTimeoutMs = 2000;
     AnswerLinkTest(answer);
-    EXPECT_TRUE(VerifyConnection()) << answer;
+    EXPECT_TRUE(VerifyConnection(PrinterLink())) << answer;
     EXPECT_EQ(CommandSeen(), "\x02k");
     ASSERT_TRUE(LinkState().ComHandle.load());
     EXPECT_EQ(LinkState().ComHandle.load()->InQueue(), 0);
-    EXPECT_TRUE(WriteData("A", 1));
+    EXPECT_TRUE(WriteData(PrinterLink(), "A", 1, 2000));
     EXPECT_EQ(peer.ReceiveExactly(1), "A");
   }
 }
@@ -281,15 +277,14 @@ TEST_F(LinkTestTest, FailsAndClosesThePortWhenTheAnswerIsNotLastOrMissing) {
       ASSERT_TRUE(peer.Send(c.before));
       WaitUntilQueued();
     }
-    LinkState().WriteTimeoutMs = 2000;
     AnswerLinkTest(c.answer);
     const auto start = Clock::now();
-    EXPECT_FALSE(VerifyConnection());
+    EXPECT_FALSE(VerifyConnection(PrinterLink()));
     EXPECT_GE(Clock::now() - start, milliseconds(1090));
     EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
     EXPECT_EQ(CommandSeen(), "\x02k");
     EXPECT_FALSE(LinkState().ComHandle.load());
-    EXPECT_FALSE(WriteData("A", 1));
+    EXPECT_FALSE(WriteData(PrinterLink(), "A", 1, 2000));
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "link/link_state.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
@@ -30,13 +31,9 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-class FileDownloadTest : public ::testing::Test {
+class FileDownloadTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override {
-    link::ResetLinkState();
-    fakes.InstallInto(link::Backends());
-  }
-  void TearDown() override { link::ResetLinkState(); }
+  void SetUp() override { UseFakes(fakes); }
 
   std::string WriteFile(const std::string& bytes, const char* name = "image.bin") {
     const std::string path = (folder.path() / name).string();
@@ -46,14 +43,14 @@ class FileDownloadTest : public ::testing::Test {
 
   // An open link of kind: USB links get a handle from the fakes.
   void OpenLink(int kind) {
-    link::LinkState().PortKind = kind;
-    link::LinkState().PortOpen = true;
+    LinkState().PortKind = kind;
+    LinkState().PortOpen = true;
     if (kind == link::kPortUsbApi) {
       fakes.usbApi.AddDevice(0);
-      link::LinkState().UsbHandle = fakes.usbApi.OpenDeviceX(0);
+      LinkState().UsbHandle = fakes.usbApi.OpenDeviceX(0);
     } else if (kind == link::kPortUsbPrinter) {
       fakes.usbPrinter.printerCount = 1;
-      link::LinkState().UsbHandle = fakes.usbPrinter.OpenQzUSBPrinter(1);
+      LinkState().UsbHandle = fakes.usbPrinter.OpenQzUSBPrinter(1);
     }
     fakes.usbApi.ClearCalls();
     fakes.usbPrinter.ClearCalls();
@@ -61,7 +58,9 @@ class FileDownloadTest : public ::testing::Test {
 
   link::LinkIo Io() {
     link::LinkIo io;
-    io.write = [this](const char* data, std::int32_t count) {
+    io.link = &PrinterLink();
+    io.write = [this](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
+      EXPECT_EQ(timeoutMs, link::kDownloadWriteTimeoutMs);
       ++writeCalls;
       if (failAtWrite > 0 && writeCalls >= failAtWrite) return false;
       if (onWrite) onWrite(writeCalls);
@@ -71,7 +70,6 @@ class FileDownloadTest : public ::testing::Test {
       events.push_back("write " + std::to_string(count));
       return true;
     };
-    io.portKind = [] { return link::LinkState().PortKind.load(); };
     io.clock = &fakes.clock;
     return io;
   }
@@ -171,7 +169,7 @@ TEST_P(TransferTable, CutsPacesAndWaitsAsTheLinkKindRequires) {
     highest = std::max(highest, bars[i]);
   }
   EXPECT_EQ(highest, c.highestBarBeforeEnd);
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 50000u);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, 50000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,7 +256,7 @@ TEST_F(FileDownloadTest, TheLargeFileWaitsGoThroughTheLinkClockWhenNoWaitIsGiven
 
 TEST_F(FileDownloadTest, ApiModeGetsItsTimeoutsFirstAndIsClosedAfterTheLastBlock) {
   OpenLink(link::kPortUsbApi);
-  const std::int32_t handle = link::LinkState().UsbHandle;
+  const std::int32_t handle = LinkState().UsbHandle;
   const std::string h = std::to_string(handle);
   // The writes go through the recording channel; the library sees only the
   // calls around them.
@@ -266,9 +264,9 @@ TEST_F(FileDownloadTest, ApiModeGetsItsTimeoutsFirstAndIsClosedAfterTheLastBlock
   EXPECT_EQ(result.outcome, DownloadOutcome::kDoneLinkClosed);
   EXPECT_EQ(fakes.usbApi.Calls(),
             (std::vector<std::string>{"SetUSBTimeouts " + h + " 50 120", "CloseDevice " + h}));
-  EXPECT_EQ(link::LinkState().UsbHandle, -1);
-  EXPECT_FALSE(link::LinkState().PortOpen);
-  EXPECT_EQ(link::LinkState().PortKind, link::kPortUsbApi);  // the kind stays
+  EXPECT_EQ(LinkState().UsbHandle, -1);
+  EXPECT_FALSE(LinkState().PortOpen);
+  EXPECT_EQ(LinkState().PortKind, link::kPortUsbApi);  // the kind stays
 }
 
 TEST_F(FileDownloadTest, PrinterClassModeGetsItsTimeoutsFirstAndIsClosedAfterTheLastBlock) {
@@ -277,8 +275,8 @@ TEST_F(FileDownloadTest, PrinterClassModeGetsItsTimeoutsFirstAndIsClosedAfterThe
   EXPECT_EQ(result.outcome, DownloadOutcome::kDoneLinkClosed);
   EXPECT_EQ(fakes.usbPrinter.Calls(),
             (std::vector<std::string>{"SetPortTimeout 45000 100", "CloseQzUSBPrinter"}));
-  EXPECT_EQ(link::LinkState().UsbHandle, -1);
-  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_EQ(LinkState().UsbHandle, -1);
+  EXPECT_FALSE(LinkState().PortOpen);
 }
 
 TEST_F(FileDownloadTest, SerialAndParallelLinksStayOpen) {
@@ -286,7 +284,7 @@ TEST_F(FileDownloadTest, SerialAndParallelLinksStayOpen) {
     SCOPED_TRACE(kind);
     OpenLink(kind);
     EXPECT_EQ(Download(WriteFile(Pattern(700))).outcome, DownloadOutcome::kDoneLinkOpen);
-    EXPECT_TRUE(link::LinkState().PortOpen);
+    EXPECT_TRUE(LinkState().PortOpen);
     EXPECT_TRUE(fakes.usbApi.Calls().empty());
     EXPECT_TRUE(fakes.usbPrinter.Calls().empty());
   }
@@ -296,13 +294,13 @@ TEST_F(FileDownloadTest, SerialAndParallelLinksStayOpen) {
 
 TEST_F(FileDownloadTest, WithoutALinkOnlyTheUsbTimeoutsAreSetAndNothingIsRead) {
   OpenLink(link::kPortUsbApi);
-  link::LinkState().PortOpen = false;
-  link::LinkState().WriteTimeoutMs = 2000;
+  LinkState().PortOpen = false;
+  PrinterLink().PutLimitInForce(2000);
   const link::DownloadResult result = Download((folder.path() / "no such file").string());
   EXPECT_EQ(result.outcome, DownloadOutcome::kNoLink);
   EXPECT_EQ(fakes.usbApi.Calls().size(), 1u);
   EXPECT_TRUE(fakes.usbApi.Calls().at(0).starts_with("SetUSBTimeouts"));
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 2000u);
+  EXPECT_EQ(LinkState().WriteTimeoutMs, 2000u);
   EXPECT_EQ(writeCalls, 0);
 }
 
@@ -323,7 +321,7 @@ TEST_F(FileDownloadTest, AFileThatCannotBeOpenedIsNamedByItsReasonAndNothingIsSe
   EXPECT_EQ(folderChosen.outcome, DownloadOutcome::kFileNotOpened);
   EXPECT_EQ(folderChosen.errorNumber, EISDIR);
   EXPECT_EQ(writeCalls, 0);
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(LinkState().PortOpen);
 }
 
 TEST_F(FileDownloadTest, AFailedWriteStopsThereAndLeavesTheLinkOpen) {
@@ -347,7 +345,7 @@ TEST_F(FileDownloadTest, AFailedWriteStopsThereAndLeavesTheLinkOpen) {
     EXPECT_EQ(result.bytesSent, c.sentBefore);
     EXPECT_EQ(written, bytes.substr(0, c.sentBefore));
     EXPECT_EQ(writeCalls, c.failingWrite);  // nothing after the failed one
-    EXPECT_TRUE(link::LinkState().PortOpen);
+    EXPECT_TRUE(LinkState().PortOpen);
     EXPECT_TRUE(fakes.usbApi.Calls().size() <= 1u) << "no close after a failure";
     EXPECT_TRUE(fakes.usbPrinter.Calls().size() <= 1u) << "no close after a failure";
     fakes.usbApi.ClearCalls();
@@ -369,7 +367,7 @@ TEST_F(FileDownloadTest, AFileShortenedWhileItIsSentStopsWithoutSendingBytesItNo
   EXPECT_EQ(result.fileSize, 200000u);
   EXPECT_EQ(result.bytesSent, 50000u);
   EXPECT_EQ(written, bytes.substr(0, 50000));
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(LinkState().PortOpen);
   EXPECT_EQ(fakes.usbPrinter.Calls(), std::vector<std::string>{"SetPortTimeout 45000 100"});
 }
 

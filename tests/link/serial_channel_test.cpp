@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "link/serial_channel.h"
 #include "link/serial_device.h"
+#include "support/own_link.h"
 #include "support/pty_peer.h"
 #include "support/unprivileged.h"
 
@@ -25,14 +26,11 @@ constexpr std::int32_t kFlowSoftware = 0;
 constexpr std::int32_t kFlowHardware = 1;
 constexpr std::int32_t kFlowNone = 2;
 
-class SerialChannelTest : public ::testing::Test {
+class SerialChannelTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override { ResetLinkState(); }
-  void TearDown() override { ResetLinkState(); }
-
   bool Open(std::int32_t baud = 19200, std::int32_t flow = kFlowHardware, std::int32_t stopBits = 1,
             std::uint8_t dataBits = 8, std::uint8_t parity = 0) {
-    return OpenSerial(peer.path(), baud, dataBits, stopBits, flow, parity);
+    return OpenSerial(PrinterLink(), peer.path(), baud, dataBits, stopBits, flow, parity);
   }
 
   PtyPeer peer;
@@ -58,7 +56,7 @@ TEST_F(SerialChannelTest, LineSettingsReadBackFromTheDevice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.baud << " baud, stop " << c.stopBits << ", flow " << c.flow);
-    ASSERT_TRUE(Open(c.baud, c.flow, c.stopBits)) << LastSerialError();
+    ASSERT_TRUE(Open(c.baud, c.flow, c.stopBits)) << PrinterLink().LastSerialError();
     EXPECT_EQ(peer.SlaveBaud(), c.baud);
     const termios t = peer.SlaveSettings();
     EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
@@ -73,7 +71,7 @@ TEST_F(SerialChannelTest, LineSettingsReadBackFromTheDevice) {
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
     EXPECT_EQ(t.c_cc[VMIN], 0);
     EXPECT_EQ(t.c_cc[VTIME], 0);
-    EXPECT_TRUE(CloseSerial());
+    EXPECT_TRUE(CloseSerial(PrinterLink()));
     LinkState().ComHandle.store(nullptr);
   }
 }
@@ -82,15 +80,15 @@ TEST_F(SerialChannelTest, LineSettingsReadBackFromTheDevice) {
 // framing itself is covered by the termios tests. Here: the open succeeds.
 TEST_F(SerialChannelTest, SevenBitsAndParityAreAcceptedOnAPseudoTerminal) {
   for (std::uint8_t parity : {0, 1, 2}) {
-    EXPECT_TRUE(Open(19200, kFlowHardware, 1, 7, parity)) << LastSerialError();
+    EXPECT_TRUE(Open(19200, kFlowHardware, 1, 7, parity)) << PrinterLink().LastSerialError();
   }
-  EXPECT_TRUE(CloseSerial());
+  EXPECT_TRUE(CloseSerial(PrinterLink()));
 }
 
 TEST_F(SerialChannelTest, FramingNoPortCanDoFailsAndClosesThePort) {
   const int descriptors = test::OpenDescriptorCount();
   EXPECT_FALSE(Open(19200, kFlowHardware, 1, 9, 0));
-  EXPECT_EQ(LastSerialError(), "Invalid argument");
+  EXPECT_EQ(PrinterLink().LastSerialError(), "Invalid argument");
   EXPECT_FALSE(Open(19200, kFlowHardware, 1, 8, 4));
   EXPECT_FALSE(LinkState().ComHandle.load());
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
@@ -100,7 +98,7 @@ TEST_F(SerialChannelTest, FramingNoPortCanDoFailsAndClosesThePort) {
 TEST_F(SerialChannelTest, SecondOpenOfAnOpenPortFails) {
   ASSERT_TRUE(Open());
   std::string error;
-  const auto second = Backends().serial->Open(peer.path(), error);
+  const auto second = PrinterLink().Backends().serial->Open(peer.path(), error);
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(error, "Device or resource busy");
   // And for another program that only locks: the lock is held.
@@ -117,7 +115,7 @@ TEST_F(SerialChannelTest, PortHeldByAnotherProgramIsRefusedWithTheReason) {
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
   const int descriptors = test::OpenDescriptorCount();
   EXPECT_FALSE(Open());
-  EXPECT_EQ(LastSerialError(), "Device or resource busy");
+  EXPECT_EQ(PrinterLink().LastSerialError(), "Device or resource busy");
   EXPECT_FALSE(LinkState().ComHandle.load());
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
   close(other);
@@ -127,7 +125,7 @@ TEST_F(SerialChannelTest, PortHeldByAnotherProgramIsRefusedWithTheReason) {
 TEST_F(SerialChannelTest, CloseReleasesThePortAndRestoresItsSettings) {
   const termios before = peer.SlaveSettings();
   ASSERT_TRUE(Open(56000, kFlowSoftware));
-  ASSERT_TRUE(CloseSerial());
+  ASSERT_TRUE(CloseSerial(PrinterLink()));
   const termios after = peer.SlaveSettings();
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
@@ -135,9 +133,8 @@ TEST_F(SerialChannelTest, CloseReleasesThePortAndRestoresItsSettings) {
   EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
 
   // Closed, the port takes no more traffic and a second close is refused.
-  LinkState().WriteTimeoutMs = 200;
-  EXPECT_FALSE(WriteData("x", 1));
-  EXPECT_FALSE(CloseSerial());
+  EXPECT_FALSE(WriteData(PrinterLink(), "x", 1, 200));
+  EXPECT_FALSE(CloseSerial(PrinterLink()));
 
   const int other = open(peer.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(other, 0) << "TIOCEXCL was not released";
@@ -153,9 +150,9 @@ TEST_F(SerialChannelTest, ClosingRightAfterAWriteLosesNothingTheWriteTook) {
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(Open(115200, kFlowNone));
-    LinkState().WriteTimeoutMs = 5000;
-    ASSERT_TRUE(WriteData(bytes.data(), static_cast<std::int32_t>(bytes.size())));
-    ASSERT_TRUE(CloseSerial());
+    ASSERT_TRUE(
+        WriteData(PrinterLink(), bytes.data(), static_cast<std::int32_t>(bytes.size()), 5000));
+    ASSERT_TRUE(CloseSerial(PrinterLink()));
     LinkState().ComHandle.store(nullptr);
     EXPECT_EQ(peer.ReceiveExactly(bytes.size(), 2000), bytes);
   }
@@ -164,7 +161,7 @@ TEST_F(SerialChannelTest, ClosingRightAfterAWriteLosesNothingTheWriteTook) {
 TEST_F(SerialChannelTest, ReopeningClosesTheOldPortFirstEvenWhenTheNewOpenFails) {
   ASSERT_TRUE(Open());
   const auto old = LinkState().ComHandle.load();
-  EXPECT_FALSE(OpenSerial("/dev/kestra-no-such-port", 19200, 8, 1, 1, 0));
+  EXPECT_FALSE(OpenSerial(PrinterLink(), "/dev/kestra-no-such-port", 19200, 8, 1, 1, 0));
   EXPECT_FALSE(LinkState().ComHandle.load());
   EXPECT_FALSE(old->Close()) << "the old port was still open";
   EXPECT_TRUE(Open());  // nothing holds the device any more
@@ -195,8 +192,8 @@ TEST_F(SerialChannelTest, FailuresKeepTheReasonAndLeakNothing) {
   };
   const int descriptors = test::OpenDescriptorCount();
   for (const Case& c : cases) {
-    EXPECT_FALSE(OpenSerial(c.name, 19200, 8, 1, 1, 0)) << c.name;
-    EXPECT_EQ(LastSerialError(), c.reason) << c.name;
+    EXPECT_FALSE(OpenSerial(PrinterLink(), c.name, 19200, 8, 1, 1, 0)) << c.name;
+    EXPECT_EQ(PrinterLink().LastSerialError(), c.reason) << c.name;
     EXPECT_FALSE(LinkState().ComHandle.load());
   }
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
@@ -209,7 +206,8 @@ TEST_F(SerialChannelTest, PermissionDeniedKeepsTheReason) {
   const std::string node = peer.path();
   ASSERT_EQ(chmod(node.c_str(), 0), 0);
   const test::UnprivilegedRun run = test::RunUnprivileged([&] {
-    return OpenSerial(node, 19200, 8, 1, 1, 0) ? std::string("opened") : LastSerialError();
+    return OpenSerial(PrinterLink(), node, 19200, 8, 1, 1, 0) ? std::string("opened")
+                                                              : PrinterLink().LastSerialError();
   });
   ASSERT_TRUE(run.ran) << run.output;
   EXPECT_TRUE(run.output.starts_with("Permission denied (" + node + " belongs to the group "))

@@ -17,6 +17,7 @@
 #include "link/port_open.h"
 #include "link/serial_channel.h"
 #include "sim/virtual_printer.h"
+#include "support/own_link.h"
 #include "support/pty_peer.h"
 #include "support/soak.h"
 #include "support/temp_folder.h"
@@ -30,12 +31,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class DownloadSoak : public ::testing::Test {
+class DownloadSoak : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override { link::ResetLinkState(); }
   void TearDown() override {
-    link::CloseCurrentLink();
-    link::ResetLinkState();
+    link::CloseCurrentLink(PrinterLink());
     ::unsetenv("KESTRA_USBLP_DIR");
   }
 
@@ -53,7 +52,7 @@ class DownloadSoak : public ::testing::Test {
     auto arrived =
         std::async(std::launch::async, [&] { return printer.ReceiveExactly(bytes.size()); });
     const link::DownloadResult result =
-        link::DownloadFile(path, link::RealLinkIo(), link::DownloadObserver{});
+        link::DownloadFile(path, RealIo(), link::DownloadObserver{});
     const std::string received = arrived.get();
     const double seconds = SecondsSince(started);
     EXPECT_EQ(result.outcome, expected);
@@ -69,10 +68,10 @@ class DownloadSoak : public ::testing::Test {
 
 TEST_F(DownloadSoak, RandomFileArrivesByteExactOverASerialLink) {
   PtyPeer printer;
-  ASSERT_TRUE(link::OpenSerial(printer.path(), 115200, 8, 1, kFlowNone, 0))
-      << link::LastSerialError();
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = true;
+  ASSERT_TRUE(link::OpenSerial(PrinterLink(), printer.path(), 115200, 8, 1, kFlowNone, 0))
+      << PrinterLink().LastSerialError();
+  LinkState().PortKind = link::kPortSerial;
+  LinkState().PortOpen = true;
   // One write per byte on a serial link: the short form stays small.
   DownloadAndCompare(printer, RandomBytes(SoakBytes(32 * 1024), 7),
                      link::DownloadOutcome::kDoneLinkOpen, "serial");
@@ -83,27 +82,27 @@ TEST_F(DownloadSoak, RandomFileArrivesByteExactOverAPrinterClassLink) {
   TempFolder nodes;
   std::filesystem::create_symlink(printer.path(), nodes.path() / "lp0");
   ::setenv("KESTRA_USBLP_DIR", nodes.path().c_str(), 1);
-  ASSERT_EQ(link::OpenUsbPrinterLink("1", 0), link::OpenOutcome::kOpened);
+  ASSERT_EQ(link::OpenUsbPrinterLink(PrinterLink(), "1", 0), link::OpenOutcome::kOpened);
   DownloadAndCompare(printer, RandomBytes(SoakBytes(512 * 1024), 11),
                      link::DownloadOutcome::kDoneLinkClosed, "printer-class");
 }
 
 TEST(LinkCycleSoak, OpenLinkTestCloseLeavesNothingOpenAndMemoryFlat) {
-  link::ResetLinkState();
   sim::VirtualPrinter printer;
   ASSERT_TRUE(printer.Running()) << printer.Error();
+  link::Link printerLink;
   link::SerialListPositions positions;  // what the dialog shows first
   const int cycles = SoakCycles(20);
   const auto started = std::chrono::steady_clock::now();
   int descriptorsAfterFirst = 0;
   long residentAfterFirstTenth = 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
-    ASSERT_EQ(link::OpenSerialLink(printer.DevicePath(), positions, true),
+    ASSERT_EQ(link::OpenSerialLink(printerLink, printer.DevicePath(), positions, true),
               link::OpenOutcome::kOpened)
-        << "cycle " << cycle << ": " << link::LastSerialError();
-    ASSERT_TRUE(link::LinkState().PortOpen);
-    link::CloseCurrentLink();
-    ASSERT_FALSE(link::LinkState().PortOpen);
+        << "cycle " << cycle << ": " << printerLink.LastSerialError();
+    ASSERT_TRUE(printerLink.IsOpen());
+    link::CloseCurrentLink(printerLink);
+    ASSERT_FALSE(printerLink.IsOpen());
     if (cycle == 0) descriptorsAfterFirst = OpenDescriptorCount();
     if (cycle == cycles / 10) residentAfterFirstTenth = ResidentKiB();
     ASSERT_EQ(OpenDescriptorCount(), descriptorsAfterFirst) << "cycle " << cycle << " leaked";
@@ -120,7 +119,6 @@ TEST(LinkCycleSoak, OpenLinkTestCloseLeavesNothingOpenAndMemoryFlat) {
   }
   // The printer saw every link test.
   EXPECT_GE(printer.Received().size(), static_cast<std::size_t>(cycles) * 2);
-  link::ResetLinkState();
 }
 
 }  // namespace

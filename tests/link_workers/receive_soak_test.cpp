@@ -74,13 +74,15 @@ struct PageCheck {
 };
 
 TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
-  ResetLinkState();
   ResetWorkerFlags();
   const int descriptorsBefore = test::OpenDescriptorCount();
   {
     test::PtyPeer printer;
-    ASSERT_TRUE(OpenSerial(printer.path(), 115200, 8, 1, kFlowNone, 0)) << LastSerialError();
-    LinkState().PortOpen = true;
+    // Closed at the end of the block, before the descriptors are counted.
+    Link own;
+    ASSERT_TRUE(OpenSerial(own, printer.path(), 115200, 8, 1, kFlowNone, 0))
+        << own.LastSerialError();
+    own.SetOpen(true);
 
     const std::size_t total = test::SoakBytes(16 * 1024);
     const std::string sent = test::RandomBytes(total, 19);
@@ -89,7 +91,7 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
     FakeWindow window{main};
     window.pageText = "soak page: the quick brown fox 0123456789\r\n";
     PageCheck pages{&window.pageText};
-    TerminalWorkers workers{RealLinkIo(), main.handOver(), pane.Pane(), window.Page()};
+    TerminalWorkers workers{RealLinkIo(own), main.handOver(), pane.Pane(), window.Page()};
     ReceiveRunning = true;
     workers.StartReceiveWorker();
 
@@ -150,7 +152,6 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
     SendActive = false;
     workers.WaitForAll(main.processEvents());
     EXPECT_EQ(window.offMainThread, 0);
-    ResetLinkState();
   }
   EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore) << "a descriptor leaked";
   ResetWorkerFlags();

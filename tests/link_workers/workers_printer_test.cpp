@@ -15,6 +15,7 @@
 #include "link/workers.h"
 #include "main_thread.h"
 #include "sim/virtual_printer.h"
+#include "support/own_link.h"
 
 namespace kestra::link {
 namespace {
@@ -23,13 +24,13 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kFlowNone = 2;
 
-class WorkersPrinterTest : public ::testing::Test {
+class WorkersPrinterTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
-    ResetLinkState();
     ResetWorkerFlags();
     ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(OpenSerial(printer.DevicePath(), 19200, 8, 1, kFlowNone, 0)) << LastSerialError();
+    ASSERT_TRUE(OpenSerial(PrinterLink(), printer.DevicePath(), 19200, 8, 1, kFlowNone, 0))
+        << PrinterLink().LastSerialError();
     LinkState().PortOpen = true;
   }
   void TearDown() override {
@@ -38,7 +39,6 @@ class WorkersPrinterTest : public ::testing::Test {
     workers.WaitForAll(main.processEvents());
     EXPECT_EQ(window.offMainThread, 0);
     ResetWorkerFlags();
-    ResetLinkState();
   }
 
   // The test thread is the main thread: it keeps serving the send worker's
@@ -50,7 +50,7 @@ class WorkersPrinterTest : public ::testing::Test {
   sim::VirtualPrinter printer;
   MainThread main;
   FakeWindow window{main};
-  TerminalWorkers workers{RealLinkIo(), main.handOver(), window.Pane(), window.Page()};
+  TerminalWorkers workers{RealIo(), main.handOver(), window.Pane(), window.Page()};
 };
 
 TEST_F(WorkersPrinterTest, AVersionQueryTypedOnThePageIsAnsweredIntoThePane) {

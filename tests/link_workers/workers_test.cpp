@@ -14,6 +14,7 @@
 #include "link/serial_channel.h"
 #include "main_thread.h"
 #include "support/fake_usb_libraries.h"
+#include "support/own_link.h"
 #include "support/pty_peer.h"
 
 namespace kestra::link {
@@ -24,14 +25,15 @@ constexpr std::int32_t kFlowNone = 2;
 
 // The real data path, counting the calls the workers make through it.
 struct CountingLink {
-  LinkIo Io() {
-    LinkIo io = RealLinkIo();
-    io.write = [this, write = io.write](const char* data, std::int32_t count) {
+  LinkIo Io(Link& link) {
+    LinkIo io = RealLinkIo(link);
+    io.write = [this, write = io.write](const char* data, std::int32_t count,
+                                        std::uint32_t timeoutMs) {
       ++writes;
       if (count != 1) ++multiByteWrites;
       if (writes == failOnWrite) return false;
       if (writes == clearSendActiveOnWrite) SendActive = false;
-      return write(data, count);
+      return write(data, count, timeoutMs);
     };
     io.read = [this, read = io.read] {
       ++reads;
@@ -46,12 +48,22 @@ struct CountingLink {
   int clearSendActiveOnWrite = -1;
 };
 
-class WorkersTest : public ::testing::Test {
+// The link runs on the installed backends, with a fake API-mode USB library
+// for the cases that switch the link to that kind.
+LinkBackends WithUsbApi(UsbApiLibrary* usbApi) {
+  LinkBackends backends = InstalledLinkBackends();
+  backends.usbApi = usbApi;
+  return backends;
+}
+
+class WorkersTest : public ::testing::Test, protected test::OwnLink {
  protected:
+  WorkersTest() : OwnLink(WithUsbApi(&usb)) {}
+
   void SetUp() override {
-    ResetLinkState();
     ResetWorkerFlags();
-    ASSERT_TRUE(OpenSerial(peer.path(), 115200, 8, 1, kFlowNone, 0)) << LastSerialError();
+    ASSERT_TRUE(OpenSerial(PrinterLink(), peer.path(), 115200, 8, 1, kFlowNone, 0))
+        << PrinterLink().LastSerialError();
     LinkState().PortKind = kPortSerial;
     LinkState().PortOpen = true;
   }
@@ -61,7 +73,6 @@ class WorkersTest : public ::testing::Test {
     workers.WaitForAll(main.processEvents());
     EXPECT_EQ(window.offMainThread, 0) << "a worker touched the window off the main thread";
     ResetWorkerFlags();
-    ResetLinkState();
   }
 
   void SendAndWait() {
@@ -72,11 +83,13 @@ class WorkersTest : public ::testing::Test {
     return main.ServeUntil([&] { return window.paneText == text; });
   }
 
+  test::FakeUsbApiLibrary usb;
   test::PtyPeer peer;
   MainThread main;
   FakeWindow window{main};
   CountingLink counting;
-  TerminalWorkers workers{counting.Io(), main.handOver(), window.Pane(), window.Page()};
+  TerminalWorkers workers{counting.Io(PrinterLink()), main.handOver(), window.Pane(),
+                          window.Page()};
 };
 
 TEST_F(WorkersTest, SendWritesThePageOneBytePerWrite) {
@@ -144,10 +157,6 @@ TEST_F(WorkersTest, AWriteFailingOnTheThirdByteIsReportedOnceAndEndsTheSend) {
 
 // The same over the USB kind, where the library itself refuses the third byte.
 TEST_F(WorkersTest, AUsbLinkRefusingTheThirdByteEndsTheSend) {
-  test::FakeUsbApiLibrary usb;
-  LinkBackends backends = Backends();
-  backends.usbApi = &usb;
-  SetLinkBackends(backends);
   usb.AddDevice(0).writeResults = {1, 1, 0};
   LinkState().UsbHandle = usb.OpenDeviceX(0);
   LinkState().PortKind = kPortUsbApi;

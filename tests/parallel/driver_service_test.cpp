@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "parallel_fixture.h"
+#include "support/own_link.h"
 
 namespace kestra::test {
 namespace {
@@ -23,31 +24,31 @@ class DriverServiceTest : public ParallelTest {
   bool DriverInstalled() { return fakes.services.services.count(kDriver) != 0; }
   // What the port dialog does to open a parallel link.
   void DialogOpensParallel(std::uint16_t base) {
-    link::OpenParallel(base);
-    link::CloseParallel();
-    link::OpenParallel(base);
-    link::CloseParallel();
+    link::OpenParallel(PrinterLink(), base);
+    link::CloseParallel(PrinterLink());
+    link::OpenParallel(PrinterLink(), base);
+    link::CloseParallel(PrinterLink());
   }
 };
 
 TEST_F(DriverServiceTest, OutsideTheNtFamilyOnlyTheBaseAddressChanges) {
   fakes.services.windowsNT = false;
 
-  EXPECT_TRUE(link::OpenParallel(link::kLpt2Base));
-  EXPECT_EQ(link::LinkState().LptBase, link::kLpt2Base);
-  EXPECT_TRUE(link::CloseParallel());
-  EXPECT_FALSE(link::ParallelState().IsWindowsNT);
+  EXPECT_TRUE(link::OpenParallel(PrinterLink(), link::kLpt2Base));
+  EXPECT_EQ(LinkState().LptBase, link::kLpt2Base);
+  EXPECT_TRUE(link::CloseParallel(PrinterLink()));
+  EXPECT_FALSE(PrinterLink().Parallel().IsWindowsNT);
   EXPECT_THAT(fakes.services.Calls(), IsEmpty());
 }
 
 TEST_F(DriverServiceTest, CloseBeforeAnyOpenDoesNothing) {
   Driver().status = link::ServiceStatus::kRunning;
-  EXPECT_TRUE(link::CloseParallel());
+  EXPECT_TRUE(link::CloseParallel(PrinterLink()));
   EXPECT_THAT(fakes.services.Calls(), IsEmpty());
 }
 
 TEST_F(DriverServiceTest, OpenInstallsAndStartsAMissingDriverAndCloseTakesItAwayAgain) {
-  EXPECT_TRUE(link::OpenParallel(link::kLpt1Base));
+  EXPECT_TRUE(link::OpenParallel(PrinterLink(), link::kLpt1Base));
   // The leading stop and delete find no manager connection yet and fail.
   EXPECT_THAT(fakes.services.Calls(),
               ElementsAre("Stop DLPortIO", "OpenManager 0x17", "Exists DLPortIO", "Create DLPortIO",
@@ -60,7 +61,7 @@ TEST_F(DriverServiceTest, OpenInstallsAndStartsAMissingDriverAndCloseTakesItAway
   EXPECT_TRUE(fakes.services.ManagerOpen());
 
   fakes.services.ClearCalls();
-  EXPECT_TRUE(link::CloseParallel());
+  EXPECT_TRUE(link::CloseParallel(PrinterLink()));
   EXPECT_THAT(fakes.services.Calls(),
               ElementsAre("Stop DLPortIO", "Delete DLPortIO", "CloseManager"));
   EXPECT_FALSE(DriverInstalled());
@@ -78,9 +79,9 @@ TEST_F(DriverServiceTest, ADriverAlreadyRunningIsNeverStoppedOrRemoved) {
 
   DialogOpensParallel(link::kLpt1Base);
   DialogOpensParallel(link::kLpt2Base);
-  link::CloseParallel();
+  link::CloseParallel(PrinterLink());
 
-  EXPECT_TRUE(link::ParallelState().DriverRunning);
+  EXPECT_TRUE(PrinterLink().Parallel().DriverRunning);
   EXPECT_THAT(fakes.services.Calls(), Not(Contains("Delete DLPortIO")));
   // Only the stop before the first connection reaches the manager, and that
   // one fails for want of a connection.
@@ -95,17 +96,17 @@ TEST_F(DriverServiceTest, WithoutTheCreateRightTheManagerConnectsWithReducedRigh
 
   // An installed, stopped driver can then be started...
   Driver().status = link::ServiceStatus::kStopped;
-  link::OpenParallel(link::kLpt1Base);
+  link::OpenParallel(PrinterLink(), link::kLpt1Base);
   EXPECT_THAT(fakes.services.Calls(), Contains("OpenManager 0x15"));
   EXPECT_EQ(fakes.services.ManagerRights(), 0x15u);
   EXPECT_EQ(Driver().status, link::ServiceStatus::kRunning);
-  link::CloseParallel();
+  link::CloseParallel(PrinterLink());
 
   // ...but a missing one cannot be installed: the connection is dropped and
   // nothing is started.
   ASSERT_FALSE(DriverInstalled());
   fakes.services.ClearCalls();
-  link::OpenParallel(link::kLpt1Base);
+  link::OpenParallel(PrinterLink(), link::kLpt1Base);
   EXPECT_THAT(fakes.services.Calls(),
               ElementsAre("Stop DLPortIO", "OpenManager 0x17", "OpenManager 0x15",
                           "Exists DLPortIO", "Create DLPortIO", "CloseManager"));
@@ -151,29 +152,27 @@ TEST_F(DriverServiceTest, StepOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeLinkBackends local;
-    local.InstallInto(link::Backends());
-    link::ResetParallelChannel();
+    UseFakes(local);
     c.arrange(local.services);
 
-    EXPECT_TRUE(link::OpenParallel(link::kLpt1Base));
+    EXPECT_TRUE(link::OpenParallel(PrinterLink(), link::kLpt1Base));
     std::vector<std::string> expected{"Stop DLPortIO"};
     expected.insert(expected.end(), c.openCalls.begin(), c.openCalls.end());
     EXPECT_EQ(local.services.Calls(), expected);
     EXPECT_EQ(local.services.services.count(kDriver) != 0, c.installedAfter);
     EXPECT_EQ(local.services.ManagerOpen(), c.managerOpenAfter);
-    link::ResetParallelChannel();
-    fakes.InstallInto(link::Backends());
+    UseFakes(fakes);
   }
 }
 
 TEST_F(DriverServiceTest, AConnectionKeptByAFailedCloseIsReleasedBeforeTheNextConnect) {
-  link::OpenParallel(link::kLpt1Base);
+  link::OpenParallel(PrinterLink(), link::kLpt1Base);
   Driver().stopFails = true;
-  link::CloseParallel();  // the stop fails, so the connection stays
+  link::CloseParallel(PrinterLink());  // the stop fails, so the connection stays
   ASSERT_TRUE(fakes.services.ManagerOpen());
 
   fakes.services.ClearCalls();
-  link::OpenParallel(link::kLpt1Base);
+  link::OpenParallel(PrinterLink(), link::kLpt1Base);
   const auto calls = fakes.services.Calls();
   const auto connect = std::find(calls.begin(), calls.end(), "OpenManager 0x17");
   ASSERT_NE(connect, calls.end());

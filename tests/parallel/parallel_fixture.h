@@ -6,20 +6,14 @@
 #include "link/link_state.h"
 #include "link/parallel_channel.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 
 namespace kestra::test {
 
-class ParallelTest : public ::testing::Test {
+class ParallelTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override {
-    link::ResetLinkState();
-    link::ResetParallelChannel();
-    fakes.InstallInto(link::Backends());
-  }
-  void TearDown() override {
-    link::ResetParallelChannel();
-    link::ResetLinkState();
-  }
+  void SetUp() override { UseFakes(fakes); }
+  void TearDown() override {}
 
   FakeLinkBackends fakes;
 };

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "parallel_fixture.h"
+#include "support/own_link.h"
 
 namespace kestra::test {
 namespace {
@@ -58,10 +59,10 @@ TEST_F(ParallelTest, EachPinReadsTheBitOfItsRegisterUndoingTheHardwareInversions
     SCOPED_TRACE(::testing::Message() << "pin " << int{c.pin} << " base 0x" << std::hex << c.base
                                       << " register 0x" << int{c.registerValue});
     fakes.portIo.ClearLog();
-    link::LinkState().LptBase = c.base;
+    LinkState().LptBase = c.base;
     fakes.portIo.Set(c.base + c.offset, c.registerValue);
 
-    EXPECT_EQ(link::ReadLptPin(c.pin), c.expected);
+    EXPECT_EQ(link::ReadLptPin(PrinterLink(), c.pin), c.expected);
     EXPECT_THAT(fakes.portIo.Log(),
                 ::testing::ElementsAre(PortAccess{
                     false, static_cast<std::uint16_t>(c.base + c.offset), c.registerValue}));
@@ -69,9 +70,10 @@ TEST_F(ParallelTest, EachPinReadsTheBitOfItsRegisterUndoingTheHardwareInversions
 }
 
 TEST_F(ParallelTest, PinsOutsideTheConnectorReportZeroWithoutTouchingThePort) {
-  link::LinkState().LptBase = kLpt1Base;
+  LinkState().LptBase = kLpt1Base;
   for (std::uint16_t offset = 0; offset < 3; ++offset) fakes.portIo.Set(kLpt1Base + offset, 0xFF);
-  for (std::uint8_t pin : {0, 18, 25, 255}) EXPECT_EQ(link::ReadLptPin(pin), 0) << int{pin};
+  for (std::uint8_t pin : {0, 18, 25, 255})
+    EXPECT_EQ(link::ReadLptPin(PrinterLink(), pin), 0) << int{pin};
   EXPECT_TRUE(fakes.portIo.Log().empty());
 }
 
@@ -84,10 +86,10 @@ TEST_F(ParallelTest, StrobeWritesTheByteThenPulsesStrobeAndReportsStatusBit7) {
   for (const Case& c :
        {Case{kLpt1Base, 0x80, 1}, Case{kLpt1Base, 0x7F, 0}, Case{kLpt2Base, 0x88, 1}}) {
     fakes.portIo.ClearLog();
-    link::LinkState().LptBase = c.base;
+    LinkState().LptBase = c.base;
     fakes.portIo.Set(c.base + 1, c.status);
 
-    EXPECT_EQ(link::StrobeLptByte(0x41), c.expected);
+    EXPECT_EQ(link::StrobeLptByte(PrinterLink(), 0x41), c.expected);
     const auto b = c.base;
     EXPECT_THAT(
         fakes.portIo.Log(),

@@ -8,6 +8,7 @@
 
 #include "parallel_fixture.h"
 #include "platform/linux_ppdev.h"
+#include "support/own_link.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
@@ -64,13 +65,12 @@ TEST(PpdevBackendTest, AMissingOrWrongNodeReadsAsAnEmptyBusAndSwallowsWrites) {
 TEST_F(ParallelTest, WritingToAPortThatIsNotThereFailsWithinTheTimeLimit) {
   TempFolder folder;
   platform::PpdevPortIo ports(folder.path().string());
-  link::Backends().portIo = &ports;
+  LinkState().backends.portIo = &ports;
   fakes.clock.SetStep(1);
-  link::LinkState().WriteTimeoutMs = 20;
 
-  EXPECT_TRUE(link::OpenParallel(link::kLpt1Base));
-  EXPECT_FALSE(link::WriteParallel("A", 1));
-  EXPECT_TRUE(link::CloseParallel());
+  EXPECT_TRUE(link::OpenParallel(PrinterLink(), link::kLpt1Base));
+  EXPECT_FALSE(link::WriteParallel(PrinterLink(), "A", 1, 20));
+  EXPECT_TRUE(link::CloseParallel(PrinterLink()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "parallel_fixture.h"
+#include "support/own_link.h"
 
 namespace kestra::test {
 namespace {
@@ -18,13 +19,13 @@ class WriteParallelTest : public ParallelTest {
  protected:
   void SetUp() override {
     ParallelTest::SetUp();
-    link::LinkState().LptBase = link::kLpt1Base;
+    LinkState().LptBase = link::kLpt1Base;
   }
 };
 
 TEST_F(WriteParallelTest, ZeroBytesSucceedWithoutTouchingThePort) {
   fakes.portIo.Set(kStatus, kStatusBusy);
-  EXPECT_TRUE(link::WriteParallel("", 0));
+  EXPECT_TRUE(link::WriteParallel(PrinterLink(), "", 0, 0));
   EXPECT_TRUE(fakes.portIo.Log().empty());
 }
 
@@ -32,7 +33,7 @@ TEST_F(WriteParallelTest, AReadyPrinterTakesEveryByteInOrder) {
   fakes.portIo.Set(kStatus, kStatusReady);
   const std::string bytes("\x02L\x00\xFF", 4);
 
-  EXPECT_TRUE(link::WriteParallel(bytes.data(), 4));
+  EXPECT_TRUE(link::WriteParallel(PrinterLink(), bytes.data(), 4, 0));
   EXPECT_THAT(fakes.portIo.WritesTo(kData), ElementsAre(0x02, 'L', 0x00, 0xFF));
   // Each byte: three pin looks (BUSY, nERROR, PAPER END) and the strobe's
   // status read.
@@ -51,34 +52,31 @@ TEST_F(WriteParallelTest, WaitsPassByPassUntilThePrinterIsReady) {
                         Case{"paper end", kStatusPaperEnd, 3}}) {
     SCOPED_TRACE(c.what);
     fakes.portIo.ClearLog();
-    link::LinkState().WriteTimeoutMs = 1000;
     std::vector<std::uint8_t> looks(3 * c.readsPerPass, c.notReadyStatus);  // three passes
     fakes.portIo.QueueReads(kStatus, looks);
     fakes.portIo.Set(kStatus, kStatusReady);
 
-    EXPECT_TRUE(link::WriteParallel("A", 1));
+    EXPECT_TRUE(link::WriteParallel(PrinterLink(), "A", 1, 1000));
     EXPECT_THAT(fakes.portIo.WritesTo(kData), ElementsAre('A'));
     EXPECT_EQ(fakes.portIo.ReadCount(kStatus), looks.size() + 3 + 1);
   }
 }
 
 TEST_F(WriteParallelTest, WithNoTimeLimitABusyPrinterFailsTheFirstByteOnceTheTickMoves) {
-  link::LinkState().WriteTimeoutMs = 0;  // as at start, before any caller set it
   fakes.clock.SetStep(1);
   fakes.portIo.Set(kStatus, kStatusBusy);
 
-  EXPECT_FALSE(link::WriteParallel("AB", 2));
+  EXPECT_FALSE(link::WriteParallel(PrinterLink(), "AB", 2, 0));
   EXPECT_TRUE(fakes.portIo.WritesTo(kData).empty());
   EXPECT_LE(fakes.portIo.ReadCount(kStatus), 3u);
 }
 
 TEST_F(WriteParallelTest, GivesUpOnlyAfterTheDeadlineHasPassed) {
   fakes.clock.SetStep(1);
-  link::LinkState().WriteTimeoutMs = 50;
   fakes.portIo.Set(kStatus, kStatusBusy);
   const std::uint32_t start = fakes.clock.Now();
 
-  EXPECT_FALSE(link::WriteParallel("A", 1));
+  EXPECT_FALSE(link::WriteParallel(PrinterLink(), "A", 1, 50));
   // The deadline is start + 50 (the clock moves 1 ms per look); the wait may
   // end only at a look beyond it, and not much later.
   EXPECT_GE(fakes.clock.Now() - start, 52u);
@@ -86,19 +84,17 @@ TEST_F(WriteParallelTest, GivesUpOnlyAfterTheDeadlineHasPassed) {
 }
 
 TEST_F(WriteParallelTest, DeadlinesSurviveTheTickCountWrapping) {
-  link::LinkState().WriteTimeoutMs = 100;
   SteppingClock wrapping(0xFFFFFFF0u, 1);
-  link::Backends().clock = &wrapping;
+  LinkState().backends.clock = &wrapping;
   fakes.portIo.QueueReads(kStatus, std::vector<std::uint8_t>(60, kStatusBusy));
   fakes.portIo.Set(kStatus, kStatusReady);
 
-  EXPECT_TRUE(link::WriteParallel("A", 1));
+  EXPECT_TRUE(link::WriteParallel(PrinterLink(), "A", 1, 100));
   EXPECT_THAT(fakes.portIo.WritesTo(kData), ElementsAre('A'));
 }
 
 TEST_F(WriteParallelTest, AByteRefusedMidwayEndsTheCallWithTheEarlierBytesSent) {
   fakes.clock.SetStep(1);
-  link::LinkState().WriteTimeoutMs = 20;
   fakes.portIo.Set(kStatus, kStatusReady);
   // The printer runs out of paper once it has taken three bytes.
   fakes.portIo.onAccess = [](FakePortIo& port, const PortAccess& access) {
@@ -107,13 +103,13 @@ TEST_F(WriteParallelTest, AByteRefusedMidwayEndsTheCallWithTheEarlierBytesSent) 
     }
   };
 
-  EXPECT_FALSE(link::WriteParallel("ABCDE", 5));
+  EXPECT_FALSE(link::WriteParallel(PrinterLink(), "ABCDE", 5, 20));
   EXPECT_THAT(fakes.portIo.WritesTo(kData), ElementsAreArray({'A', 'B', 'C'}));
 }
 
 TEST_F(WriteParallelTest, NegativeCountsWriteNothingAndFail) {
   fakes.portIo.Set(kStatus, kStatusReady);
-  EXPECT_FALSE(link::WriteParallel("A", -1));
+  EXPECT_FALSE(link::WriteParallel(PrinterLink(), "A", -1, 0));
   EXPECT_TRUE(fakes.portIo.Log().empty());
 }
 

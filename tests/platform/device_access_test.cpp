@@ -101,16 +101,16 @@ TEST_F(DeviceAccessTest, NodesThatOpenOrDoNotExistGiveNoHint) {
 }
 
 TEST_F(DeviceAccessTest, OnlyARefusalIsNoted) {
-  link::ForgetAccessRefusal();
+  link::TakeAccessRefusal();
   const std::string path = MakeNode("ttyOther", 0666);
   EXPECT_EQ(NoteIfAccessRefused(path, ENOENT), "");
   EXPECT_EQ(NoteIfAccessRefused(path, EBUSY), "");
-  EXPECT_EQ(link::LastAccessRefusal(), "");
+  EXPECT_EQ(link::TakeAccessRefusal(), "");
   // Refused although the modes allow it (a security module said no).
   const std::string hint = NoteIfAccessRefused(path, EPERM);
   EXPECT_EQ(hint, path + ": ask the administrator to give you read and write access to it");
-  EXPECT_EQ(link::LastAccessRefusal(), hint);
-  link::ForgetAccessRefusal();
+  EXPECT_EQ(link::TakeAccessRefusal(), hint);
+  EXPECT_EQ(link::TakeAccessRefusal(), "") << "a note is taken once";
 }
 
 TEST_F(DeviceAccessTest, ASerialPortTheUserMayNotOpenSaysWhyInItsError) {
@@ -120,7 +120,7 @@ TEST_F(DeviceAccessTest, ASerialPortTheUserMayNotOpenSaysWhyInItsError) {
     std::string error;
     const auto device = PosixSerialOpener().Open(path, error);
     return std::string(device ? "opened" : "refused") + "|" + error + "|" +
-           link::LastAccessRefusal();
+           link::TakeAccessRefusal();
   });
   if (!run.ran) GTEST_SKIP() << run.output;
   const std::string hint =
@@ -135,7 +135,7 @@ TEST_F(DeviceAccessTest, APrinterClassNodeTheUserMayNotOpenIsNoted) {
     ::setenv("KESTRA_USBLP_DIR", folder_.path().c_str(), 1);
     UsblpPrinterLibrary printers;
     const std::int32_t opened = printers.OpenQzUSBPrinter(1);
-    return std::to_string(opened) + "|" + link::LastAccessRefusal();
+    return std::to_string(opened) + "|" + link::TakeAccessRefusal();
   });
   if (!run.ran) GTEST_SKIP() << run.output;
   EXPECT_EQ(run.output,

@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "link/usb_calls.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 
 namespace kestra::link {
 namespace {
@@ -19,32 +20,32 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PortOpenTest : public ::testing::Test {
+class PortOpenTest : public ::testing::Test, protected test::OwnLink {
  protected:
   PortOpenTest() {
-    ResetLinkState();
-    LinkBackends backends = Backends();
+    LinkBackends backends = PrinterLink().Backends();
     fakes_.InstallInto(backends);
-    SetLinkBackends(backends);
+    UseLinkBackends(backends);
   }
-  ~PortOpenTest() override { ResetLinkState(); }
+  ~PortOpenTest() override {}
 
   kestra::test::FakeLinkBackends fakes_;
 };
 
 TEST_F(PortOpenTest, ListsApiModeDevicesByIndexPlusOne) {
   for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
-  EXPECT_THAT(ListUsbEntries().entries, ElementsAre("QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"));
+  EXPECT_THAT(ListUsbEntries(PrinterLink()).entries,
+              ElementsAre("QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"));
   EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u) << "every listed device is closed again";
 }
 
 TEST_F(PortOpenTest, ListingClosesAnOpenApiModeLinkFirst) {
   fakes_.usbApi.AddDevice(2);
-  ASSERT_EQ(OpenUsbApiLink("QZUSB-3"), OpenOutcome::kOpened);
+  ASSERT_EQ(OpenUsbApiLink(PrinterLink(), "QZUSB-3"), OpenOutcome::kOpened);
   const std::int32_t handle = LinkState().UsbHandle;
   fakes_.usbApi.ClearCalls();
 
-  EXPECT_THAT(ListUsbEntries().entries, ElementsAre("QZUSB-3"));
+  EXPECT_THAT(ListUsbEntries(PrinterLink()).entries, ElementsAre("QZUSB-3"));
   const std::vector<std::string> calls = fakes_.usbApi.Calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "CloseDevice " + std::to_string(handle));
@@ -54,7 +55,7 @@ TEST_F(PortOpenTest, ListingClosesAnOpenApiModeLinkFirst) {
 
 TEST_F(PortOpenTest, ApiModeEntryOpensItsIndexWithTimeouts) {
   for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
-  ASSERT_EQ(OpenUsbApiLink("QZUSB-5"), OpenOutcome::kOpened);
+  ASSERT_EQ(OpenUsbApiLink(PrinterLink(), "QZUSB-5"), OpenOutcome::kOpened);
   const LinkStateRecord& state = LinkState();
   EXPECT_EQ(fakes_.usbApi.IndexOf(state.UsbHandle), 4);
   EXPECT_EQ(fakes_.usbApi.Device(4).timeouts, std::make_pair(5, 5));
@@ -66,21 +67,20 @@ TEST_F(PortOpenTest, ApiModeEntryOpensItsIndexWithTimeouts) {
 
 TEST_F(PortOpenTest, ApiModeOpenFailsOnAnyResultBelowOne) {
   for (std::int32_t result : {-1, 0, -5}) {
-    ResetLinkState();
-    LinkBackends backends = Backends();
+    LinkBackends backends = PrinterLink().Backends();
     fakes_.InstallInto(backends);
-    SetLinkBackends(backends);
+    UseLinkBackends(backends);
     fakes_.usbApi.AddDevice(0).openResult = result;
     fakes_.usbApi.ClearCalls();
-    EXPECT_EQ(OpenUsbApiLink("QZUSB-1"), OpenOutcome::kUsbApiNotOpened) << result;
+    EXPECT_EQ(OpenUsbApiLink(PrinterLink(), "QZUSB-1"), OpenOutcome::kUsbApiNotOpened) << result;
     EXPECT_FALSE(LinkState().PortOpen) << result;
     EXPECT_THAT(fakes_.usbApi.Calls(), ElementsAre("OpenDeviceX 0 = " + std::to_string(result)));
   }
 }
 
 TEST_F(PortOpenTest, EmptyUsbEntryTriesNothing) {
-  EXPECT_EQ(OpenUsbApiLink(""), OpenOutcome::kNoUsbDevice);
-  EXPECT_EQ(OpenUsbPrinterLink("", -1), OpenOutcome::kNoUsbDevice);
+  EXPECT_EQ(OpenUsbApiLink(PrinterLink(), ""), OpenOutcome::kNoUsbDevice);
+  EXPECT_EQ(OpenUsbPrinterLink(PrinterLink(), "", -1), OpenOutcome::kNoUsbDevice);
   EXPECT_THAT(fakes_.usbApi.Calls(), IsEmpty());
   EXPECT_THAT(fakes_.usbPrinter.Calls(), IsEmpty());
   EXPECT_FALSE(LinkState().PortOpen);
@@ -88,9 +88,9 @@ TEST_F(PortOpenTest, EmptyUsbEntryTriesNothing) {
 
 TEST_F(PortOpenTest, PrinterClassOpensPositionPlusOne) {
   fakes_.usbPrinter.printerCount = 2;
-  EXPECT_THAT(ListPrinterClassEntries(), ElementsAre("1", "2"));
+  EXPECT_THAT(ListPrinterClassEntries(PrinterLink()), ElementsAre("1", "2"));
   fakes_.usbPrinter.ClearCalls();
-  ASSERT_EQ(OpenUsbPrinterLink("2", 1), OpenOutcome::kOpened);
+  ASSERT_EQ(OpenUsbPrinterLink(PrinterLink(), "2", 1), OpenOutcome::kOpened);
   EXPECT_THAT(fakes_.usbPrinter.Calls(),
               ElementsAre("CloseQzUSBPrinter", ::testing::StartsWith("OpenQzUSBPrinter 2"),
                           "SetPortTimeout 45000 100"));
@@ -104,7 +104,7 @@ TEST_F(PortOpenTest, PrinterClassOpensPositionPlusOne) {
 TEST_F(PortOpenTest, RefusingPrinterLeavesNoLink) {
   fakes_.usbPrinter.printerCount = 1;
   fakes_.usbPrinter.refusingPrinters = {1};
-  EXPECT_EQ(OpenUsbPrinterLink("1", 0), OpenOutcome::kUsbPrinterNotOpened);
+  EXPECT_EQ(OpenUsbPrinterLink(PrinterLink(), "1", 0), OpenOutcome::kUsbPrinterNotOpened);
   EXPECT_FALSE(LinkState().PortOpen);
   EXPECT_NE(LinkState().PortKind, kPortUsbPrinter);
 }
@@ -116,7 +116,7 @@ TEST_F(PortOpenTest, ParallelNamesAndBases) {
     std::uint16_t base;
   };
   for (const Case& c : {Case{"LPT1", "LPT1", 0x378}, Case{"LPT2", "Lpt2", 0x278}}) {
-    EXPECT_EQ(OpenParallelLink(c.text), OpenOutcome::kOpened) << c.text;
+    EXPECT_EQ(OpenParallelLink(PrinterLink(), c.text), OpenOutcome::kOpened) << c.text;
     EXPECT_EQ(LinkState().LinkName, c.linkName);
     EXPECT_EQ(LinkState().LptBase, c.base);
     EXPECT_EQ(LinkState().PortKind, kPortParallel);
@@ -144,7 +144,7 @@ TEST_F(PortOpenTest, CloseCurrentLinkClosesByKind) {
     LinkState().PortKind = c.kind;
     LinkState().UsbHandle = c.usbHandle;
     LinkState().PortOpen = true;
-    CloseCurrentLink();
+    CloseCurrentLink(PrinterLink());
     EXPECT_EQ(fakes_.usbApi.Calls(), c.apiCalls) << c.kind;
     EXPECT_EQ(fakes_.usbPrinter.Calls(), c.printerCalls) << c.kind;
     EXPECT_FALSE(LinkState().PortOpen) << c.kind;
@@ -154,7 +154,7 @@ TEST_F(PortOpenTest, CloseCurrentLinkClosesByKind) {
 TEST_F(PortOpenTest, RefusedSerialNameTriesNoPort) {
   LinkState().PortKind = kPortParallel;
   for (const char* name : {"COM0", "COMX", "COM1A", "LPT1", ""}) {
-    EXPECT_EQ(OpenSerialLink(name, {}, false), OpenOutcome::kBadPortName) << name;
+    EXPECT_EQ(OpenSerialLink(PrinterLink(), name, {}, false), OpenOutcome::kBadPortName) << name;
     EXPECT_EQ(LinkState().PortKind, kPortSerial) << "a serial attempt makes the kind serial";
     EXPECT_FALSE(LinkState().ComHandle.load());
   }
@@ -163,7 +163,7 @@ TEST_F(PortOpenTest, RefusedSerialNameTriesNoPort) {
 TEST_F(PortOpenTest, MissingSerialDeviceIsNotOpened) {
   const std::string missing = ::testing::TempDir() + "no-such-port";
   ::setenv("KESTRA_COM7", missing.c_str(), 1);
-  EXPECT_EQ(OpenSerialLink("com7", {}, false), OpenOutcome::kSerialNotOpened);
+  EXPECT_EQ(OpenSerialLink(PrinterLink(), "com7", {}, false), OpenOutcome::kSerialNotOpened);
   ::unsetenv("KESTRA_COM7");
   EXPECT_FALSE(LinkState().PortOpen);
   EXPECT_EQ(LinkState().WriteTimeoutMs, 2000u);
@@ -171,8 +171,8 @@ TEST_F(PortOpenTest, MissingSerialDeviceIsNotOpened) {
 
 TEST_F(PortOpenTest, RememberedChoicesRoundTrip) {
   const RememberedChoices choices{7, 0, 1, 1, 0, 1, 2, true};
-  RememberChoices(choices);
-  const RememberedChoices back = LastChoices();
+  RememberChoices(PrinterLink(), choices);
+  const RememberedChoices back = LastChoices(PrinterLink());
   EXPECT_EQ(back.baud, 7);
   EXPECT_EQ(back.dataBits, 0);
   EXPECT_EQ(back.stopBits, 1);

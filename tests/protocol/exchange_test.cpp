@@ -23,8 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Writes down every step of an exchange, with the time limit in force at the
-// write, and answers as scripted.
+// Writes down every step of an exchange, with the time limit the write was
+// given, and answers as scripted.
 struct RecordingChannel {
   std::vector<std::string> steps;
   bool writeSucceeds = true;
@@ -32,12 +32,14 @@ struct RecordingChannel {
   test::SteppingClock clock;
   bool customWait = false;
   bool offThread = false;
+  link::Link printerLink{link::LinkBackends{.clock = &clock}};
 
   ExchangeChannel Channel() {
     ExchangeChannel channel;
-    channel.io.write = [this](const char* data, std::int32_t count) {
+    channel.io.link = &printerLink;
+    channel.io.write = [this](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
       steps.push_back("write " + std::string(data, static_cast<std::size_t>(count)) + " limit " +
-                      std::to_string(link::LinkState().WriteTimeoutMs.load()));
+                      std::to_string(timeoutMs));
       return writeSucceeds;
     };
     channel.io.read = [this] {
@@ -47,7 +49,6 @@ struct RecordingChannel {
       result.count = static_cast<std::int32_t>(reply.size());
       return result;
     };
-    channel.io.portKind = [] { return link::kPortSerial; };
     channel.io.clock = &clock;
     channel.flushReceived = [this] { steps.push_back("flush"); };
     if (customWait) {
@@ -74,15 +75,10 @@ struct StepCase {
   std::string reply;
 };
 
-class ExchangeSteps : public testing::TestWithParam<StepCase> {
- protected:
-  void SetUp() override { link::ResetLinkState(); }
-  void TearDown() override { link::ResetLinkState(); }
-};
+class ExchangeSteps : public testing::TestWithParam<StepCase> {};
 
 TEST_P(ExchangeSteps, RunInOrderAndStopAtAFailedWrite) {
   const StepCase& c = GetParam();
-  link::LinkState().WriteTimeoutMs = 1234;  // what the last caller left
   RecordingChannel recorder;
   recorder.writeSucceeds = c.writeSucceeds;
   recorder.reply = "VKTA 2.1";
@@ -94,9 +90,11 @@ TEST_P(ExchangeSteps, RunInOrderAndStopAtAFailedWrite) {
   EXPECT_EQ(recorder.steps, c.steps);
   EXPECT_EQ(result.written, c.written);
   EXPECT_EQ(result.reply, c.reply);
+  // In force on the link for the commands that go on with the last limit.
+  EXPECT_EQ(recorder.printerLink.LimitInForce(), c.exchange.writeTimeoutMs);
 }
 
-Exchange Custom(std::string command, std::optional<std::uint32_t> limit, bool flush,
+Exchange Custom(std::string command, std::uint32_t limit, bool flush,
                 std::optional<std::uint32_t> wait) {
   Exchange exchange;
   exchange.command = std::move(command);
@@ -129,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {"flush", "write \x02Q limit 3000"},
                              true,
                              ""},
-                    StepCase{"NoDrainAndTheLastLimit",
-                             Custom("\x02#N", std::nullopt, false, 100),
+                    StepCase{"NoDrainAndTheLimitGiven",
+                             Custom("\x02#N", 1234, false, 100),
                              true,
                              false,
                              {"write \x02#N limit 1234", "wait 100", "read"},
@@ -147,20 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(ExchangeWait, DefaultsToTheLinkClock) {
-  link::ResetLinkState();
   RecordingChannel recorder;
   const std::uint32_t before = recorder.clock.Now();
   const ExchangeResult result = RunExchange(recorder.Channel(), RegisterReadExchange("0A"));
   EXPECT_TRUE(result.written);
   EXPECT_EQ(recorder.clock.Now() - before, kRegisterReplyWaitMs);
-  link::ResetLinkState();
 }
 
 struct CatalogueCase {
   const char* name;
   Exchange exchange;
   std::string command;
-  std::optional<std::uint32_t> limit;
+  std::uint32_t limit;
   bool flush;
   std::optional<std::uint32_t> wait;
 };
@@ -190,10 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"RegisterRead", RegisterReadExchange("2e"), "\x02Ke2e", 50000, true, 250},
         CatalogueCase{"RegisterWrite", RegisterWriteExchange("0A", "00FF"), "\x02KE0A00FF", 5000,
                       true, kNone},
-        CatalogueCase{"DeviceTestQuery", DeviceTestExchange("\x02#Z", true), "\x02#Z", kNone, false,
-                      100},
-        CatalogueCase{"DeviceTestCommand", DeviceTestExchange("\x02#T000C0000", false),
-                      "\x02#T000C0000", kNone, false, kNone}),
+        CatalogueCase{"DeviceTestQuery", DeviceTestExchange("\x02#Z", true, 4321), "\x02#Z", 4321,
+                      false, 100},
+        CatalogueCase{"DeviceTestCommand", DeviceTestExchange("\x02#T000C0000", false, 1234),
+                      "\x02#T000C0000", 1234, false, kNone}),
     [](const testing::TestParamInfo<CatalogueCase>& info) { return std::string(info.param.name); });
 
 struct NulCase {

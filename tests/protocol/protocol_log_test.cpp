@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/escape_hex.h"
+#include "link/link.h"
 #include "link/transfer_log.h"
 #include "protocol/command_names.h"
 #include "protocol/commands.h"
@@ -100,19 +101,24 @@ TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
   link::SetTransferLog(&log);
   std::thread([] {
     ProtocolLog::SetThreadPortName("/dev/pts/7");
-    link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
+    link::NoteTransfer(link::kPortSerial, TransferDirection::kSent, RegisterReadCmd("1E"));
   }).join();
+  // A thread without a port name (the window's) logs under the kind of the
+  // link the transfer went over.
+  std::thread([] { link::NoteTransfer(link::kPortUsbApi, TransferDirection::kReceived, "Y"); })
+      .join();
   // In the file before the log closes, not only at its end.
   log.Flush();
   std::vector<std::string> lines = Lines(path);
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find(" /dev/pts/7 TX 5 "), std::string::npos) << lines[0];
   EXPECT_TRUE(lines[0].ends_with("RegisterReadCmd 0x1E")) << lines[0];
+  EXPECT_NE(lines[1].find(" USB-API RX 1 "), std::string::npos) << lines[1];
 
   link::SetTransferLog(nullptr);
-  link::NoteTransfer(TransferDirection::kSent, "ignored");
+  link::NoteTransfer(link::kPortSerial, TransferDirection::kSent, "ignored");
   log.Flush();
-  EXPECT_EQ(Lines(path).size(), 1u) << "a log no longer in force got a line";
+  EXPECT_EQ(Lines(path).size(), 2u) << "a log no longer in force got a line";
 }
 
 TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
@@ -129,7 +135,7 @@ TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
       threads.emplace_back([t] {
         ProtocolLog::SetThreadPortName("port" + std::to_string(t));
         for (int i = 0; i < kTransfers; ++i) {
-          link::NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E"));
+          link::NoteTransfer(link::kPortSerial, TransferDirection::kSent, RegisterReadCmd("1E"));
         }
       });
     }

@@ -22,6 +22,7 @@ namespace {
 // (milliseconds after the write); each read takes what has arrived by now.
 struct ScriptedLine {
   test::SteppingClock clock{0};
+  link::Link printerLink{link::LinkBackends{.clock = &clock}};
   std::vector<std::pair<std::uint32_t, std::string>> arrivals;
   std::vector<std::string> written;
   std::vector<std::uint32_t> limits;
@@ -32,9 +33,9 @@ struct ScriptedLine {
 
   ExchangeChannel Channel() {
     ExchangeChannel channel;
-    channel.io.write = [this](const char* data, std::int32_t count) {
+    channel.io.write = [this](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
       written.emplace_back(data, static_cast<std::size_t>(count));
-      limits.push_back(link::LinkState().WriteTimeoutMs);
+      limits.push_back(timeoutMs);
       writtenAt = clock.Now();
       return writeSucceeds;
     };
@@ -48,7 +49,7 @@ struct ScriptedLine {
       result.count = static_cast<std::int32_t>(result.text.size());
       return result;
     };
-    channel.io.portKind = [] { return link::kPortSerial; };
+    channel.io.link = &printerLink;
     channel.io.clock = &clock;
     channel.flushReceived = [this] { ++flushes; };
     return channel;
@@ -57,8 +58,6 @@ struct ScriptedLine {
 
 class RegisterAccess : public testing::Test {
  protected:
-  void SetUp() override { link::ResetLinkState(); }
-  void TearDown() override { link::ResetLinkState(); }
   ScriptedLine line;
 };
 
@@ -95,7 +94,6 @@ struct ReadCase {
 
 class RegisterRead : public testing::TestWithParam<ReadCase> {
  protected:
-  void SetUp() override { link::ResetLinkState(); }
 };
 
 TEST_P(RegisterRead, TakesTheFirstFourCharactersAndStopsWaitingAtAWholeReply) {
@@ -136,7 +134,6 @@ struct WriteCase {
 
 class RegisterWrite : public testing::TestWithParam<WriteCase> {
  protected:
-  void SetUp() override { link::ResetLinkState(); }
 };
 
 TEST_P(RegisterWrite, SendsExactlyFourValueCharactersAndReadsNothing) {
@@ -172,7 +169,7 @@ TEST_F(RegisterAccess, AFailedWriteIsReported) {
 }
 
 TEST_F(RegisterAccess, CommandCheckOffSendsOnlyTheSwitch) {
-  link::LinkState().WriteTimeoutMs = 5000;
+  line.printerLink.PutLimitInForce(5000);
   EXPECT_TRUE(CloseCommedCheck(line.Channel(), 0));
   EXPECT_EQ(line.flushes, 1);
   ASSERT_EQ(line.written.size(), 1u);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fault_line.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/commands.h"
-#include "protocol/device_test.h"
+#include "protocol/device_service.h"
 
 namespace kestra::test {
 namespace {
@@ -76,7 +76,7 @@ TEST(DeviceTestFaults, EveryCellEndsInTimeAndNothingFalsePasses) {
     FaultLine line;
     const int descriptors = FaultLine::Descriptors();
     const protocol::DeviceAuthSettings auth = line.Printer().Profile().auth;
-    link::LinkState().WriteTimeoutMs = 2000;
+    line.PrinterLink().PutLimitInForce(2000);
     // The amounts as the printer answers them when all is well.
     const std::string amounts =
         protocol::RunDeviceQuery(line.Channel(), protocol::AmountQueryCmd()).reply;
@@ -136,7 +136,7 @@ TEST(DeviceTestFaults, EveryCellEndsInTimeAndNothingFalsePasses) {
     EXPECT_EQ(numberWritten, cell.written);
 
     ASSERT_TRUE(line.Reconnect());
-    link::LinkState().WriteTimeoutMs = 2000;
+    line.PrinterLink().PutLimitInForce(2000);
     const protocol::AuthOutcome after = protocol::RunAuthentication(line.Channel(), auth);
     EXPECT_EQ(after.verdict, AuthVerdict::kAuthentic) << "after reconnecting";
     EXPECT_EQ(FaultLine::Descriptors(), descriptors) << "a descriptor leaked";

@@ -39,40 +39,41 @@ const char* FaultName(Fault fault) {
 }
 
 FaultLine::FaultLine() : printer_(std::make_unique<sim::VirtualPrinter>()) {
-  link::ResetLinkState();
   link::ResetWorkerFlags();
-  real_ = link::Backends().serial;
+  link::LinkBackends backends = link::InstalledLinkBackends();
+  real_ = backends.serial;
   opener_ = std::make_unique<UnpluggableSerialOpener>(*real_);
-  link::Backends().serial = opener_.get();
+  backends.serial = opener_.get();
+  link_ = std::make_unique<link::Link>(backends);
   EXPECT_TRUE(printer_->Running()) << printer_->Error();
   Open();
 }
 
 FaultLine::~FaultLine() {
-  link::CloseCurrentLink();
-  link::ResetLinkState();  // puts the real backend back
+  link::CloseCurrentLink(*link_);
   link::ResetWorkerFlags();
 }
 
 bool FaultLine::Open() {
-  const bool opened = link::OpenSerial(printer_->DevicePath(), 9600, 8, 1, kFlowXonXoff, 0);
-  EXPECT_TRUE(opened) << link::LastSerialError();
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = opened;
+  const bool opened = link::OpenSerial(*link_, printer_->DevicePath(), 9600, 8, 1, kFlowXonXoff, 0);
+  EXPECT_TRUE(opened) << link_->LastSerialError();
+  link_->SetKind(link::kPortSerial);
+  link_->SetOpen(opened);
   return opened;
 }
 
 protocol::ExchangeChannel FaultLine::Channel() {
   protocol::ExchangeChannel channel;
-  channel.io = link::RealLinkIo();
-  channel.io.write = [this, write = channel.io.write](const char* data, std::int32_t count) {
+  channel.io = link::RealLinkIo(*link_);
+  channel.io.write = [this, write = channel.io.write](const char* data, std::int32_t count,
+                                                      std::uint32_t timeoutMs) {
     if (writesBeforeStrike_ == 0) {
       writesBeforeStrike_ = -1;
       Strike(pending_);
     } else if (writesBeforeStrike_ > 0) {
       --writesBeforeStrike_;
     }
-    return write(data, count);
+    return write(data, count, timeoutMs);
   };
   channel.io.clock = &link::SystemClock();
   pane_.hexViewChecked = [] { return false; };
@@ -117,7 +118,7 @@ void FaultLine::Strike(Fault fault) {
       const auto deadline = std::chrono::steady_clock::now() + 10s;
       std::string seen;
       while (seen.find('M') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        seen += link::ReadData().text;
+        seen += link::ReadData(*link_).text;
         std::this_thread::sleep_for(2ms);
       }
       EXPECT_NE(seen.find('M'), std::string::npos) << "the XOFF never arrived";
@@ -136,7 +137,7 @@ bool FaultLine::Reconnect() {
   // trickling answer still on its way would otherwise meet the next command,
   // which no reconnect can prevent.
   EXPECT_TRUE(printer_->WaitUntilAnswered(10s));
-  link::CloseCurrentLink();
+  link::CloseCurrentLink(*link_);
   opener_->SetUnplugged(false);
   if (printer_->HungUp()) {
     printer_.reset();

@@ -57,6 +57,8 @@ class FaultLine {
   FaultLine& operator=(const FaultLine&) = delete;
 
   sim::VirtualPrinter& Printer() { return *printer_; }
+  // The link to the printer, on a serial backend that can be unplugged.
+  link::Link& PrinterLink() { return *link_; }
   protocol::ExchangeChannel Channel();
   // What the channel's drains read (the window's receive pane).
   const std::string& Drained() const { return drained_; }
@@ -85,6 +87,7 @@ class FaultLine {
   Fault pending_ = Fault::kNone;
   int writesBeforeStrike_ = -1;  // -1: nothing pending
   std::atomic<bool> struck_{false};
+  std::unique_ptr<link::Link> link_;
 };
 
 // Milliseconds a call took.

@@ -14,7 +14,7 @@
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
 #include "fault_line.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/exchange.h"
 
 namespace kestra::test {
@@ -119,7 +119,7 @@ void CheckUpdate(const config::RegisterMap& map, FaultLine& line, const Register
   ASSERT_TRUE(config::ReadAllWords(line.Channel(), fresh.engine).complete);
   // The update's command-check writes keep the limit the last exchange set;
   // a one-click command's 2000 ms is the usual one.
-  link::LinkState().WriteTimeoutMs = 2000;
+  line.PrinterLink().PutLimitInForce(2000);
   line.Apply(cell.fault, kStrikeAfterWrites);
   config::UpdateOutcome update;
   const auto took = Timed([&] { update = config::UpdateAllWords(line.Channel(), fresh.engine); });

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/serial_channel.h"
 #include "protocol/commands.h"
 #include "sim/virtual_printer.h"
@@ -23,39 +23,37 @@ constexpr auto kPatience = 10s;
 class SerialLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    link::ResetLinkState();
     ASSERT_TRUE(printer_.Running()) << printer_.Error();
-    ASSERT_TRUE(link::OpenSerial(printer_.DevicePath(), 9600, 8, 1, kFlowNone, 0))
-        << link::LastSerialError();
+    ASSERT_TRUE(link::OpenSerial(printerLink_, printer_.DevicePath(), 9600, 8, 1, kFlowNone, 0))
+        << printerLink_.LastSerialError();
   }
-  void TearDown() override { link::ResetLinkState(); }
 
-  static bool Write(const std::string& bytes) {
-    return link::WriteData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  bool Write(const std::string& bytes, std::uint32_t limitMs) {
+    return link::WriteData(printerLink_, bytes.data(), static_cast<std::int32_t>(bytes.size()),
+                           limitMs);
   }
 
   // Reads until length bytes came, as a receive pane would, chunk by chunk.
-  static std::string ReadReply(std::size_t length) {
+  std::string ReadReply(std::size_t length) {
     std::string reply;
     const Clock::time_point deadline = Clock::now() + kPatience;
     while (reply.size() < length && Clock::now() < deadline) {
-      reply += link::ReadData().text;
+      reply += link::ReadData(printerLink_).text;
       std::this_thread::sleep_for(10ms);
     }
     return reply;
   }
 
   VirtualPrinter printer_;
+  link::Link printerLink_;
 };
 
 TEST_F(SerialLinkTest, LinkTestAndConfigurationWordsGoThroughTheLink) {
-  link::LinkState().WriteTimeoutMs = 2000;
-  EXPECT_TRUE(link::VerifyConnection());
+  printerLink_.PutLimitInForce(2000);
+  EXPECT_TRUE(link::VerifyConnection(printerLink_));
 
-  link::LinkState().WriteTimeoutMs = 5000;
-  ASSERT_TRUE(Write(protocol::RegisterWriteCmd("1D", "00F1")));
-  link::LinkState().WriteTimeoutMs = 50000;
-  ASSERT_TRUE(Write(protocol::RegisterReadCmd("1D")));
+  ASSERT_TRUE(Write(protocol::RegisterWriteCmd("1D", "00F1"), 5000));
+  ASSERT_TRUE(Write(protocol::RegisterReadCmd("1D"), 50000));
   EXPECT_EQ(ReadReply(6), "00F1\r\n");
   EXPECT_EQ(printer_.Word(0x1D), 0x00F1);
 }
@@ -64,20 +62,17 @@ TEST_F(SerialLinkTest, ChunkedLateAnswerArrivesWholeOverSeveralReads) {
   printer_.SetReplyDelay(100ms);
   printer_.SetReplyChunks(3, 30ms);
   const std::string fonts = printer_.Profile().fontListText;
-  link::LinkState().WriteTimeoutMs = 2000;
-  ASSERT_TRUE(Write(protocol::FontListCmd()));
+  ASSERT_TRUE(Write(protocol::FontListCmd(), 2000));
   EXPECT_EQ(ReadReply(fonts.size()), fonts);
 }
 
 TEST_F(SerialLinkTest, WriteTimesOutWhenThePrinterStopsReading) {
   printer_.SetReading(false);
   const std::string block(1024 * 1024, 'x');
-  link::LinkState().WriteTimeoutMs = 500;
-  EXPECT_FALSE(Write(block));
+  EXPECT_FALSE(Write(block, 500));
   printer_.SetReading(true);
-  link::LinkState().WriteTimeoutMs = 2000;
   // The line is usable again once the printer reads.
-  EXPECT_TRUE(Write(protocol::LinkTestCmd()));
+  EXPECT_TRUE(Write(protocol::LinkTestCmd(), 2000));
   ASSERT_TRUE(printer_.WaitForCommands(1, kPatience));
   EXPECT_EQ(printer_.Commands().back().kind, CommandKind::kLinkTest);
 }

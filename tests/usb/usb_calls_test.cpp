@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/own_link.h"
 #include "usb_fixture.h"
 
 namespace kestra::test {
@@ -18,7 +19,7 @@ using ::testing::Not;
 TEST_F(UsbTest, ListingNamesEachAnsweringIndexAndClosesItAgain) {
   for (int index : {0, 1, 4, 5}) fakes.usbApi.AddDevice(index);
 
-  const link::UsbListing listing = link::ListUsbEntries();
+  const link::UsbListing listing = link::ListUsbEntries(PrinterLink());
 
   EXPECT_THAT(listing.entries, ElementsAre("QZUSB-1", "QZUSB-2", "QZUSB-5", "QZUSB-6"));
   EXPECT_FALSE(listing.printerClassMode);
@@ -35,7 +36,7 @@ TEST_F(UsbTest, ListingTakesOnlyResultsOfOneOrMoreAsDevices) {
   fakes.usbApi.AddDevice(2).openResult = 0;
   fakes.usbApi.AddDevice(3).openResult = -7;
   fakes.usbApi.AddDevice(6);
-  EXPECT_THAT(link::ListApiModeEntries(), ElementsAre("QZUSB-7"));
+  EXPECT_THAT(link::ListApiModeEntries(PrinterLink()), ElementsAre("QZUSB-7"));
 }
 
 TEST_F(UsbTest, WithoutApiModeDevicesThePrinterClassNumbersAreListed) {
@@ -47,7 +48,7 @@ TEST_F(UsbTest, WithoutApiModeDevicesThePrinterClassNumbersAreListed) {
   for (const Case& c : {Case{3, {"1", "2", "3"}, true}, Case{1, {"1"}, true}, Case{0, {}, false}}) {
     SCOPED_TRACE(c.printers);
     fakes.usbPrinter.printerCount = c.printers;
-    const link::UsbListing listing = link::ListUsbEntries();
+    const link::UsbListing listing = link::ListUsbEntries(PrinterLink());
     EXPECT_EQ(listing.entries, c.entries);
     EXPECT_EQ(listing.printerClassMode, c.printerClassMode);
   }
@@ -63,28 +64,28 @@ TEST_F(UsbTest, ListingFirstClosesAnOpenApiModeLinkOnly) {
                         Case{link::kPortUsbPrinter, 9, false}, Case{link::kPortSerial, 9, false}}) {
     SCOPED_TRACE(c.kind);
     fakes.usbApi.ClearCalls();
-    link::LinkState().PortKind = c.kind;
-    link::LinkState().UsbHandle = c.handle;
+    LinkState().PortKind = c.kind;
+    LinkState().UsbHandle = c.handle;
 
-    link::ListUsbEntries();
+    link::ListUsbEntries(PrinterLink());
     const auto calls = fakes.usbApi.Calls();
     if (c.closed) {
       EXPECT_EQ(calls.front(), "CloseDevice 9");
-      EXPECT_EQ(link::LinkState().UsbHandle, -1);
+      EXPECT_EQ(LinkState().UsbHandle, -1);
     } else {
       EXPECT_THAT(calls, Not(Contains("CloseDevice 9")));
-      EXPECT_EQ(link::LinkState().UsbHandle, c.handle);
+      EXPECT_EQ(LinkState().UsbHandle, c.handle);
     }
   }
 }
 
 TEST_F(UsbTest, OpeningAnApiModeEntryOpensTheIndexItNamesWithShortTimeouts) {
   for (int index : {0, 1, 4, 5}) fakes.usbApi.AddDevice(index);
-  const auto entries = link::ListApiModeEntries();
+  const auto entries = link::ListApiModeEntries(PrinterLink());
   fakes.usbApi.ClearCalls();
 
-  ASSERT_TRUE(link::OpenApiModeEntry(entries[2]));  // QZUSB-5
-  const std::int32_t handle = link::LinkState().UsbHandle;
+  ASSERT_TRUE(link::OpenApiModeEntry(PrinterLink(), entries[2]));  // QZUSB-5
+  const std::int32_t handle = LinkState().UsbHandle;
   EXPECT_EQ(fakes.usbApi.IndexOf(handle), 4);
   EXPECT_THAT(fakes.usbApi.Calls(),
               ElementsAre("OpenDeviceX 4 = " + std::to_string(handle),
@@ -101,7 +102,7 @@ TEST_F(UsbTest, AnApiModeEntryThatDoesNotOpenFailsWithoutTimeouts) {
                         Case{"QZUSB-", false}, Case{"QZUSB-0", false}, Case{"QZUSB-x", false}}) {
     SCOPED_TRACE(c.entry);
     fakes.usbApi.ClearCalls();
-    EXPECT_FALSE(link::OpenApiModeEntry(c.entry));
+    EXPECT_FALSE(link::OpenApiModeEntry(PrinterLink(), c.entry));
     const auto calls = fakes.usbApi.Calls();
     EXPECT_EQ(calls.size(), c.asksTheLibrary ? 1u : 0u);
     EXPECT_THAT(calls, Not(Contains(::testing::StartsWith("SetUSBTimeouts"))));
@@ -111,8 +112,8 @@ TEST_F(UsbTest, AnApiModeEntryThatDoesNotOpenFailsWithoutTimeouts) {
 TEST_F(UsbTest, OpeningAPrinterClassEntryClosesFirstThenOpensItsNumber) {
   fakes.usbPrinter.printerCount = 2;
 
-  ASSERT_TRUE(link::OpenPrinterClassEntry(1));
-  EXPECT_EQ(link::LinkState().UsbHandle, 2);
+  ASSERT_TRUE(link::OpenPrinterClassEntry(PrinterLink(), 1));
+  EXPECT_EQ(LinkState().UsbHandle, 2);
   EXPECT_EQ(fakes.usbPrinter.OpenPrinter(), 2);
   EXPECT_THAT(fakes.usbPrinter.Calls(), ElementsAre("CloseQzUSBPrinter", "OpenQzUSBPrinter 2 = 2",
                                                     "SetPortTimeout 45000 100"));
@@ -122,8 +123,8 @@ TEST_F(UsbTest, APrinterClassEntryThatDoesNotOpenFailsWithoutTimeouts) {
   fakes.usbPrinter.printerCount = 2;
   fakes.usbPrinter.refusingPrinters = {1};
 
-  EXPECT_FALSE(link::OpenPrinterClassEntry(0));
-  EXPECT_EQ(link::LinkState().UsbHandle, 0);
+  EXPECT_FALSE(link::OpenPrinterClassEntry(PrinterLink(), 0));
+  EXPECT_EQ(LinkState().UsbHandle, 0);
   EXPECT_THAT(fakes.usbPrinter.Calls(), ElementsAre("CloseQzUSBPrinter", "OpenQzUSBPrinter 1 = 0"));
 }
 
@@ -145,9 +146,9 @@ TEST_F(UsbTest, TheDownloadSetsTheTimeoutsOfTheOpenKind) {
     SCOPED_TRACE(c.kind);
     fakes.usbApi.ClearCalls();
     fakes.usbPrinter.ClearCalls();
-    link::LinkState().PortKind = c.kind;
-    link::LinkState().UsbHandle = 7;
-    link::SetDownloadUsbTimeouts();
+    LinkState().PortKind = c.kind;
+    LinkState().UsbHandle = 7;
+    link::SetDownloadUsbTimeouts(PrinterLink());
     EXPECT_EQ(fakes.usbApi.Calls(), c.apiCalls);
     EXPECT_EQ(fakes.usbPrinter.Calls(), c.printerCalls);
   }
@@ -172,12 +173,12 @@ TEST_F(UsbTest, ClosingTheLinkClosesByKindAndForgetsTheHandle) {
     SCOPED_TRACE(c.kind);
     fakes.usbApi.ClearCalls();
     fakes.usbPrinter.ClearCalls();
-    link::LinkState().PortKind = c.kind;
-    link::LinkState().UsbHandle = c.handle;
-    link::CloseUsbLink();
+    LinkState().PortKind = c.kind;
+    LinkState().UsbHandle = c.handle;
+    link::CloseUsbLink(PrinterLink());
     EXPECT_EQ(fakes.usbApi.Calls(), c.apiCalls);
     EXPECT_EQ(fakes.usbPrinter.Calls(), c.printerCalls);
-    EXPECT_EQ(link::LinkState().UsbHandle, c.handleAfter);
+    EXPECT_EQ(LinkState().UsbHandle, c.handleAfter);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "link/usb_calls.h"
+#include "support/own_link.h"
 #include "usb_fixture.h"
 
 namespace kestra::test {
@@ -38,9 +39,9 @@ class UsbApiDataTest : public UsbTest {
   void SetUp() override {
     UsbTest::SetUp();
     fakes.usbApi.AddDevice(3);
-    ASSERT_TRUE(link::OpenApiModeEntry("QZUSB-4"));
-    link::LinkState().PortKind = link::kPortUsbApi;
-    handle = link::LinkState().UsbHandle;
+    ASSERT_TRUE(link::OpenApiModeEntry(PrinterLink(), "QZUSB-4"));
+    LinkState().PortKind = link::kPortUsbApi;
+    handle = LinkState().UsbHandle;
     fakes.usbApi.ClearCalls();
   }
   std::int32_t handle = 0;
@@ -50,7 +51,7 @@ TEST_F(UsbApiDataTest, ReadDataKeepsTheCountAndTakesTheTextOnlyForOneTo1000) {
   for (const ReadCase& c : kReadCases) {
     SCOPED_TRACE(c.what);
     fakes.usbApi.QueueReply(3, c.reply);
-    const link::ReadResult result = link::ReadData();
+    const link::ReadResult result = link::ReadData(PrinterLink());
     EXPECT_EQ(result.count, c.count);
     EXPECT_EQ(result.text, c.text);
   }
@@ -58,12 +59,12 @@ TEST_F(UsbApiDataTest, ReadDataKeepsTheCountAndTakesTheTextOnlyForOneTo1000) {
 }
 
 TEST_F(UsbApiDataTest, WriteDataSucceedsOnlyWhenTheLibraryTookEveryByte) {
-  EXPECT_TRUE(link::WriteData("\x02v", 2));
-  EXPECT_TRUE(link::WriteData("", 0));
+  EXPECT_TRUE(link::WriteData(PrinterLink(), "\x02v", 2, 0));
+  EXPECT_TRUE(link::WriteData(PrinterLink(), "", 0, 0));
   fakes.usbApi.Device(3).writeResults = {1, -1, 3};
-  EXPECT_FALSE(link::WriteData("ab", 2));
-  EXPECT_FALSE(link::WriteData("ab", 2));
-  EXPECT_FALSE(link::WriteData("ab", 2));  // more than asked is no success either
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "ab", 2, 0));
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "ab", 2, 0));
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "ab", 2, 0));  // more than asked is no success either
   EXPECT_EQ(fakes.usbApi.Written(3).substr(0, 2), "\x02v");
   EXPECT_EQ(fakes.usbApi.Calls().front(), "uWrite " + std::to_string(handle) + " 0 2");
 }
@@ -73,8 +74,8 @@ class UsbPrinterDataTest : public UsbTest {
   void SetUp() override {
     UsbTest::SetUp();
     fakes.usbPrinter.printerCount = 1;
-    ASSERT_TRUE(link::OpenPrinterClassEntry(0));
-    link::LinkState().PortKind = link::kPortUsbPrinter;
+    ASSERT_TRUE(link::OpenPrinterClassEntry(PrinterLink(), 0));
+    LinkState().PortKind = link::kPortUsbPrinter;
     fakes.usbPrinter.ClearCalls();
   }
 };
@@ -83,7 +84,7 @@ TEST_F(UsbPrinterDataTest, ReadDataKeepsTheCountAndTakesTheTextOnlyForOneTo1000)
   for (const ReadCase& c : kReadCases) {
     SCOPED_TRACE(c.what);
     fakes.usbPrinter.QueueReply(c.reply);
-    const link::ReadResult result = link::ReadData();
+    const link::ReadResult result = link::ReadData(PrinterLink());
     EXPECT_EQ(result.count, c.count);
     EXPECT_EQ(result.text, c.text);
   }
@@ -91,23 +92,23 @@ TEST_F(UsbPrinterDataTest, ReadDataKeepsTheCountAndTakesTheTextOnlyForOneTo1000)
 }
 
 TEST_F(UsbPrinterDataTest, WriteDataSucceedsOnlyWhenTheLibraryTookEveryByte) {
-  EXPECT_TRUE(link::WriteData("~!T", 3));
-  EXPECT_TRUE(link::WriteData("", 0));
+  EXPECT_TRUE(link::WriteData(PrinterLink(), "~!T", 3, 0));
+  EXPECT_TRUE(link::WriteData(PrinterLink(), "", 0, 0));
   fakes.usbPrinter.QueueWriteResult(2);
   fakes.usbPrinter.QueueWriteResult(-1);
-  EXPECT_FALSE(link::WriteData("abc", 3));
-  EXPECT_FALSE(link::WriteData("abc", 3));
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "abc", 3, 0));
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "abc", 3, 0));
   EXPECT_EQ(fakes.usbPrinter.Written().substr(0, 3), "~!T");
 }
 
 TEST_F(UsbTest, AClosedUsbLinkFailsWritesAndReadsNothing) {
   fakes.usbApi.AddDevice(0);
-  ASSERT_TRUE(link::OpenApiModeEntry("QZUSB-1"));
-  link::LinkState().PortKind = link::kPortUsbApi;
-  link::CloseUsbLink();
+  ASSERT_TRUE(link::OpenApiModeEntry(PrinterLink(), "QZUSB-1"));
+  LinkState().PortKind = link::kPortUsbApi;
+  link::CloseUsbLink(PrinterLink());
 
-  EXPECT_FALSE(link::WriteData("a", 1));
-  const link::ReadResult result = link::ReadData();
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "a", 1, 0));
+  const link::ReadResult result = link::ReadData(PrinterLink());
   EXPECT_TRUE(result.text.empty());
 }
 

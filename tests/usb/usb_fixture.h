@@ -5,16 +5,13 @@
 
 #include "link/link_state.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 
 namespace kestra::test {
 
-class UsbTest : public ::testing::Test {
+class UsbTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override {
-    link::ResetLinkState();
-    fakes.InstallInto(link::Backends());
-  }
-  void TearDown() override { link::ResetLinkState(); }
+  void SetUp() override { UseFakes(fakes); }
 
   FakeLinkBackends fakes;
 };

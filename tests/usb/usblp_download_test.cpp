@@ -13,22 +13,21 @@
 #include "link/link_state.h"
 #include "link/port_open.h"
 #include "link/usb_libraries.h"
+#include "support/own_link.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
 namespace {
 
-class UsblpDownloadTest : public ::testing::Test {
+class UsblpDownloadTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
     std::filesystem::create_symlink(printer_.path(), nodes_.path() / "lp0");
     ::setenv("KESTRA_USBLP_DIR", nodes_.path().c_str(), 1);
-    link::ResetLinkState();  // the real backends
   }
   void TearDown() override {
-    link::CloseCurrentLink();
-    link::ResetLinkState();
+    link::CloseCurrentLink(PrinterLink());
     ::unsetenv("KESTRA_USBLP_DIR");
   }
 
@@ -46,7 +45,7 @@ class UsblpDownloadTest : public ::testing::Test {
 TEST_F(UsblpDownloadTest, EveryBlockArrivesInOrderAndTheLinkIsClosedAfterwards) {
   for (std::size_t size : {std::size_t{50}, std::size_t{99999}, std::size_t{234567}}) {
     SCOPED_TRACE(size);
-    ASSERT_EQ(link::OpenUsbPrinterLink("1", 0), link::OpenOutcome::kOpened);
+    ASSERT_EQ(link::OpenUsbPrinterLink(PrinterLink(), "1", 0), link::OpenOutcome::kOpened);
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 101 % 253);
 
@@ -54,15 +53,15 @@ TEST_F(UsblpDownloadTest, EveryBlockArrivesInOrderAndTheLinkIsClosedAfterwards) 
     // few kilobytes.
     auto arrived = std::async(std::launch::async, [&] { return printer_.ReceiveExactly(size); });
     const link::DownloadResult result =
-        link::DownloadFile(WriteFile(bytes), link::RealLinkIo(), link::DownloadObserver{});
+        link::DownloadFile(WriteFile(bytes), RealIo(), link::DownloadObserver{});
 
     EXPECT_EQ(result.outcome, link::DownloadOutcome::kDoneLinkClosed);
     EXPECT_EQ(result.bytesSent, size);
     EXPECT_TRUE(arrived.get() == bytes) << "the printer received other bytes";
-    EXPECT_FALSE(link::LinkState().PortOpen);
-    EXPECT_EQ(link::LinkState().UsbHandle, -1);
+    EXPECT_FALSE(LinkState().PortOpen);
+    EXPECT_EQ(LinkState().UsbHandle, -1);
     // The node is really let go: nothing more can be written.
-    EXPECT_EQ(link::Backends().usbPrinter->WriteQzUSBPrinter("x", 1), -1);
+    EXPECT_EQ(PrinterLink().Backends().usbPrinter->WriteQzUSBPrinter("x", 1), -1);
   }
 }
 

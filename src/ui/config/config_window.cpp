@@ -11,7 +11,7 @@
 
 #include "config/config_file.h"
 #include "config/config_sequences.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/register_access.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/prompter.h"
@@ -74,8 +74,9 @@ void ConfigWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConfigWindow::FormShow() {
-  statusPanels_[0]->setText(PortNameText());
-  if (!LinkCarriesReads(link::LinkState())) readPrinterButton->setEnabled(false);
+  const link::LinkStatus state = channel_.io.link->Status();
+  statusPanels_[0]->setText(PortNameText(state));
+  if (!LinkCarriesReads(state.kind)) readPrinterButton->setEnabled(false);
 }
 
 void ConfigWindow::Message(const char* text) {
@@ -120,7 +121,7 @@ bool ConfigWindow::CloseCommedCheck(int close) {
 
 void ConfigWindow::btnReadPrintClick() {
   if (busy_) return;
-  if (!link::LinkState().PortOpen) {
+  if (!channel_.io.link->IsOpen()) {
     Message(texts::kPortNotOpen);
     return;
   }
@@ -179,7 +180,7 @@ void ConfigWindow::btnSetPrintClick() {
 
 void ConfigWindow::btnReadFileClick() {
   if (busy_) return;
-  if (!link::LinkState().PortOpen) {
+  if (!channel_.io.link->IsOpen()) {
     Message(texts::kPortNotOpen);
     return;
   }

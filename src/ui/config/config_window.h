@@ -26,7 +26,7 @@
 
 #include "config/register_engine.h"
 #include "config/settings.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "protocol/exchange.h"
 #include "ui/config/config_window_parts.h"
 
@@ -88,7 +88,7 @@ class ConfigWindow : public QDialog {
   // cannot throw away a finished read and every edit.
   void keyPressEvent(QKeyEvent* event) override;
   // Whether the link can carry the printer's answers to a read.
-  virtual bool LinkCarriesReads(const link::LinkStateRecord& state) const = 0;
+  virtual bool LinkCarriesReads(std::int32_t portKind) const = 0;
 
  private:
   void FormShow();

@@ -13,7 +13,7 @@
 
 #include "base/result.h"
 #include "codec/gbk_text.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "ui/common/prompter.h"
 #include "ui/config/register_form_builder.h"
 
@@ -101,11 +101,10 @@ QStatusBar* AddStatusBar(QDialog& dialog, QVBoxLayout& layout,
   return statusBar;
 }
 
-QString PortNameText() {
-  const link::LinkStateRecord& state = link::LinkState();
-  const bool serial = state.PortKind == link::kPortSerial;
+QString PortNameText(const link::LinkStatus& state) {
+  const bool serial = state.kind == link::kPortSerial;
   return Q(texts::kPortNameShown) +
-         QString::fromStdString(serial ? state.SerialPortName : state.LinkName);
+         QString::fromStdString(serial ? state.serialPortName : state.linkName);
 }
 
 void ReportProblems(const QString& caption, const char* heading,

@@ -23,6 +23,7 @@
 #include "config/config_file.h"
 #include "config/register_engine.h"
 #include "config/settings.h"
+#include "link/link.h"
 #include "ui/config/eeprom_texts.h"
 #include "ui/config/register_form_builder.h"
 
@@ -101,7 +102,7 @@ QStatusBar* AddStatusBar(QDialog& dialog, QVBoxLayout& layout,
 
 // The first panel's text once the window shows: the serial port's name on a
 // serial link, the link's name on any other.
-QString PortNameText();
+QString PortNameText(const link::LinkStatus& state);
 
 // What sets one configuration window apart from the other.
 struct ConfigWindowLayout {

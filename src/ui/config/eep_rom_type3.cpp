@@ -37,10 +37,10 @@ TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent)
   setObjectName(QStringLiteral("EepRomType3"));
 }
 
-bool TEepRomType3::LinkCarriesReads(const link::LinkStateRecord& state) const {
+bool TEepRomType3::LinkCarriesReads(std::int32_t portKind) const {
   // These printers answer register reads on their serial port only; a file
   // can still be loaded and written to them over any link.
-  return state.PortKind == link::kPortSerial;
+  return portKind == link::kPortSerial;
 }
 
 }  // namespace kestra::ui::config

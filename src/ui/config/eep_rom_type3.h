@@ -26,7 +26,7 @@ class TEepRomType3 : public ConfigWindow {
   explicit TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent = nullptr);
 
  protected:
-  bool LinkCarriesReads(const link::LinkStateRecord& state) const override;
+  bool LinkCarriesReads(std::int32_t portKind) const override;
 };
 
 }  // namespace kestra::ui::config

@@ -44,9 +44,9 @@ TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
   setObjectName(QStringLiteral("FormEeprom"));
 }
 
-bool TFormEeprom::LinkCarriesReads(const link::LinkStateRecord& state) const {
+bool TFormEeprom::LinkCarriesReads(std::int32_t portKind) const {
   // A parallel port cannot carry the printer's answers.
-  return state.PortKind != link::kPortParallel;
+  return portKind != link::kPortParallel;
 }
 
 void TFormEeprom::keyPressEvent(QKeyEvent* event) {

@@ -20,7 +20,7 @@ class TFormEeprom : public ConfigWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  bool LinkCarriesReads(const link::LinkStateRecord& state) const override;
+  bool LinkCarriesReads(std::int32_t portKind) const override;
 };
 
 }  // namespace kestra::ui::config

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "protocol/commands.h"
-#include "protocol/device_test.h"
+#include "protocol/device_service.h"
 #include "ui/common/prompter.h"
 #include "ui/common/text_boundary.h"
 #include "ui/common/typed_key_filter.h"

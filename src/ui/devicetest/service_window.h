@@ -4,7 +4,7 @@
 // device, query and clear its amounts, print the test label in a number of
 // copies, read and write its twelve-digit number, query its firmware.
 //
-// The printer work is protocol/device_test.h; this class only words it. The
+// The printer work is protocol/device_service.h; this class only words it. The
 // exchanges run on the channel it is given: the main window's, whose waits
 // keep the window painting and take no input until the exchange ends. The
 // dialog keeps nothing between presses and disables no button: every exchange

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "link/link_state.h"
+#include "link/link.h"
 #include "ui/common/gui_hand_over.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
@@ -161,8 +161,8 @@ void TDownDialog::FormShortCut() {
   ui::OpenHelpFile();
 }
 
-void ShowFileDownload(QWidget* parent) {
-  TDownDialog dialog(parent);
+void ShowFileDownload(QWidget* parent, const link::LinkIo& linkIo) {
+  TDownDialog dialog(parent, linkIo);
   dialog.exec();
 }
 

@@ -28,9 +28,8 @@ class TDownDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // The link is the one the dialog writes to: the real one unless a test
-  // hands in another.
-  explicit TDownDialog(QWidget* parent = nullptr, link::LinkIo linkIo = link::RealLinkIo());
+  // The link is the one the dialog writes to: the main window's, or a test's.
+  TDownDialog(QWidget* parent, link::LinkIo linkIo);
 
   // The controls; each objectName is written beside its member.
   QLineEdit* fileEdit = nullptr;          // EtDownFile
@@ -55,6 +54,6 @@ class TDownDialog : public QDialog {
 
 // The main window's hook for "下载文件": the dialog owned by parent, modal,
 // destroyed when it closes.
-void ShowFileDownload(QWidget* parent);
+void ShowFileDownload(QWidget* parent, const link::LinkIo& linkIo);
 
 }  // namespace kestra::ui::download

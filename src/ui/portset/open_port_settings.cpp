@@ -2,9 +2,9 @@
 
 namespace kestra::ui::portset {
 
-void ShowPortSettings(QWidget* owner,
+void ShowPortSettings(link::Link& printerLink, QWidget* owner,
                       const std::function<void(const MainWindowUpdate&)>& applyOutcome) {
-  TSetPort dialog(owner);
+  TSetPort dialog(printerLink, owner);
   QObject::connect(&dialog, &TSetPort::mainWindowUpdate, &dialog, applyOutcome);
   dialog.exec();
 }

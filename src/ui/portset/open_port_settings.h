@@ -13,8 +13,9 @@ class QWidget;
 
 namespace kestra::ui::portset {
 
-// The hook for "端口设置" (Ctrl+M) and its tool button.
-void ShowPortSettings(QWidget* owner,
+// The hook for "端口设置" (Ctrl+M) and its tool button: the dialog opens
+// and closes printerLink.
+void ShowPortSettings(link::Link& printerLink, QWidget* owner,
                       const std::function<void(const MainWindowUpdate&)>& applyOutcome);
 
 }  // namespace kestra::ui::portset

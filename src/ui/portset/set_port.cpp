@@ -15,7 +15,7 @@
 #include <string>
 
 #include "link/access_refusal.h"
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/port_open.h"
 #include "link/usb_calls.h"
 #include "ui/common/gui_wait.h"
@@ -26,7 +26,6 @@
 namespace kestra::ui::portset {
 namespace {
 
-using link::LinkState;
 using link::OpenOutcome;
 
 constexpr int kNoLinkBaudPosition = 4;  // "38400", what most of the printers ship with
@@ -68,7 +67,7 @@ void AddLabel(QWidget* parent, int x, int y, const char* text) {
 
 }  // namespace
 
-TSetPort::TSetPort(QWidget* parent) : QDialog(parent) {
+TSetPort::TSetPort(link::Link& printerLink, QWidget* parent) : QDialog(parent), link_(printerLink) {
   qRegisterMetaType<MainWindowUpdate>();
   setWindowTitle(Q(texts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -185,7 +184,7 @@ void TSetPort::buildControls() {
 }
 
 void TSetPort::enableForKind(int kind) {
-  LinkState().PendingPortKind = kind;
+  link_.SetPendingKind(kind);
   const bool serial = kind == link::kPortSerial;
   for (QWidget* control :
        std::initializer_list<QWidget*>{portNameList, baudList, dataBitsList, flowControlList,
@@ -237,15 +236,15 @@ void TSetPort::showEvent(QShowEvent* event) {
 }
 
 void TSetPort::FormShow() {
-  const link::LinkStateRecord& state = LinkState();
-  const int portKind = state.PortKind;
+  const link::LinkStatus state = link_.Status();
+  const int portKind = state.kind;
   const bool usbKind = portKind == link::kPortUsbApi || portKind == link::kPortUsbPrinter;
 
   lptNameList->setEnabled(false);
-  if (state.PortOpen) {
-    portNameList->setEditText(state.SerialPortName.empty() ? QStringLiteral("COM1")
-                                                           : Q(state.SerialPortName));
-    const link::RememberedChoices last = link::LastChoices();
+  if (state.open) {
+    portNameList->setEditText(state.serialPortName.empty() ? QStringLiteral("COM1")
+                                                           : Q(state.serialPortName));
+    const link::RememberedChoices last = link::LastChoices(link_);
     baudList->setCurrentIndex(last.baud);
     dataBitsList->setCurrentIndex(last.dataBits);
     stopBitsList->setCurrentIndex(last.stopBits);
@@ -261,7 +260,7 @@ void TSetPort::FormShow() {
 
   // An open API-mode link is closed for the listing; printer-class printers
   // are listed only when no API-mode device answers.
-  const link::UsbListing usb = link::ListUsbEntries();
+  const link::UsbListing usb = link::ListUsbEntries(link_);
   usbNameList->clear();
   for (const std::string& entry : usb.entries) usbNameList->addItem(Q(entry));
   if (!usb.entries.empty() && !usb.printerClassMode) {
@@ -292,7 +291,7 @@ void TSetPort::FormShow() {
     }
     usbNameList->setEnabled(false);
   }
-  const int lastUsb = state.LastUsbIndex;
+  const int lastUsb = state.lastUsbIndex;
   usbNameList->setCurrentIndex(lastUsb == -1 ? 0 : lastUsb);
 }
 
@@ -301,11 +300,10 @@ void TSetPort::CbConnectClick() {
 }
 
 bool TSetPort::connectChosenLink() {
-  link::LinkStateRecord& state = LinkState();
   const int pending = serialRadio->group()->checkedId() < 0 ? 0 : serialRadio->group()->checkedId();
-  state.PendingPortKind = pending;
+  link_.SetPendingKind(pending);
   okButton->setEnabled(false);
-  ui::RunWhileWaiting(link::CloseCurrentLink);
+  ui::RunWhileWaiting([this] { link::CloseCurrentLink(link_); });
 
   const std::string portName = portNameList->currentText().toStdString();
   const link::SerialListPositions positions{
@@ -320,13 +318,13 @@ bool TSetPort::connectChosenLink() {
   const OpenOutcome outcome = ui::RunWhileWaitingFor([&] {
     switch (pending) {
       case link::kPortSerial:
-        return link::OpenSerialLink(portName, positions, runLinkTest);
+        return link::OpenSerialLink(link_, portName, positions, runLinkTest);
       case link::kPortParallel:
-        return link::OpenParallelLink(lptName);
+        return link::OpenParallelLink(link_, lptName);
       case link::kPortUsbApi:
-        return link::OpenUsbApiLink(usbEntry);
+        return link::OpenUsbApiLink(link_, usbEntry);
       default:
-        return link::OpenUsbPrinterLink(usbEntry, usbPosition);
+        return link::OpenUsbPrinterLink(link_, usbEntry, usbPosition);
     }
   });
 
@@ -351,35 +349,37 @@ bool TSetPort::connectChosenLink() {
     case OpenOutcome::kNotConnected:
       message(texts::kCaption, texts::kNotConnected, false);
       report(Q(texts::kStatusOpenedPrefix), LinkControls::kOpenFailed);
-      state.PortOpen = false;
+      link_.SetOpen(false);
       break;
-    case OpenOutcome::kOpened:
-      switch (state.PortKind) {
+    case OpenOutcome::kOpened: {
+      const link::LinkStatus state = link_.Status();
+      switch (state.kind) {
         case link::kPortSerial:
-          report(Q(texts::kStatusOpenedPrefix) + Q(state.SerialPortName),
+          report(Q(texts::kStatusOpenedPrefix) + Q(state.serialPortName),
                  LinkControls::kSerialOrUsbOpened);
           break;
         case link::kPortParallel:
-          report(Q(texts::kStatusOpenedPrefix) + Q(state.LinkName), LinkControls::kParallelOpened);
+          report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kParallelOpened);
           break;
         case link::kPortUsbApi:
-          report(Q(texts::kStatusOpenedPrefix) + Q(state.LinkName),
+          report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName),
                  LinkControls::kSerialOrUsbOpened);
           break;
         default:
-          report(Q(texts::kStatusPrinterClassPrefix) + Q(state.LinkName),
+          report(Q(texts::kStatusPrinterClassPrefix) + Q(state.linkName),
                  LinkControls::kSerialOrUsbOpened);
           break;
       }
       break;
+    }
   }
 
   // The choices are kept only when the link was tried to the end.
   if (outcome == OpenOutcome::kOpened || outcome == OpenOutcome::kNotConnected) {
-    link::RememberChoices({baudList->currentIndex(), dataBitsList->currentIndex(),
-                           stopBitsList->currentIndex(), flowControlList->currentIndex(),
-                           parityList->currentIndex(), lptNameList->currentIndex(),
-                           usbNameList->currentIndex(), linkTestCheck->isChecked()});
+    link::RememberChoices(link_, {baudList->currentIndex(), dataBitsList->currentIndex(),
+                                  stopBitsList->currentIndex(), flowControlList->currentIndex(),
+                                  parityList->currentIndex(), lptNameList->currentIndex(),
+                                  usbNameList->currentIndex(), linkTestCheck->isChecked()});
   }
   okButton->setEnabled(true);
   return outcome == OpenOutcome::kOpened;
@@ -388,16 +388,16 @@ bool TSetPort::connectChosenLink() {
 void TSetPort::reject() {
   // Showing the dialog closed an open USB API-mode link to list the devices;
   // leaving it without a new choice opens the USB link again.
-  const link::LinkStateRecord& state = LinkState();
-  if (state.PortOpen && state.PortKind == link::kPortUsbApi) {
+  const link::LinkStatus state = link_.Status();
+  if (state.open && state.kind == link::kPortUsbApi) {
     usbApiRadio->setChecked(true);
     // Listing selected the first device found; with two printers attached that
     // would quietly swap the technician's printer for another. Reopen the one
     // that was open while it is still listed.
-    const int wasOpen = usbNameList->findText(QString::fromStdString(state.UsbDeviceName));
+    const int wasOpen = usbNameList->findText(QString::fromStdString(state.usbDeviceName));
     if (wasOpen >= 0) usbNameList->setCurrentIndex(wasOpen);
     connectChosenLink();
-  } else if (state.PortOpen && state.PortKind == link::kPortUsbPrinter) {
+  } else if (state.open && state.kind == link::kPortUsbPrinter) {
     usbPrinterRadio->setChecked(true);
     connectChosenLink();
   }
@@ -431,7 +431,7 @@ void TSetPort::reportOpenFailure(const char* caption, const char* text, bool inf
   // "Permission denied" is the first wall on Linux (a serial port of the
   // group dialout, a usblp node of lp); the dialog's own words cannot say
   // which group or what to do, so the refusal's hint follows them.
-  const QString refusal = Q(link::LastAccessRefusal());
+  const QString refusal = Q(link_.AccessRefusal());
   ui::ActivePrompter().ShowMessage(
       Q(caption), refusal.isEmpty() ? Q(text) : Q(text) + QLatin1Char('\n') + refusal,
       informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);

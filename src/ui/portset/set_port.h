@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "link/link.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -50,8 +52,9 @@ class TSetPort : public QDialog {
   Q_OBJECT
 
  public:
-  // Messages go through the prompter in force (ui/common/prompter.h).
-  explicit TSetPort(QWidget* parent = nullptr);
+  // Messages go through the prompter in force (ui/common/prompter.h). The
+  // dialog opens and closes printerLink and shows what it holds.
+  explicit TSetPort(link::Link& printerLink, QWidget* parent = nullptr);
 
   // The controls, by the names the handlers use.
   QRadioButton* serialRadio = nullptr;      // RbCom
@@ -99,6 +102,7 @@ class TSetPort : public QDialog {
   void enableForKind(int kind);
   // Steps of OK up to the point where the dialog would close; true on success.
   bool connectChosenLink();
+  link::Link& link_;
   void report(const QString& statusText, LinkControls controls);
   void message(const char* caption, const char* text, bool informationIcon);
   // An open that failed: the box and the status text, each followed by what

@@ -438,7 +438,7 @@ void TMainForm::FormCreate() {
   previousPageAction->setEnabled(false);
   previousPageTool->setEnabled(false);
   pageNumberLabel->setText(QString::fromStdString(PageLabel(0)));
-  link::LinkState().PortOpen = false;
+  PrinterLink().SetOpen(false);
 }
 
 void TMainForm::ApplyHiddenLayout() {

@@ -65,8 +65,9 @@ class TMainForm : public QMainWindow {
 
  public:
   // Every message box and file dialog goes through ui::ActivePrompter()
-  // (tests script it). linkIo is the link the workers and the exchanges use:
-  // the program's start hands in the real one, a test another.
+  // (tests script it). linkIo is the link the workers and the exchanges use,
+  // and the window's only source for the link's kind and state: the
+  // program's start hands in the real one, a test another.
   explicit TMainForm(link::LinkIo linkIo, QWidget* parent = nullptr);
   ~TMainForm() override;
 
@@ -85,6 +86,9 @@ class TMainForm : public QMainWindow {
   // The exchange channel the dialogs this window opens run their exchanges
   // on: this window's link and drain, waits that keep the GUI painting.
   protocol::ExchangeChannel DialogExchangeChannel();
+  // This window's link, for the dialogs that open it or send files over it.
+  const link::LinkIo& LinkInUse() const { return linkIo_; }
+  link::Link& PrinterLink() const { return *linkIo_.link; }
   // While a send runs nothing else may talk to the printer: its bytes would
   // land between the page's bytes, and its time limit would replace the
   // send's. So the send locks every action that would (the one-click

@@ -8,9 +8,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "link/parallel_channel.h"
-#include "link/serial_channel.h"
-#include "link/usb_calls.h"
+#include "link/port_open.h"
 #include "protocol/exchange.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
@@ -64,7 +62,7 @@ bool TMainForm::PrinterActionsLocked() const {
 }
 
 void TMainForm::m_sendClick() {
-  if (!link::LinkState().PortOpen) {
+  if (!PrinterLink().IsOpen()) {
     ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kPortNotOpen));
     return;
   }
@@ -94,7 +92,7 @@ void TMainForm::m_portSetClick() {
   RunDialog(Dialogs.portSettings);
   if (link::ReceivePaneShown) ResumeReceiving();
   // An API-mode USB link cannot share its pipe with the receive worker.
-  if (link::LinkState().PortKind == link::kPortUsbApi && showReceivePaneAction->isChecked()) {
+  if (PrinterLink().Kind() == link::kPortUsbApi && showReceivePaneAction->isChecked()) {
     m_commonModeClick();
   }
 }
@@ -102,17 +100,17 @@ void TMainForm::m_portSetClick() {
 bool TMainForm::PrinterSpeaksLegacyLanguage() {
   // Only a serial link that passed the link test at open is asked; a failed
   // write or another reply quietly means the full dialog.
-  link::LinkStateRecord& state = link::LinkState();
-  if (state.PortKind != link::kPortSerial || !state.VerifyOnOpen) return false;
+  const link::LinkStatus state = PrinterLink().Status();
+  if (state.kind != link::kPortSerial || !state.verifiedOnOpen) return false;
   protocol::Exchange query = protocol::VersionExchange();
-  query.writeTimeoutMs.reset();  // this query runs with the limit last set
+  query.writeTimeoutMs = PrinterLink().LimitInForce();  // this query runs with the limit last set
   query.flushFirst = false;      // m_deviceSetClick has just drained the line
   const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(query);
   return result.written && protocol::IsLegacyVersionReply(result.reply);
 }
 
 void TMainForm::m_deviceSetClick() {
-  if (!link::LinkState().PortOpen) {
+  if (!PrinterLink().IsOpen()) {
     ShowMessage(QString::fromUtf8(texts::kDeviceSetCaption),
                 QString::fromUtf8(texts::kPortNotOpen));
     return;
@@ -131,7 +129,7 @@ void TMainForm::m_deviceSetClick() {
 }
 
 void TMainForm::m_downFileClick() {
-  if (!link::LinkState().PortOpen) {
+  if (!PrinterLink().IsOpen()) {
     ShowMessage(QString::fromUtf8(texts::kDownloadCaption), QString::fromUtf8(texts::kPortNotOpen));
     return;
   }
@@ -187,20 +185,7 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::CloseLinkByKind() {
   // Whether or not a link is marked open: a half-opened one is closed too.
-  switch (link::LinkState().PortKind.load()) {
-    case link::kPortSerial:
-      if (link::CloseSerial()) link::LinkState().ComHandle.store(nullptr);
-      break;
-    case link::kPortParallel:
-      link::CloseParallel();
-      break;
-    case link::kPortUsbApi:
-    case link::kPortUsbPrinter:
-      link::CloseUsbLink();
-      break;
-    default:
-      break;
-  }
+  link::CloseLinkOfItsKind(PrinterLink());
 }
 
 }  // namespace kestra::ui::terminal

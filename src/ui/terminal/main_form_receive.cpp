@@ -40,7 +40,7 @@ void TMainForm::BT_rwModeClick() {
   Wait(200);
   workers_->StartReceiveWorker();
   ClearReceivePane();
-  if (link::LinkState().PortOpen) showReceivePaneTool->setVisible(false);
+  if (PrinterLink().IsOpen()) showReceivePaneTool->setVisible(false);
   hideReceivePaneTool->setVisible(true);
   showReceivePaneAction->setChecked(true);
 }
@@ -48,7 +48,7 @@ void TMainForm::BT_rwModeClick() {
 void TMainForm::m_commonModeClick() {
   if (showReceivePaneAction->isChecked()) {
     ApplyHiddenLayout();
-    if (link::LinkState().PortKind == link::kPortSerial && link::LinkState().PortOpen) {
+    if (PrinterLink().Kind() == link::kPortSerial && PrinterLink().IsOpen()) {
       showReceivePaneAction->setEnabled(true);
       hideReceivePaneTool->setEnabled(true);
     }

@@ -14,7 +14,7 @@
 // reads nothing while a receive worker runs, which shows those bytes itself.
 #include <QToolButton>
 
-#include "link/link_state.h"
+#include "link/link.h"
 #include "link/usb_calls.h"
 #include "protocol/exchange.h"
 #include "ui/common/gui_exchange.h"
@@ -67,14 +67,10 @@ bool Ask(const char* caption, const char* question) {
   return ui::ActivePrompter().AskOkCancel(Q(caption), Q(question), ui::PromptIcon::None);
 }
 
-void SetWriteTimeout(std::uint32_t ms) {
-  link::LinkState().WriteTimeoutMs = ms;
-}
-
 }  // namespace
 
 bool TMainForm::LinkOpenFor(const char* caption) {
-  if (link::LinkState().PortOpen) return true;
+  if (PrinterLink().IsOpen()) return true;
   Show(caption, Q(texts::kPortNotOpen));
   return false;
 }
@@ -90,7 +86,7 @@ protocol::ExchangeResult TMainForm::ExchangeKeepingWindowAlive(const protocol::E
 void TMainForm::RunQuery(const char* caption, const protocol::Exchange& exchange,
                          const char* prefix, const char* writeFailedText) {
   // The limit is in force even when the link check stops the query.
-  SetWriteTimeout(*exchange.writeTimeoutMs);
+  PrinterLink().PutLimitInForce(exchange.writeTimeoutMs);
   if (!LinkOpenFor(caption)) return;
   PauseReceiving(kQueryPauseMs);
   const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(exchange);
@@ -121,7 +117,7 @@ void TMainForm::BtQurityWTClick() {
 
 void TMainForm::btnCheckSelfClick() {
   const protocol::Exchange selfTest = protocol::SelfTestExchange();
-  SetWriteTimeout(*selfTest.writeTimeoutMs);
+  PrinterLink().PutLimitInForce(selfTest.writeTimeoutMs);
   if (!LinkOpenFor(kSelfTestCaption)) return;
   if (!ExchangeKeepingWindowAlive(selfTest).written) {
     Show(kSelfTestCaption, Q(kSendFailed));
@@ -130,7 +126,7 @@ void TMainForm::btnCheckSelfClick() {
 
 void TMainForm::m_clearFontClick() {
   const protocol::Exchange clearFonts = protocol::ClearFontsExchange();
-  SetWriteTimeout(*clearFonts.writeTimeoutMs);
+  PrinterLink().PutLimitInForce(clearFonts.writeTimeoutMs);
   if (!LinkOpenFor(kClearFontsCaption)) return;
   if (!Ask(kClearFontsCaption, kClearFontsQuestion)) return;
   // Told before anything goes out; the window does not lock itself for the
@@ -152,14 +148,15 @@ void TMainForm::m_resertClick() {
   // A USB printer that resets drops off the bus and comes back as a new
   // device, so the handle is dead: close it now and have the user reconnect.
   // Serial and parallel links survive a reset and stay open.
-  link::LinkStateRecord& state = link::LinkState();
-  const std::int32_t kind = state.PortKind;
-  if ((kind == link::kPortUsbApi || kind == link::kPortUsbPrinter) && state.UsbHandle != -1) {
-    link::CloseUsbLink();
+  link::Link& printer = PrinterLink();
+  const link::LinkStatus state = printer.Status();
+  if ((state.kind == link::kPortUsbApi || state.kind == link::kPortUsbPrinter) &&
+      state.usbHandleHeld) {
+    link::CloseUsbLink(printer);
     Wait(kUsbResetPauseMs);
     Show(kResetCaption, Q(kResetDone));
-    state.PortOpen = false;
-    state.PortKind = link::kPortSerial;
+    printer.SetOpen(false);
+    printer.SetKind(link::kPortSerial);
     SetPortNameText(Q(kPortNameAfterUsbReset));
   }
   resetButton->setEnabled(true);
@@ -167,7 +164,7 @@ void TMainForm::m_resertClick() {
 
 void TMainForm::m_upgradeClick() {
   const protocol::Exchange upgrade = protocol::UpgradeExchange();
-  SetWriteTimeout(*upgrade.writeTimeoutMs);
+  PrinterLink().PutLimitInForce(upgrade.writeTimeoutMs);
   if (!LinkOpenFor(kUpgradeCaption)) return;
   if (!Ask(kUpgradeCaption, kUpgradeQuestion)) return;
   // The upgrade command switches the printer into taking the next bytes as

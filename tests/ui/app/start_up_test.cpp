@@ -30,17 +30,17 @@ TEST(StartUp, ReceivePaneLimitComesFromItsSettingWhenThatIsAnAmount) {
       {"1", qsizetype{1} << 20}, {"0", kDefault},           {"-3", kDefault},
       {"5000", kDefault},        {"lots", kDefault},        {"", kDefault},
   };
-  link::ResetLinkState();
+  link::Link printerLink;
   for (const Case& c : cases) {
-    ui::terminal::TMainForm mainForm(link::RealLinkIo());
+    ui::terminal::TMainForm mainForm(link::RealLinkIo(printerLink));
     ApplyReceivePaneLimit(mainForm, c.setting);
     EXPECT_EQ(mainForm.ReceivePaneLimit(), c.limit) << (c.setting ? c.setting : "(unset)");
   }
 }
 
 TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
-  link::ResetLinkState();
-  ui::terminal::TMainForm mainForm(link::RealLinkIo());
+  link::Link printerLink;
+  ui::terminal::TMainForm mainForm(link::RealLinkIo(printerLink));
   ConnectAppDialogs(mainForm);
   mainForm.show();
 

@@ -33,8 +33,8 @@ class LegacyOnPrinter : public PrinterTerminalTest {
     kestra::config::FullConfigWords() = {};
     PrinterTerminalTest::SetUp();
     printer.SetVersionText("VKTA 2.10");
-    link::LinkState().SerialPortName = "COM1";
-    link::LinkState().VerifyOnOpen = true;
+    LinkState().SerialPortName = "COM1";
+    LinkState().VerifyOnOpen = true;
     app::ConnectAppDialogs(*form);
   }
   void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(LegacyOnPrinter, AVktaPrinterGetsTheLegacyDialogAndTakesItsWords) {
 }
 
 TEST_F(LegacyOnPrinter, WithoutTheLinkTestTheSamePrinterGetsTheFullDialog) {
-  link::LinkState().VerifyOnOpen = false;
+  LinkState().VerifyOnOpen = false;
   OpenDialog([&](QWidget& shown) {
     EXPECT_NE(qobject_cast<TFormEeprom*>(&shown), nullptr);
     EXPECT_EQ(qobject_cast<TEepRomType3*>(&shown), nullptr);

@@ -81,8 +81,8 @@ class LegacyDialogOnLink : public LegacyDialogTest,
                            public ::testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(LegacyDialogOnLink, ReadingThePrinterIsOfferedOnSerialLinksOnly) {
-  link::LinkState().PortKind = GetParam();
-  link::LinkState().LinkName = "USB001";
+  PrinterLink().SetKind(GetParam());
+  LinkState().LinkName = "USB001";
   TEepRomType3& form = Show();
   EXPECT_EQ(Buttons(), "0010");
   EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： USB001"));
@@ -157,7 +157,7 @@ TEST_F(LegacyDialogTest, F1OpensNoHelp) {
 
 TEST_F(LegacyDialogTest, WithoutAnOpenPortNeitherReadRuns) {
   Show();
-  link::LinkState().PortOpen = false;
+  PrinterLink().SetOpen(false);
   dialog->btnReadPrintClick();
   dialog->btnReadFileClick();
   EXPECT_THAT(prompter.Texts(),
@@ -348,7 +348,7 @@ TEST_F(LegacyDialogTest, AWordLongerThanFourDigitsFromAFileIsSentByItsNumber) {
 }
 
 TEST_F(LegacyDialogTest, ShowFailWordsEachKindAndEnablesItsButton) {
-  link::LinkState().PortKind = link::kPortParallel;
+  PrinterLink().SetKind(link::kPortParallel);
   Show();
   ASSERT_EQ(Buttons(), "0010");
   dialog->ShowFail(1);

@@ -61,19 +61,19 @@ class ConfigDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMemory();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
-    link::LinkState().SerialPortName = "/dev/ttyS0";
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
+    LinkState().SerialPortName = "/dev/ttyS0";
     ASSERT_TRUE(folder.isValid());
   }
   void TearDown() override {
     dialog.reset();
     ResetMemory();
   }
-  void ResetMemory() {
-    link::ResetLinkState();
-    ResetMapMemory();
-  }
+  void ResetMemory() { ResetMapMemory(); }
+  // The scripted printer's link, which the dialog is handed with its channel.
+  link::Link& PrinterLink() { return printer.printerLink; }
+  link::LinkStateRecord& LinkState() { return printer.printerLink.Record(); }
   // The words the dialog's map keeps from one opening to the next.
   virtual void ResetMapMemory() = 0;
 

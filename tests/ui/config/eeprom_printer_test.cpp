@@ -31,7 +31,7 @@ class EepromOnPrinter : public PrinterTerminalTest {
     kestra::config::FullConfigWords() = {};
     kestra::config::BaudList56000() = false;
     PrinterTerminalTest::SetUp();
-    link::LinkState().SerialPortName = "COM1";
+    LinkState().SerialPortName = "COM1";
     app::ConnectAppDialogs(*form);
   }
   void TearDown() override {

@@ -52,8 +52,8 @@ TEST_F(EepromTest, TheWindowHasItsCaptionSizeTabsButtonsAndStatusBar) {
 }
 
 TEST_F(EepromTest, OnAParallelLinkOnlyTheFilesAreOffered) {
-  link::LinkState().PortKind = link::kPortParallel;
-  link::LinkState().LinkName = "LPT1";
+  PrinterLink().SetKind(link::kPortParallel);
+  LinkState().LinkName = "LPT1";
   TFormEeprom& form = Show();
   EXPECT_EQ(Buttons(), "0010");
   EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： LPT1"));
@@ -168,7 +168,7 @@ TEST_F(EepromTest, F1OpensTheHelpFileFromAnyTab) {
 
 TEST_F(EepromTest, WithoutAnOpenPortNeitherTheReadNorTheFileLoadRuns) {
   Show();
-  link::LinkState().PortOpen = false;
+  PrinterLink().SetOpen(false);
   dialog->btnReadPrintClick();
   dialog->btnReadFileClick();
   EXPECT_THAT(prompter.Texts(),
@@ -532,7 +532,7 @@ TEST_F(EepromTest, OnAParallelLinkAFileCanBeLoadedAndWrittenToThePrinter) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Label Len]\r\nLabelLen=0321\r\n");
   }
-  link::LinkState().PortKind = link::kPortParallel;
+  PrinterLink().SetKind(link::kPortParallel);
   Show();
   prompter.ChooseFile(path);
   dialog->btnReadFileClick();

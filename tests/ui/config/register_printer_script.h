@@ -29,6 +29,7 @@ inline constexpr std::string_view kWriteKind = "\x02KE";
 
 struct RegisterPrinterScript {
   kestra::test::SteppingClock clock{0};
+  link::Link printerLink{link::LinkBackends{.clock = &clock}};
   std::array<std::uint16_t, kestra::config::kWordCount> words =
       kestra::config::FullMapDefaultWords();
   std::map<std::string, std::string> replyOverrides;  // by read address text as sent
@@ -40,7 +41,7 @@ struct RegisterPrinterScript {
 
   protocol::ExchangeChannel Channel() {
     protocol::ExchangeChannel channel;
-    channel.io.write = [this](const char* data, std::int32_t count) {
+    channel.io.write = [this](const char* data, std::int32_t count, std::uint32_t) {
       const std::string command(data, static_cast<std::size_t>(count));
       commands.push_back(command);
       if (onCommand) onCommand(command);
@@ -67,7 +68,7 @@ struct RegisterPrinterScript {
       result.count = static_cast<std::int32_t>(result.text.size());
       return result;
     };
-    channel.io.portKind = [] { return link::LinkState().PortKind.load(); };
+    channel.io.link = &printerLink;
     channel.io.clock = &clock;
     channel.flushReceived = [] {};
     channel.wait = [this](std::uint32_t ms) { clock.Advance(ms); };

@@ -22,6 +22,7 @@
 #include "app/demo_printer.h"
 #include "app/start_up.h"
 #include "link/link_state.h"
+#include "link/port_open.h"
 #include "sim/test_label.h"
 #include "ui/devicetest/service_window.h"
 #include "ui/portset/set_port.h"
@@ -127,7 +128,7 @@ class DeviceTestOnPrinter : public PrinterTerminalTest {
     app::ConnectAppDialogs(*form);
     app::ShowServiceItems(*form);
     // What the port dialog leaves in force after a serial open.
-    link::LinkState().WriteTimeoutMs = 2000;
+    PrinterLink().PutLimitInForce(2000);
   }
 
   void RunDialog(const std::function<void(TTestDevice&)>& check) {
@@ -215,17 +216,17 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   std::string error;
   auto printer = app::StartDemoPrinter(request, error);
   ASSERT_TRUE(printer) << error;
-  form = std::make_unique<ui::terminal::TMainForm>(link::RealLinkIo());
+  form = std::make_unique<ui::terminal::TMainForm>(RealIo());
   app::CreateHiddenDialogs(*form);
   app::ConnectAppDialogs(*form);
   app::ShowServiceItems(*form);
   form->show();
   {
-    ui::portset::TSetPort portDialog;
+    ui::portset::TSetPort portDialog(PrinterLink());
     portDialog.show();
     QTest::mouseClick(portDialog.okButton, Qt::LeftButton);
   }
-  ASSERT_TRUE(link::LinkState().PortOpen) << prompter.Texts().join('|').toStdString();
+  ASSERT_TRUE(PrinterLink().IsOpen()) << prompter.Texts().join('|').toStdString();
 
   QString auth, firmware;
   WithDialogUp([this] { Controls(*form).deviceTestAction->trigger(); },
@@ -251,7 +252,7 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   EXPECT_NE(received.find(sim::testing::TestLabelJob("Q0001")), std::string::npos);
 
   form.reset();
-  link::ResetLinkState();
+  link::CloseCurrentLink(PrinterLink());
   ::unsetenv("KESTRA_COM1");
 }
 

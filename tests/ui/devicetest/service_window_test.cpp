@@ -24,6 +24,7 @@
 
 #include "link/link_state.h"
 #include "sim/test_label.h"
+#include "support/own_link.h"
 #include "ui/common/gui_exchange.h"
 #include "ui/common/text_boundary.h"
 #include "ui/devicetest/up_down_control.h"
@@ -42,23 +43,22 @@ const QString kSendFailed = QStringLiteral("发送数据失败");
 const std::string kAnswer("\x4B\x53\xA5\x5A\x32\x30\xC3\x3C", 8);
 constexpr std::uint32_t kLimitLeftByTheLastCaller = 4321;
 
-class TestDeviceTest : public ::testing::Test {
+class TestDeviceTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
-    link::ResetLinkState();
-    link::LinkState().WriteTimeoutMs = kLimitLeftByTheLastCaller;
+    PrinterLink().PutLimitInForce(kLimitLeftByTheLastCaller);
     protocol::DeviceAuthSettings auth;
     auth.challenge = "ABCDEF123456";
     auth.expectedAnswer = kAnswer;
-    dialog = std::make_unique<TTestDevice>(ui::GuiExchangeChannel(fakeLink.Io(), nullptr), nullptr,
-                                           auth);
+    dialog = std::make_unique<TTestDevice>(
+        ui::GuiExchangeChannel(fakeLink.Io(PrinterLink()), nullptr), nullptr, auth);
     dialog->show();
   }
   void TearDown() override {
-    // The dialog never sets the write time limit.
-    EXPECT_EQ(link::LinkState().WriteTimeoutMs.load(), kLimitLeftByTheLastCaller);
+    // The dialog never sets the write time limit: it writes with the one in force.
+    EXPECT_EQ(PrinterLink().LimitInForce(), kLimitLeftByTheLastCaller);
+    for (const std::uint32_t limit : fakeLink.Limits()) EXPECT_EQ(limit, kLimitLeftByTheLastCaller);
     dialog.reset();
-    link::ResetLinkState();
   }
 
   std::string Joined() {

@@ -30,6 +30,7 @@
 #include "link/serial_channel.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 #include "ui/download/download_texts.h"
 #include "ui/support/help_catcher.h"
 #include "ui/support/layout_checks.h"
@@ -54,9 +55,11 @@ std::string Pattern(std::size_t size) {
 // A link that keeps what it is given, from the transfer's own thread.
 class RecordingLink {
  public:
-  link::LinkIo Io(link::Clock* clock) {
+  link::LinkIo Io(link::Link& printerLink, link::Clock* clock) {
     link::LinkIo io;
-    io.write = [this](const char* data, std::int32_t count) {
+    io.link = &printerLink;
+    io.write = [this](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
+      EXPECT_EQ(timeoutMs, link::kDownloadWriteTimeoutMs);
       std::function<void(int)> hook;
       int call = 0;
       {
@@ -69,7 +72,6 @@ class RecordingLink {
       if (hook) hook(call);
       return true;
     };
-    io.portKind = [] { return link::LinkState().PortKind.load(); };
     io.clock = clock;
     return io;
   }
@@ -98,34 +100,30 @@ class RecordingLink {
   std::function<void(int)> onWrite_;
 };
 
-class DownDialogTest : public ::testing::Test {
+class DownDialogTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
-    link::ResetLinkState();
-    fakes.InstallInto(link::Backends());
+    UseFakes(fakes);
     ASSERT_TRUE(folder.isValid());
   }
-  void TearDown() override {
-    dialog.reset();
-    link::ResetLinkState();
-  }
+  void TearDown() override { dialog.reset(); }
 
   TDownDialog& Show(link::LinkIo io) {
     dialog = std::make_unique<TDownDialog>(nullptr, std::move(io));
     dialog->show();
     return *dialog;
   }
-  TDownDialog& Show() { return Show(recording.Io(&fakes.clock)); }
+  TDownDialog& Show() { return Show(recording.Io(PrinterLink(), &fakes.clock)); }
 
   void OpenLink(int kind) {
-    link::LinkState().PortKind = kind;
-    link::LinkState().PortOpen = true;
+    PrinterLink().SetKind(kind);
+    PrinterLink().SetOpen(true);
     if (kind == link::kPortUsbApi) {
       fakes.usbApi.AddDevice(0);
-      link::LinkState().UsbHandle = fakes.usbApi.OpenDeviceX(0);
+      LinkState().UsbHandle = fakes.usbApi.OpenDeviceX(0);
     } else if (kind == link::kPortUsbPrinter) {
       fakes.usbPrinter.printerCount = 1;
-      link::LinkState().UsbHandle = fakes.usbPrinter.OpenQzUSBPrinter(1);
+      LinkState().UsbHandle = fakes.usbPrinter.OpenQzUSBPrinter(1);
     }
   }
 
@@ -207,7 +205,7 @@ TEST_F(DownDialogTest, BrowsingShowsTheChosenPathAndCancellingChangesNothing) {
 
 TEST_F(DownDialogTest, WithoutALinkItSaysSoWithTheInformationIconAndSendsNothing) {
   OpenLink(link::kPortUsbApi);
-  link::LinkState().PortOpen = false;
+  PrinterLink().SetOpen(false);
   Show();
   Download(WriteFile(Pattern(500)));
   const PromptCall box = OnlyMessage();
@@ -245,7 +243,7 @@ TEST_F(DownDialogTest, AFileRemovedAfterItWasChosenIsNamedWithTheReasonAndNothin
   EXPECT_EQ(box.icon, PromptIcon::Warning);
   EXPECT_EQ(recording.Calls(), 0);
   EXPECT_TRUE(d.downloadButton->isEnabled());
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
 }
 
 TEST_F(DownDialogTest, AFailedWriteEndsWithTheBarBackAtZeroAndTheLinkOpen) {
@@ -265,8 +263,8 @@ TEST_F(DownDialogTest, AFailedWriteEndsWithTheBarBackAtZeroAndTheLinkOpen) {
   EXPECT_EQ(bars.end()[-2], 39);  // where the failed block was
   EXPECT_TRUE(d.downloadButton->isEnabled());
   EXPECT_EQ(d.fileEdit->text().isEmpty(), false);
-  EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_NE(link::LinkState().UsbHandle, -1);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_NE(LinkState().UsbHandle, -1);
 }
 
 TEST_F(DownDialogTest, AFileShortenedDuringTheDownloadStopsWithABoxThatSaysSo) {
@@ -300,9 +298,9 @@ TEST_F(DownDialogTest, AUsbDownloadClosesTheLinkAndAsksToReconnect) {
     const PromptCall box = OnlyMessage();
     EXPECT_EQ(box.text, "下载完毕!请重新连接打印机!");
     EXPECT_EQ(box.icon, PromptIcon::Information);
-    EXPECT_FALSE(link::LinkState().PortOpen);
-    EXPECT_EQ(link::LinkState().UsbHandle, -1);
-    EXPECT_EQ(link::LinkState().PortKind, kind);
+    EXPECT_FALSE(PrinterLink().IsOpen());
+    EXPECT_EQ(LinkState().UsbHandle, -1);
+    EXPECT_EQ(PrinterLink().Kind(), kind);
     // The bar as the transfer set it, then back to 0 once the box was read.
     ASSERT_GE(bars.size(), 3u);
     EXPECT_EQ(bars.end()[-2], 100);
@@ -325,7 +323,7 @@ TEST_F(DownDialogTest, AParallelDownloadLeavesTheLinkOpen) {
   EXPECT_EQ(box.text, "下载完毕!请执行其他操作!");
   EXPECT_EQ(box.icon, PromptIcon::None);
   EXPECT_TRUE(recording.Written() == bytes);
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_EQ(d.progressBar->value(), 0);
 }
 
@@ -333,7 +331,7 @@ TEST_F(DownDialogTest, AParallelDownloadLeavesTheLinkOpen) {
 // keep firing, and a click on the dialog meanwhile is dropped, not queued.
 TEST_F(DownDialogTest, TheWindowKeepsPaintingAndDropsInputWhileTheFileGoes) {
   OpenLink(link::kPortSerial);
-  TDownDialog& d = Show(recording.Io(&link::SystemClock()));
+  TDownDialog& d = Show(recording.Io(PrinterLink(), &link::SystemClock()));
   recording.OnWrite([](int) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
   std::vector<int> barsSeenByTimer;
   int ticks = 0;
@@ -360,7 +358,7 @@ TEST_F(DownDialogTest, TheWindowKeepsPaintingAndDropsInputWhileTheFileGoes) {
 // download has ended it closes the dialog.
 TEST_F(DownDialogTest, EscClosesTheDialogOnlyWhenNoFileIsGoing) {
   OpenLink(link::kPortSerial);
-  TDownDialog& d = Show(recording.Io(&link::SystemClock()));
+  TDownDialog& d = Show(recording.Io(PrinterLink(), &link::SystemClock()));
   recording.OnWrite([](int) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
   int escapes = 0;
   QTimer timer;
@@ -393,23 +391,23 @@ TEST_F(DownDialogTest, F1OpensTheHelpFileAndTheDialogStays) {
 TEST_F(DownDialogTest, ASerialDownloadArrivesAtTheVirtualPrinterByteForByte) {
   sim::VirtualPrinter printer;
   ASSERT_TRUE(printer.Running()) << printer.Error();
-  link::ResetLinkState();  // the real backends
-  ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0))
-      << link::LastSerialError();
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = true;
+  UseLinkBackends(link::InstalledLinkBackends());  // the real backends
+  ASSERT_TRUE(link::OpenSerial(PrinterLink(), printer.DevicePath(), 115200, 8, 1, kFlowNone, 0))
+      << PrinterLink().LastSerialError();
+  PrinterLink().SetKind(link::kPortSerial);
+  PrinterLink().SetOpen(true);
   // Bytes that are no printer command: no STX or SOH, so nothing is answered.
   std::string bytes = Pattern(20000);
   for (char& c : bytes) {
     if (c == '\x01' || c == '\x02') c = 'x';
   }
-  TDownDialog& d = Show(link::RealLinkIo());
+  TDownDialog& d = Show(RealIo());
   Download(WriteFile(bytes));
   EXPECT_EQ(OnlyMessage().text, "下载完毕!请执行其他操作!");
   ASSERT_TRUE(printer.WaitForReceived(bytes.size(), std::chrono::seconds(20)));
   EXPECT_TRUE(printer.Received() == bytes) << "the printer received other bytes";
-  EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 50000u);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_EQ(PrinterLink().LimitInForce(), 50000u);
   EXPECT_EQ(d.progressBar->value(), 0);
 }
 

@@ -15,7 +15,8 @@
 #include <string>
 
 #include "app/start_up.h"
-#include "link/link_state.h"
+#include "link/link.h"
+#include "link/port_open.h"
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
@@ -35,7 +36,7 @@ constexpr std::int32_t kFlowNone = 2;
 const std::string kUpgradeCmd = "\x02!\xAA\x55\xA5\x5A\r";
 
 TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage) {
-  link::ResetLinkState();
+  link::Link printerLink;
   link::ResetWorkerFlags();
   sim::VirtualPrinter printer;
   ASSERT_TRUE(printer.Running()) << printer.Error();
@@ -47,12 +48,12 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
   const QString path = folder.filePath(QStringLiteral("KP420-3.28.fw"));
   std::ofstream(path.toStdString(), std::ios::binary) << image;
 
-  ui::terminal::TMainForm mainForm(link::RealLinkIo());
+  ui::terminal::TMainForm mainForm(link::RealLinkIo(printerLink));
   app::ConnectAppDialogs(mainForm);
   mainForm.show();
-  ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 115200, 8, 1, kFlowNone, 0));
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = true;
+  ASSERT_TRUE(link::OpenSerial(printerLink, printer.DevicePath(), 115200, 8, 1, kFlowNone, 0));
+  printerLink.SetKind(link::kPortSerial);
+  printerLink.SetOpen(true);
 
   prompter.AnswerOk();  // "你将升级打印机监控程序,..."
   QWidget* owner = nullptr;
@@ -82,11 +83,11 @@ TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage
   EXPECT_TRUE(printer.FirmwareImage() == image) << "the image differs from the file";
   EXPECT_EQ(prompter.Texts(), QStringList({"你将升级打印机监控程序,并且请检查打印机型号是否正确!",
                                            "下载完毕!请执行其他操作!"}));
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(printerLink.IsOpen());
 
   prompter.AnswerOk();  // the exit question
   mainForm.close();
-  link::ResetLinkState();
+  link::CloseCurrentLink(printerLink);
 }
 
 }  // namespace

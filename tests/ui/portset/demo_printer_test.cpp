@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "link/link_state.h"
+#include "link/link.h"
+#include "link/port_open.h"
 #include "protocol/commands.h"
 #include "sim/virtual_printer.h"
 #include "ui/portset/set_port.h"
@@ -52,19 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Sends one command and gathers its answer until it is at least size bytes
 // long (or five seconds have gone).
-std::string Ask(const std::string& command, std::size_t size) {
-  link::LinkState().WriteTimeoutMs = 2000;
-  if (!link::WriteData(command.data(), static_cast<std::int32_t>(command.size()))) return "";
+std::string Ask(link::Link& printerLink, const std::string& command, std::size_t size) {
+  if (!link::WriteData(printerLink, command.data(), static_cast<std::int32_t>(command.size()),
+                       2000)) {
+    return "";
+  }
   std::string reply;
   for (int tries = 0; tries < 50 && reply.size() < size; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    reply += link::ReadData().text;
+    reply += link::ReadData(printerLink).text;
   }
   return reply;
 }
 
 TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
-  link::ResetLinkState();
+  link::Link printerLink;
   ui::testing::ScriptedPrompter prompter;
   DemoRequest request;
   request.wanted = true;
@@ -75,17 +78,17 @@ TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
   EXPECT_EQ(std::getenv("KESTRA_COM1"), printer->DevicePath());
 
   {
-    ui::portset::TSetPort dialog;
+    ui::portset::TSetPort dialog(printerLink);
     dialog.show();
     QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible()) << prompter.Texts().join('|').toStdString();
   }
-  ASSERT_TRUE(link::LinkState().PortOpen);
-  EXPECT_TRUE(link::LinkState().VerifyOnOpen) << "the link test ran";
+  ASSERT_TRUE(printerLink.IsOpen());
+  EXPECT_TRUE(printerLink.Status().verifiedOnOpen) << "the link test ran";
 
-  EXPECT_EQ(Ask(protocol::VersionCmd(), 11), "VKTA demo 9");
+  EXPECT_EQ(Ask(printerLink, protocol::VersionCmd(), 11), "VKTA demo 9");
 
-  link::ResetLinkState();
+  link::CloseCurrentLink(printerLink);
   ::unsetenv("KESTRA_COM1");
 }
 

@@ -18,6 +18,7 @@
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
 #include "ui/support/scripted_prompter.h"
@@ -28,21 +29,24 @@ namespace {
 
 using ui::testing::Controls;
 
-class MainFormPortTest : public ::testing::Test {
+// The installed backends with the fakes' parallel and USB ones, on the real
+// clock (the link test runs against the printer).
+link::LinkBackends FakesOnTheRealClock(test::FakeLinkBackends& fakes) {
+  link::LinkBackends backends = link::InstalledLinkBackends();
+  fakes.InstallInto(backends);
+  backends.clock = &link::SystemClock();
+  return backends;
+}
+
+class MainFormPortTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  MainFormPortTest() {
-    link::ResetLinkState();
-    link::LinkBackends backends = link::Backends();
-    fakes_.InstallInto(backends);
-    backends.clock = &link::SystemClock();
-    link::SetLinkBackends(backends);
+  MainFormPortTest() : OwnLink(FakesOnTheRealClock(fakes_)) {
     ::setenv("KESTRA_COM1", printer_.DevicePath().c_str(), 1);
     app::ConnectAppDialogs(form_);
     form_.show();
   }
   ~MainFormPortTest() override {
     link::ReceiveRunning = false;
-    link::ResetLinkState();
     ::unsetenv("KESTRA_COM1");
   }
 
@@ -71,12 +75,12 @@ class MainFormPortTest : public ::testing::Test {
   ui::testing::ScriptedPrompter prompter_;
   test::FakeLinkBackends fakes_;
   sim::VirtualPrinter printer_;
-  ui::terminal::TMainForm form_{link::RealLinkIo()};
+  ui::terminal::TMainForm form_{RealIo()};
 };
 
 TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
   OpenPortSettings([](TSetPort&) {});
-  ASSERT_TRUE(link::LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： COM1");
   // (hideReceivePaneTool is enabled too, but hidden with the pane, and a hidden action reads
   // disabled.)
@@ -98,7 +102,7 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
     QTest::mouseClick(dialog.parallelRadio, Qt::LeftButton, Qt::NoModifier,
                       QPoint(6, dialog.parallelRadio->height() / 2));
   });
-  EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： LPT1");
   EXPECT_FALSE(link::ReceivePaneShown) << "the receive pane was hidden";
   EXPECT_FALSE(Controls(form_).showReceivePaneAction->isChecked());
@@ -121,7 +125,7 @@ TEST_F(MainFormPortTest, FailedLinkTestDisablesTheReceiveSwitch) {
 
   printer_.SetSilent(true);
   OpenPortSettings([](TSetPort&) {});
-  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： ");
   EXPECT_FALSE(Controls(form_).showReceivePaneTool->isEnabled());
   ASSERT_EQ(prompter_.Texts(), QStringList({"端口没有打开"}));

@@ -30,6 +30,7 @@
 #include "link/serial_device.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/own_link.h"
 #include "ui/support/help_catcher.h"
 #include "ui/support/layout_checks.h"
 #include "ui/support/scripted_prompter.h"
@@ -66,21 +67,19 @@ void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
 }
 
-class SetPortTest : public ::testing::Test {
+class SetPortTest : public ::testing::Test, protected test::OwnLink {
  protected:
   SetPortTest() {
-    link::ResetLinkState();
-    link::LinkBackends backends = link::Backends();
+    link::LinkBackends backends = link::InstalledLinkBackends();
     fakes_.InstallInto(backends);
     // The link test and its waits run on the real clock against the printer.
     backends.clock = &link::SystemClock();
-    link::SetLinkBackends(backends);
+    UseLinkBackends(backends);
     PointCom(1, printer_.DevicePath());
   }
 
   ~SetPortTest() override {
     dialog_.reset();
-    link::ResetLinkState();
     for (int port : pointedPorts_) ::unsetenv(("KESTRA_COM" + std::to_string(port)).c_str());
   }
 
@@ -91,7 +90,7 @@ class SetPortTest : public ::testing::Test {
 
   // Creates and shows a fresh dialog, as the main window does for each opening.
   TSetPort& Show() {
-    dialog_ = std::make_unique<TSetPort>();
+    dialog_ = std::make_unique<TSetPort>(PrinterLink());
     updates_.clear();
     QObject::connect(dialog_.get(), &TSetPort::mainWindowUpdate,
                      [this](const MainWindowUpdate& update) { updates_.push_back(update); });
@@ -190,7 +189,7 @@ TEST_F(SetPortTest, RadioButtonsEnableTheirOwnControls) {
                          Row{dialog.usbApiRadio, 2, false, false, true},
                          Row{dialog.serialRadio, 0, true, false, false}}) {
     Click(row.radio);
-    EXPECT_EQ(link::LinkState().PendingPortKind, row.kind);
+    EXPECT_EQ(LinkState().PendingPortKind, row.kind);
     for (QWidget* serialControl : std::initializer_list<QWidget*>{
              dialog.portNameList, dialog.baudList, dialog.dataBitsList, dialog.stopBitsList,
              dialog.parityList, dialog.flowControlList, dialog.linkTestCheck}) {
@@ -208,7 +207,7 @@ TEST_F(SetPortTest, Com1OpensOnTheVirtualPrinterWithTheLinkTest) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(DialogOpen());
   ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
-  const link::LinkStateRecord& state = link::LinkState();
+  const link::LinkStateRecord& state = LinkState();
   EXPECT_TRUE(state.PortOpen);
   EXPECT_EQ(state.PortKind, link::kPortSerial);
   EXPECT_EQ(state.SerialPortName, "COM1");
@@ -225,13 +224,12 @@ TEST_F(SetPortTest, Com1OpensWithoutTheLinkTestSendingNothing) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(DialogOpen());
   ExpectOneUpdate("端口名称： COM1", LinkControls::kSerialOrUsbOpened);
-  EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_FALSE(link::LinkState().VerifyOnOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_FALSE(LinkState().VerifyOnOpen);
   EXPECT_EQ(printer_.Received(), "");
 
   // The link carries data from then on.
-  link::LinkState().WriteTimeoutMs = 2000;
-  ASSERT_TRUE(link::WriteData("\x02v", 2));
+  ASSERT_TRUE(link::WriteData(PrinterLink(), "\x02v", 2, 2000));
   EXPECT_TRUE(printer_.WaitForReceived(2, kPrinterWait));
 }
 
@@ -256,10 +254,10 @@ TEST_F(SetPortTest, SilentPrinterEndsInPortNotOpenAndKeepsTheChoices) {
   ExpectOneUpdate("端口名称： ", LinkControls::kOpenFailed);
   EXPECT_TRUE(DialogOpen());
   EXPECT_TRUE(dialog.okButton->isEnabled());
-  EXPECT_FALSE(link::LinkState().PortOpen);
-  EXPECT_FALSE(link::LinkState().ComHandle.load()) << "the link test closed the port";
-  EXPECT_EQ(link::LinkState().LastBaudIndex, 7);
-  EXPECT_TRUE(link::LinkState().VerifyOnOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
+  EXPECT_FALSE(LinkState().ComHandle.load()) << "the link test closed the port";
+  EXPECT_EQ(LinkState().LastBaudIndex, 7);
+  EXPECT_TRUE(LinkState().VerifyOnOpen);
 
   // The same printer opens with the box unticked.
   prompter_.ClearCalls();
@@ -295,13 +293,13 @@ TEST_F(SetPortTest, PortNamesFollowTheComRule) {
       EXPECT_TRUE(Messages().empty());
       ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kSerialOrUsbOpened);
       EXPECT_FALSE(DialogOpen());
-      EXPECT_TRUE(link::LinkState().PortOpen);
+      EXPECT_TRUE(PrinterLink().IsOpen());
     } else {
       ExpectOneMessage("端口设置", "输入端口错误,请输入正确的端口名称", PromptIcon::None);
       EXPECT_TRUE(updates_.empty());
       EXPECT_TRUE(DialogOpen());
       EXPECT_TRUE(dialog_->okButton->isEnabled());
-      EXPECT_FALSE(link::LinkState().PortOpen);
+      EXPECT_FALSE(PrinterLink().IsOpen());
     }
   }
 }
@@ -309,24 +307,19 @@ TEST_F(SetPortTest, PortNamesFollowTheComRule) {
 TEST_F(SetPortTest, PortThatCannotBeOpenedSaysSoWithoutTheBlank) {
   OpenMissingCom5();
   EXPECT_TRUE(DialogOpen());
-  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
 }
 
 // A serial backend whose every open the system refuses, the way the real one
 // reports a port of a group the user is not in.
-// Installed for its lifetime; the next tests get the real backend back.
+// Installed in the link's record for its lifetime, the earlier backend after.
 class RefusingSerialOpener final : public link::SerialDeviceOpener {
  public:
-  explicit RefusingSerialOpener(std::string hint) : hint_(std::move(hint)) {
-    link::LinkBackends backends = link::Backends();
-    previous_ = std::exchange(backends.serial, this);
-    link::SetLinkBackends(backends);
+  RefusingSerialOpener(std::string hint, link::LinkStateRecord& record)
+      : hint_(std::move(hint)), record_(record) {
+    previous_ = std::exchange(record_.backends.serial, this);
   }
-  ~RefusingSerialOpener() override {
-    link::LinkBackends backends = link::Backends();
-    backends.serial = previous_;
-    link::SetLinkBackends(backends);
-  }
+  ~RefusingSerialOpener() override { record_.backends.serial = previous_; }
   std::unique_ptr<link::SerialDevice> Open(const std::string&, std::string& error) override {
     link::NoteAccessRefusal(hint_);
     error = "Permission denied (" + hint_ + ")";
@@ -335,6 +328,7 @@ class RefusingSerialOpener final : public link::SerialDeviceOpener {
 
  private:
   std::string hint_;
+  link::LinkStateRecord& record_;
   link::SerialDeviceOpener* previous_ = nullptr;
 };
 
@@ -343,7 +337,7 @@ constexpr char kDialoutHint[] =
     "again";
 
 TEST_F(SetPortTest, PortTheUserMayNotOpenNamesTheDeviceItsGroupAndTheFix) {
-  RefusingSerialOpener refusing(kDialoutHint);
+  RefusingSerialOpener refusing(kDialoutHint, LinkState());
   Show();
   TypePortName("/dev/ttyUSB0");
   PressOk();
@@ -394,14 +388,13 @@ TEST_F(SetPortTest, ParallelLinksShowTheirNamesAndCannotRead) {
     EXPECT_TRUE(Messages().empty());
     ExpectOneUpdate(QString::fromUtf8(c.status), LinkControls::kParallelOpened);
     EXPECT_FALSE(DialogOpen());
-    EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
-    EXPECT_EQ(link::LinkState().LptBase, c.base);
-    EXPECT_TRUE(link::LinkState().PortOpen);
+    EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
+    EXPECT_EQ(LinkState().LptBase, c.base);
+    EXPECT_TRUE(PrinterLink().IsOpen());
   }
   // The link writes through the port registers.
   fakes_.portIo.Set(0x279, kestra::test::kStatusReady);
-  link::LinkState().WriteTimeoutMs = 1000;
-  ASSERT_TRUE(link::WriteData("A", 1));
+  ASSERT_TRUE(link::WriteData(PrinterLink(), "A", 1, 1000));
   EXPECT_THAT(fakes_.portIo.WritesTo(0x278), ElementsAre('A'));
 }
 
@@ -421,7 +414,7 @@ TEST_F(SetPortTest, ApiModeListsItsDevicesAndOpensTheChosenNumber) {
   EXPECT_TRUE(Messages().empty());
   ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
   EXPECT_FALSE(DialogOpen());
-  const link::LinkStateRecord& state = link::LinkState();
+  const link::LinkStateRecord& state = LinkState();
   EXPECT_EQ(fakes_.usbApi.IndexOf(state.UsbHandle), 4);
   EXPECT_THAT(fakes_.usbApi.Calls(),
               ElementsAre(::testing::StartsWith("OpenDeviceX 4 = "),
@@ -439,7 +432,7 @@ TEST_F(SetPortTest, ApiModeDeviceThatDoesNotOpenIsReportedInEnglish) {
   ExpectOneMessage("PortSet", "Can't open the USB port!", PromptIcon::Information);
   ExpectOneUpdate("Port Name: ", LinkControls::kUnchanged);
   EXPECT_TRUE(DialogOpen());
-  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
 }
 
 TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
@@ -451,7 +444,7 @@ TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
   EXPECT_EQ(Items(dialog.usbNameList), QStringList({"1", "2"}));
 
   Click(dialog.usbPrinterRadio);
-  EXPECT_EQ(link::LinkState().PendingPortKind, link::kPortUsbPrinter);
+  EXPECT_EQ(LinkState().PendingPortKind, link::kPortUsbPrinter);
   EXPECT_TRUE(dialog.usbNameList->isEnabled());
   fakes_.usbPrinter.ClearCalls();
   PressOk();
@@ -459,10 +452,10 @@ TEST_F(SetPortTest, PrinterClassModeIsOfferedWhenApiModeFindsNothing) {
   ExpectOneUpdate("端口名称： 类模式USB-1", LinkControls::kSerialOrUsbOpened);
   EXPECT_THAT(fakes_.usbPrinter.Calls(),
               ElementsAre("CloseQzUSBPrinter",
-                          "OpenQzUSBPrinter 1 = " + std::to_string(link::LinkState().UsbHandle),
+                          "OpenQzUSBPrinter 1 = " + std::to_string(LinkState().UsbHandle),
                           "SetPortTimeout 45000 100"));
-  EXPECT_EQ(link::LinkState().PortKind, link::kPortUsbPrinter);
-  EXPECT_EQ(link::LinkState().LinkName, "1");
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortUsbPrinter);
+  EXPECT_EQ(LinkState().LinkName, "1");
 }
 
 TEST_F(SetPortTest, PrinterClassPrinterThatDoesNotOpen) {
@@ -474,7 +467,7 @@ TEST_F(SetPortTest, PrinterClassPrinterThatDoesNotOpen) {
   ExpectOneMessage("端口设置", "USB接口没有打开!", PromptIcon::Information);
   ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
   EXPECT_TRUE(DialogOpen());
-  EXPECT_FALSE(link::LinkState().PortOpen);
+  EXPECT_FALSE(PrinterLink().IsOpen());
 }
 
 TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
@@ -482,7 +475,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   Show();
   Click(dialog_->usbApiRadio);
   PressOk();
-  ASSERT_TRUE(link::LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
   ASSERT_EQ(fakes_.usbApi.OpenHandleCount(), 1u);
 
   // Each way out without a new choice reopens it.
@@ -494,12 +487,12 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   for (const auto& leave : leaves) {
     TSetPort& dialog = Show();
     EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u) << "showing closed the link";
-    EXPECT_EQ(link::LinkState().UsbHandle, -1);
+    EXPECT_EQ(LinkState().UsbHandle, -1);
     EXPECT_TRUE(dialog.usbApiRadio->isChecked());
     leave(dialog);
     EXPECT_FALSE(DialogOpen());
     EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 1u) << "leaving reopened it";
-    EXPECT_TRUE(link::LinkState().PortOpen);
+    EXPECT_TRUE(PrinterLink().IsOpen());
     ExpectOneUpdate("端口名称： QZUSB-4", LinkControls::kSerialOrUsbOpened);
   }
 
@@ -508,7 +501,7 @@ TEST_F(SetPortTest, ShowingClosesAnApiModeLinkAndCancelReopensIt) {
   Click(dialog.parallelRadio);
   PressOk();
   EXPECT_EQ(fakes_.usbApi.OpenHandleCount(), 0u);
-  EXPECT_EQ(link::LinkState().PortKind, link::kPortParallel);
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
 }
 
 TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
@@ -518,29 +511,29 @@ TEST_F(SetPortTest, CancelReopensTheApiModeDeviceThatWasOpenNotTheFirstListed) {
   Click(first.usbApiRadio);
   first.usbNameList->setCurrentIndex(first.usbNameList->findText("QZUSB-5"));
   PressOk();
-  ASSERT_EQ(link::LinkState().UsbDeviceName, "QZUSB-5");
+  ASSERT_EQ(LinkState().UsbDeviceName, "QZUSB-5");
   ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
 
   TSetPort& again = Show();
   EXPECT_EQ(again.usbNameList->currentText(), "QZUSB-1") << "listing selects the first device";
   Click(again.cancelButton);
   EXPECT_FALSE(DialogOpen());
-  EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_EQ(link::LinkState().UsbDeviceName, "QZUSB-5");
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_EQ(LinkState().UsbDeviceName, "QZUSB-5");
   ExpectOneUpdate("端口名称： QZUSB-5", LinkControls::kSerialOrUsbOpened);
 }
 
 TEST_F(SetPortTest, CancelWithoutAUsbLinkChangesNothing) {
   Show();
   PressOk();
-  ASSERT_TRUE(link::LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
   printer_.ClearReceived();
   TSetPort& dialog = Show();
   Click(dialog.cancelButton);
   EXPECT_FALSE(DialogOpen());
   EXPECT_TRUE(updates_.empty());
-  EXPECT_TRUE(link::LinkState().PortOpen);
-  EXPECT_TRUE(link::LinkState().ComHandle.load()) << "the serial link stays open";
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_TRUE(LinkState().ComHandle.load()) << "the serial link stays open";
 }
 
 TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
@@ -553,7 +546,7 @@ TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
   first.lptNameList->setCurrentIndex(1);
   Click(first.linkTestCheck);
   PressOk();
-  ASSERT_TRUE(link::LinkState().PortOpen);
+  ASSERT_TRUE(PrinterLink().IsOpen());
 
   TSetPort& again = Show();
   EXPECT_EQ(again.portNameList->currentText(), "COM1");
@@ -570,7 +563,7 @@ TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
   again.reject();
 
   // With no link open nothing is restored.
-  link::CloseCurrentLink();
+  link::CloseCurrentLink(PrinterLink());
   TSetPort& closed = Show();
   EXPECT_EQ(closed.baudList->currentText(), "38400");
   EXPECT_TRUE(closed.linkTestCheck->isChecked());
@@ -581,7 +574,7 @@ TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
   Show();
   Click(dialog_->usbPrinterRadio);
   PressOk();
-  ASSERT_EQ(link::LinkState().PortKind, link::kPortUsbPrinter);
+  ASSERT_EQ(PrinterLink().Kind(), link::kPortUsbPrinter);
 
   fakes_.usbPrinter.printerCount = 0;
   TSetPort& dialog = Show();

@@ -22,8 +22,8 @@ const QString kNotOpen = QString::fromUtf8(texts::kPortNotOpen);
 class TerminalActionsTest : public TerminalTest {
  protected:
   void OpenSerialLink() {
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
     LetTheLinkRead();
   }
   bool SendFinished() {
@@ -205,7 +205,7 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
   TMainForm& f = MakeForm();
   OpenSerialLink();
   for (const Case& c : cases) {
-    link::LinkState().VerifyOnOpen = c.verified;
+    LinkState().VerifyOnOpen = c.verified;
     fakeLink.AnswerWrite("\x02v", c.reply);
     fakeLink.QueueReply("pending");  // what the drain takes first
     std::string chosen;
@@ -257,16 +257,16 @@ TEST_F(TerminalActionsTest, PortDialogLeavingAnApiModeUsbLinkHidesThePane) {
   TMainForm& f = MakeForm();
   LetTheLinkRead();
   Controls(f).showReceivePaneAction->trigger();
-  f.Dialogs.portSettings = [] {
-    link::LinkState().PortKind = link::kPortUsbApi;
-    link::LinkState().PortOpen = true;
+  f.Dialogs.portSettings = [this] {
+    PrinterLink().SetKind(link::kPortUsbApi);
+    PrinterLink().SetOpen(true);
   };
   Controls(f).portSettingsTool->trigger();
   EXPECT_FALSE(Controls(f).receivePanel->isVisible());
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isChecked());
   EXPECT_TRUE(Controls(f).showReceivePaneTool->isVisible());
-  link::LinkState().PortKind = link::kPortSerial;
-  link::LinkState().PortOpen = false;
+  PrinterLink().SetKind(link::kPortSerial);
+  PrinterLink().SetOpen(false);
 }
 
 TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {

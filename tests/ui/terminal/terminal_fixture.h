@@ -1,5 +1,6 @@
-// A main window under test: the scripted prompter in force, a link that
-// records what is written and answers reads from a queue, and helpers to read
+// A main window under test: the scripted prompter in force, a link of the
+// test's own whose writes are recorded and whose reads are answered from a
+// queue, and helpers to read
 // the editors as bytes and to wait for the workers.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
+#include "support/own_link.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/text_boundary.h"
 #include "ui/support/main_form_controls.h"
@@ -35,11 +37,13 @@ using ui::testing::Controls;
 // members are touched by the workers' threads, hence the lock.
 class RecordingLink {
  public:
-  link::LinkIo Io() {
+  link::LinkIo Io(link::Link& printerLink) {
     link::LinkIo io;
-    io.write = [this](const char* data, std::int32_t count) {
+    io.link = &printerLink;
+    io.write = [this](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
       std::lock_guard lock(mutex_);
       ++writeCalls_;
+      limits_.push_back(timeoutMs);
       if (failAtWrite_ > 0 && writeCalls_ >= failAtWrite_) return false;
       writes_.emplace_back(data, static_cast<std::size_t>(count));
       if (!answer_.empty() && writes_.back() == answerTo_) replies_.push_back(answer_);
@@ -55,7 +59,6 @@ class RecordingLink {
       }
       return result;
     };
-    io.portKind = [] { return link::LinkState().PortKind.load(); };
     io.clock = &link::SystemClock();
     return io;
   }
@@ -82,21 +85,26 @@ class RecordingLink {
     std::lock_guard lock(mutex_);
     return writes_;
   }
+  // The time limit of every write tried, failed ones included.
+  std::vector<std::uint32_t> Limits() {
+    std::lock_guard lock(mutex_);
+    return limits_;
+  }
 
  private:
   std::mutex mutex_;
   std::deque<std::string> replies_;
   std::vector<std::string> writes_;
+  std::vector<std::uint32_t> limits_;
   std::string answerTo_;
   std::string answer_;
   int writeCalls_ = 0;
   int failAtWrite_ = 0;
 };
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
-    link::ResetLinkState();
     link::ResetWorkerFlags();
     ASSERT_TRUE(folder.isValid());
   }
@@ -106,12 +114,11 @@ class TerminalTest : public ::testing::Test {
       // A window the test did not close: leave no worker behind.
       form.reset();
     }
-    link::ResetLinkState();
     link::ResetWorkerFlags();
   }
 
   TMainForm& MakeForm() {
-    form = std::make_unique<TMainForm>(fakeLink.Io());
+    form = std::make_unique<TMainForm>(fakeLink.Io(PrinterLink()));
     form->show();
     return *form;
   }
@@ -158,13 +165,13 @@ class PrinterTerminalTest : public TerminalTest {
   void SetUp() override {
     TerminalTest::SetUp();
     ASSERT_TRUE(printer.Running()) << printer.Error();
-    ASSERT_TRUE(link::OpenSerial(printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
-        << link::LastSerialError();
-    form = std::make_unique<TMainForm>(link::RealLinkIo());
+    ASSERT_TRUE(link::OpenSerial(PrinterLink(), printer.DevicePath(), 9600, 8, 1, kFlowNone, 0))
+        << PrinterLink().LastSerialError();
+    form = std::make_unique<TMainForm>(RealIo());
     form->show();
     // After the window: its creation marks the link closed, as at start-up.
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
     LetTheLinkRead();
   }
 

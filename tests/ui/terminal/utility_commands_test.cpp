@@ -102,8 +102,8 @@ class UtilityCommandsTest : public TerminalTest {
  protected:
   void OpenFakeLink() {
     MakeForm();
-    link::LinkState().PortKind = link::kPortSerial;
-    link::LinkState().PortOpen = true;
+    PrinterLink().SetKind(link::kPortSerial);
+    PrinterLink().SetOpen(true);
     LetTheLinkRead();
   }
   void ShowReceivePane() {
@@ -122,7 +122,7 @@ class NoLink : public UtilityCommandsTest, public ::testing::WithParamInterface<
 
 TEST_P(NoLink, ReportsThePortClosedUnderTheActionsCaptionAndSendsNothing) {
   MakeForm();
-  link::LinkState().WriteTimeoutMs = 777;
+  PrinterLink().PutLimitInForce(777);
   GetParam().command.trigger(*form);
   ASSERT_EQ(prompter.Calls().size(), 1u);
   EXPECT_EQ(prompter.Calls()[0].kind, PromptKind::Message);
@@ -130,7 +130,7 @@ TEST_P(NoLink, ReportsThePortClosedUnderTheActionsCaptionAndSendsNothing) {
   EXPECT_EQ(prompter.Calls()[0].text, kPortNotOpen);
   EXPECT_TRUE(fakeLink.Writes().empty());
   // The limit set before the link check stays set; reset sets it only after.
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, GetParam().limitAfter);
+  EXPECT_EQ(PrinterLink().LimitInForce(), GetParam().limitAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, NoLink,
@@ -164,7 +164,7 @@ TEST_P(WriteFails, ShowsTheActionsOwnWordingAndReceivingGoesOn) {
   EXPECT_EQ(prompter.Texts(), c.texts);
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_TRUE(Receiving());
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_TRUE(Controls(*form).resetButton->isEnabled());
   EXPECT_FALSE(downloadOpened);
   EXPECT_TRUE(fakeLink.Writes().empty());
@@ -257,7 +257,7 @@ TEST_F(UtilityCommandsTest, ClearFontsConfirmedWarnsBeforeSending) {
   EXPECT_EQ(prompter.Calls()[1].kind, PromptKind::Message);
   EXPECT_EQ(writesAtBox, (std::vector<std::size_t>{0, 0}));
   EXPECT_EQ(fakeLink.Writes(), std::vector<std::string>{"\x02Q"});
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 3000u);
+  EXPECT_EQ(PrinterLink().LimitInForce(), 3000u);
 }
 
 TEST_F(UtilityCommandsTest, UpgradeCancelledSendsNothingAndOpensNoDialog) {
@@ -284,7 +284,7 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
   Controls(*form).upgradeAction->trigger();
   EXPECT_EQ(writtenBeforeDialog, std::vector<std::string>{kUpgradeCmd});
   EXPECT_FALSE(receivingDuringDialog);
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 8000u);
+  EXPECT_EQ(PrinterLink().LimitInForce(), 8000u);
   EXPECT_TRUE(Receiving());
   EXPECT_EQ(prompter.Calls().size(), 1u);
 }
@@ -329,7 +329,7 @@ TEST_P(CommandBytesAtThePrinter, AreTheCataloguesOnly) {
   EXPECT_EQ(static_cast<int>(prompter.Calls().size()), c.boxes);
   for (const PromptCall& call : prompter.Calls()) EXPECT_EQ(call.caption, c.command.caption);
   EXPECT_EQ(downloadOpened, c.command.name == std::string("Upgrade"));
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandBytesAtThePrinter,
@@ -388,9 +388,9 @@ TEST_F(UtilityPrinterTest, ResetOverSerialShowsNothingAndTheLinkStaysUsable) {
   Controls(*form).resetButton->click();
   ASSERT_TRUE(printer.WaitForReceived(2, 10s));
   EXPECT_TRUE(prompter.Calls().empty());
-  EXPECT_TRUE(link::LinkState().PortOpen);
+  EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_TRUE(Controls(*form).resetButton->isEnabled());
-  EXPECT_EQ(link::LinkState().WriteTimeoutMs, 2000u);
+  EXPECT_EQ(PrinterLink().LimitInForce(), 2000u);
 
   AskUntilAnswered(kVersion);
   ASSERT_EQ(prompter.Calls().size(), 1u);
@@ -404,10 +404,10 @@ class UsbReset : public UtilityCommandsTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     UtilityCommandsTest::SetUp();
-    link::LinkBackends backends = link::Backends();
+    link::LinkBackends backends = PrinterLink().Backends();
     fakes.InstallInto(backends);
     backends.clock = &link::SystemClock();
-    link::SetLinkBackends(backends);
+    UseLinkBackends(backends);
   }
 
   test::FakeLinkBackends fakes;
@@ -417,15 +417,15 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   const int kind = GetParam();
   if (kind == link::kPortUsbApi) {
     fakes.usbApi.AddDevice(0);
-    ASSERT_TRUE(link::OpenApiModeEntry("QZUSB-1"));
+    ASSERT_TRUE(link::OpenApiModeEntry(PrinterLink(), "QZUSB-1"));
   } else {
     fakes.usbPrinter.printerCount = 1;
-    ASSERT_TRUE(link::OpenPrinterClassEntry(0));
+    ASSERT_TRUE(link::OpenPrinterClassEntry(PrinterLink(), 0));
   }
-  form = std::make_unique<TMainForm>(link::RealLinkIo());
+  form = std::make_unique<TMainForm>(RealIo());
   form->show();
-  link::LinkState().PortKind = kind;
-  link::LinkState().PortOpen = true;
+  PrinterLink().SetKind(kind);
+  PrinterLink().SetOpen(true);
   fakes.usbApi.ClearCalls();
   fakes.usbPrinter.ClearCalls();
   // The printer is told only after the link was closed and 2 s have passed
@@ -460,9 +460,9 @@ TEST_P(UsbReset, ClosesTheLinkTellsTheUserAndLeavesEveryCommandRefused) {
   EXPECT_GE(msAtBox, 2000);
   EXPECT_TRUE(closedAtBox);
   EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("端口名称:"));
-  EXPECT_FALSE(link::LinkState().PortOpen);
-  EXPECT_EQ(link::LinkState().PortKind, link::kPortSerial);
-  EXPECT_EQ(link::LinkState().UsbHandle, -1);
+  EXPECT_FALSE(PrinterLink().IsOpen());
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortSerial);
+  EXPECT_EQ(LinkState().UsbHandle, -1);
   EXPECT_TRUE(Controls(*form).resetButton->isEnabled());
 
   for (const Command& command : kEveryMenuItem) {

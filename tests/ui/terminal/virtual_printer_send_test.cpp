@@ -58,8 +58,8 @@ TEST_F(VirtualPrinterSendTest, ExitClosesTheSerialLink) {
   prompter.AnswerOk();
   Controls(*form).exitAction->trigger();
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(link::LinkState().ComHandle.load(), nullptr);
-  EXPECT_FALSE(link::WriteData("x", 1));
+  EXPECT_EQ(LinkState().ComHandle.load(), nullptr);
+  EXPECT_FALSE(link::WriteData(PrinterLink(), "x", 1, 0));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "protocol/device_test.h"
+#include "protocol/device_service.h"
 
 #include "codec/escape_hex.h"
 #include "protocol/commands.h"
@@ -36,6 +36,12 @@ constexpr const char* kLabelLinesBeforeCopies[] = {
     "#R",
 };
 constexpr const char* kPrintLine = "E";
+
+// The device test has no limits of its own: each command goes on with the
+// one the last exchange left in force.
+Exchange DeviceCommand(const ExchangeChannel& channel, std::string command, bool replyExpected) {
+  return DeviceTestExchange(std::move(command), replyExpected, LimitInForce(channel));
+}
 
 void RunBlocking(const ExchangeChannel& channel, const std::function<void()>& call) {
   if (channel.runBlocking) {
@@ -93,7 +99,7 @@ std::string AuthReplyHexList(std::string_view reply) {
 
 AuthOutcome RunAuthentication(const ExchangeChannel& channel, const DeviceAuthSettings& auth) {
   const ExchangeResult result =
-      RunExchange(channel, DeviceTestExchange(AuthenticateCmd(auth.challenge), true));
+      RunExchange(channel, DeviceCommand(channel, AuthenticateCmd(auth.challenge), true));
   AuthOutcome outcome;
   outcome.written = result.written;
   outcome.reply = result.reply;
@@ -102,12 +108,12 @@ AuthOutcome RunAuthentication(const ExchangeChannel& channel, const DeviceAuthSe
 }
 
 ExchangeResult RunDeviceQuery(const ExchangeChannel& channel, const std::string& command) {
-  return RunExchange(channel, DeviceTestExchange(command, true));
+  return RunExchange(channel, DeviceCommand(channel, command, true));
 }
 
 int ClearAmountSlots(const ExchangeChannel& channel) {
   for (int slot = 0; slot < kAmountSlotCount; ++slot) {
-    if (!RunExchange(channel, DeviceTestExchange(AmountClearCmd(slot), false)).written) {
+    if (!RunExchange(channel, DeviceCommand(channel, AmountClearCmd(slot), false)).written) {
       return slot;
     }
   }
@@ -116,9 +122,10 @@ int ClearAmountSlots(const ExchangeChannel& channel) {
 
 bool SendBytewise(const ExchangeChannel& channel, std::string_view bytes) {
   bool allSent = true;
+  const std::uint32_t limit = LimitInForce(channel);
   RunBlocking(channel, [&] {
     for (const char& byte : bytes) {
-      if (!channel.io.write(&byte, 1)) {
+      if (!channel.io.write(&byte, 1, limit)) {
         allSent = false;
         return;
       }
@@ -128,7 +135,7 @@ bool SendBytewise(const ExchangeChannel& channel, std::string_view bytes) {
 }
 
 bool WriteDeviceNumber(const ExchangeChannel& channel, std::string_view number) {
-  return RunExchange(channel, DeviceTestExchange(DeviceNumberWriteCmd(number), false)).written;
+  return RunExchange(channel, DeviceCommand(channel, DeviceNumberWriteCmd(number), false)).written;
 }
 
 }  // namespace kestra::protocol

@@ -2,7 +2,7 @@
 // number's rule, the authentication's judgement and hex list, and the
 // exchanges against a recording link and against the virtual printer over a
 // pseudo-terminal.
-#include "protocol/device_test.h"
+#include "protocol/device_service.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +132,17 @@ struct RecordingChannel {
   std::string reply;
   int drains = 0;
   int blockingCalls = 0;
+  std::vector<std::uint32_t> limits;  // each write's time limit
   test::SteppingClock clock;
+  link::Link printerLink{link::LinkBackends{.clock = &clock}};
 
   ExchangeChannel Channel() {
     ExchangeChannel channel;
-    channel.io.write = [this](const char* data, std::int32_t count) {
+    channel.io.link = &printerLink;
+    channel.io.write = [this](const char* data, std::int32_t count, std::uint32_t timeoutMs) {
       const std::string bytes(data, static_cast<std::size_t>(count));
       steps.push_back("write");
+      limits.push_back(timeoutMs);
       if (failFromWrite > 0 && static_cast<int>(writes.size()) + 1 >= failFromWrite) {
         return false;
       }
@@ -152,7 +156,6 @@ struct RecordingChannel {
       result.count = static_cast<std::int32_t>(reply.size());
       return result;
     };
-    channel.io.portKind = [] { return link::kPortSerial; };
     channel.io.clock = &clock;
     channel.flushReceived = [this] { ++drains; };
     channel.wait = [this](std::uint32_t ms) { steps.push_back("wait " + std::to_string(ms)); };
@@ -166,15 +169,13 @@ struct RecordingChannel {
 
 class DeviceTestExchanges : public testing::Test {
  protected:
-  // Whatever limit the last caller set stays in force: the device test sets none.
-  void SetUp() override {
-    link::ResetLinkState();
-    link::LinkState().WriteTimeoutMs = 4321;
-  }
+  // Whatever limit the last caller set stays in force: the device test sets
+  // none and writes with that one.
+  void SetUp() override { link.printerLink.PutLimitInForce(4321); }
   void TearDown() override {
-    EXPECT_EQ(link::LinkState().WriteTimeoutMs.load(), 4321u);
+    EXPECT_EQ(link.printerLink.LimitInForce(), 4321u);
+    for (const std::uint32_t limit : link.limits) EXPECT_EQ(limit, 4321u);
     EXPECT_EQ(link.drains, 0);
-    link::ResetLinkState();
   }
 
   RecordingChannel link;
@@ -264,7 +265,7 @@ class PrinterDeviceTest : public ::kestra::test::PrinterLinkTest {
   void SetUp() override {
     PrinterLinkTest::SetUp();
     // What the port dialog leaves in force after a serial open.
-    link::LinkState().WriteTimeoutMs = 2000;
+    PrinterLink().PutLimitInForce(2000);
   }
 };
 

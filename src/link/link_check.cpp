@@ -1,4 +1,4 @@
-#include "link/link_test.h"
+#include "link/link_check.h"
 
 namespace kestra::link {
 

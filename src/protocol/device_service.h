@@ -3,8 +3,9 @@
 // themselves. The dialog (ui/devicetest) only words what these report.
 //
 // The device-test commands go out with whatever write time limit the last
-// exchange left in force and without a drain (the main window drained the
-// line before it opened the dialog); a query waits 100 ms and reads once.
+// exchange left in force on the channel's link (read from it on purpose:
+// Link::LimitInForce) and without a drain (the main window drained the line
+// before it opened the dialog); a query waits 100 ms and reads once.
 //
 // The test label is a fixed format in the printer's label language: it opens
 // a label (STX "L"), places four text fields, two Chinese words in GBK and a

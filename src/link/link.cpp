@@ -1,0 +1,121 @@
+#include "link/link.h"
+
+#include "link/clock.h"
+#include "link/link_state.h"
+#include "link/serial_device.h"
+
+namespace kestra::link {
+namespace {
+
+// Before the program's start chose its backends only time exists; every
+// channel fails for want of a backend.
+LinkBackends& Installed() {
+  static LinkBackends installed{.clock = &SystemClock()};
+  return installed;
+}
+
+}  // namespace
+
+void InstallLinkBackends(const LinkBackends& backends) {
+  Installed() = backends;
+}
+
+const LinkBackends& InstalledLinkBackends() {
+  return Installed();
+}
+
+Link::Link() : Link(Installed()) {}
+
+Link::Link(const LinkBackends& backends) : record_(std::make_unique<LinkStateRecord>()) {
+  record_->backends = backends;
+}
+
+Link::~Link() {
+  if (auto port = record_->ComHandle.exchange(nullptr)) port->Close();
+}
+
+std::int32_t Link::Kind() const {
+  return record_->PortKind.load();
+}
+
+bool Link::IsOpen() const {
+  return record_->PortOpen.load();
+}
+
+LinkStatus Link::Status() const {
+  const LinkStateRecord& record = *record_;
+  LinkStatus status;
+  status.kind = record.PortKind.load();
+  status.open = record.PortOpen.load();
+  status.pendingKind = record.PendingPortKind.load();
+  status.verifiedOnOpen = record.VerifyOnOpen;
+  status.usbHandleHeld = record.UsbHandle.load() != -1;
+  status.serialPortName = record.SerialPortName;
+  status.linkName = record.LinkName;
+  status.usbDeviceName = record.UsbDeviceName;
+  status.lastUsbIndex = record.LastUsbIndex;
+  return status;
+}
+
+void Link::SetOpen(bool open) {
+  record_->PortOpen = open;
+}
+
+void Link::SetKind(std::int32_t kind) {
+  record_->PortKind = kind;
+}
+
+void Link::SetPendingKind(std::int32_t kind) {
+  record_->PendingPortKind = kind;
+}
+
+std::uint32_t Link::LimitInForce() const {
+  return record_->WriteTimeoutMs.load();
+}
+
+void Link::PutLimitInForce(std::uint32_t ms) {
+  record_->WriteTimeoutMs = ms;
+}
+
+std::string Link::AccessRefusal() const {
+  std::lock_guard lock(textMutex_);
+  return accessRefusal_;
+}
+
+void Link::SetAccessRefusal(const std::string& hint) {
+  std::lock_guard lock(textMutex_);
+  accessRefusal_ = hint;
+}
+
+std::string Link::LastSerialError() const {
+  std::lock_guard lock(textMutex_);
+  return serialError_;
+}
+
+void Link::NoteSerialError(const std::string& reason) {
+  std::lock_guard lock(textMutex_);
+  serialError_ = reason;
+}
+
+const LinkBackends& Link::Backends() const {
+  return record_->backends;
+}
+
+Clock& Link::LinkClock() const {
+  Clock* clock = record_->backends.clock;
+  return clock != nullptr ? *clock : SystemClock();
+}
+
+LinkStateRecord& Link::Record() {
+  return *record_;
+}
+
+const LinkStateRecord& Link::Record() const {
+  return *record_;
+}
+
+ParallelChannelState& Link::Parallel() {
+  return parallel_;
+}
+
+}  // namespace kestra::link
