@@ -200,7 +200,7 @@ void BM_PrinterClassDownload16MiB(benchmark::State& state) {
   observer.wait = [](std::uint32_t) {};  // the printer's 450 ms, not the program's
   for (auto _ : state) {
     state.PauseTiming();
-    if (link::OpenUsbPrinterLink(printerLink, "1", 0) != link::OpenOutcome::kOpened) {
+    if (!link::OpenUsbPrinterLink(printerLink, "1", 0)) {
       return state.SkipWithError("the node did not open");
     }
     state.ResumeTiming();

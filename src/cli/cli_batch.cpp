@@ -66,10 +66,11 @@ void RunOne(const GlobalOptions& options, const ResolvedPort& target, const Port
   result.port = target.typed;
   const std::string name = DescribePort(target.port);
   progress(name + ": opening");
-  const PortOpenResult opened = OpenPort(ownLink, target.port, target.positions, options.linkTest);
-  if (opened.status != kExitSuccess) {
-    result.status = opened.status;
-    result.message = opened.message;
+  const Result<void, PortFailure> opened =
+      OpenPort(ownLink, target.port, target.positions, options.linkTest);
+  if (!opened) {
+    result.status = opened.error().status;
+    result.message = opened.error().message;
   } else {
     PortJobContext context{target, ownLink, name, result, progress};
     job(context);

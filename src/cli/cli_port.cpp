@@ -45,13 +45,6 @@ std::optional<int> PositionOf(Field field, int wanted) {
   return std::nullopt;
 }
 
-// A USB open the system refused for lack of permission: what would let the
-// user in. (A serial port's refusal is already in its error text.)
-std::string RefusalSuffix(const link::Link& printerLink) {
-  const std::string refusal = printerLink.AccessRefusal();
-  return refusal.empty() ? "" : ": " + refusal;
-}
-
 }  // namespace
 
 std::optional<PortName> ParsePortName(const std::string& port) {
@@ -138,47 +131,57 @@ std::string DescribePort(const PortName& port) {
   }
 }
 
-PortOpenResult OpenPort(link::Link& printerLink, const PortName& port,
-                        const link::SerialListPositions& positions, bool linkTest) {
+Result<void, PortFailure> OpenPort(link::Link& printerLink, const PortName& port,
+                                   const link::SerialListPositions& positions, bool linkTest) {
   link::CloseCurrentLink(printerLink);
   const std::string name = DescribePort(port);
+  const auto failed = [](int status, const std::string& message) {
+    return Fail(PortFailure{status, message});
+  };
+  // The system's reason, when the open got that far.
+  const auto because = [](const link::OpenResult& opened) {
+    return opened.error().reason.empty() ? "" : ": " + opened.error().reason;
+  };
   switch (port.kind) {
-    case PortKindChoice::kSerial:
-      switch (link::OpenSerialLink(printerLink, port.entry, positions, linkTest)) {
-        case link::OpenOutcome::kOpened:
-          return {};
-        case link::OpenOutcome::kBadPortName:
-          return {kExitUsage,
-                  "'" + port.entry +
-                      "' is not a serial port name: use COMn (n from 1) or a /dev/ path"};
-        case link::OpenOutcome::kNotConnected:
-          return {kExitLinkFailure, "the printer on " + name +
-                                        " did not answer the link test (check the cable and the "
-                                        "line settings, or skip the test with --no-link-test)"};
-        default: {
-          const std::string reason = printerLink.LastSerialError();
-          return {kExitLinkFailure,
-                  "cannot open serial port " + name + (reason.empty() ? "" : ": " + reason)};
-        }
+    case PortKindChoice::kSerial: {
+      const link::OpenResult opened =
+          link::OpenSerialLink(printerLink, port.entry, positions, linkTest);
+      if (opened) return {};
+      switch (opened.error().kind) {
+        case link::OpenFailureKind::kBadPortName:
+          return failed(kExitUsage, "'" + port.entry +
+                                        "' is not a serial port name: use COMn (n from 1) or a "
+                                        "/dev/ path");
+        case link::OpenFailureKind::kNotConnected:
+          return failed(kExitLinkFailure,
+                        "the printer on " + name +
+                            " did not answer the link test (check the cable and the line "
+                            "settings, or skip the test with --no-link-test)");
+        default:
+          return failed(kExitLinkFailure, "cannot open serial port " + name + because(opened));
       }
+    }
     case PortKindChoice::kParallel:
-      if (link::OpenParallelLink(printerLink, port.entry) == link::OpenOutcome::kOpened) return {};
-      return {kExitLinkFailure, "cannot open parallel port " + name};
-    case PortKindChoice::kUsbApi:
-      if (link::OpenUsbApiLink(printerLink, port.entry) == link::OpenOutcome::kOpened) return {};
-      return {kExitLinkFailure, "cannot open USB device " + name +
-                                    " (API-mode printers are found by the vendor:product pairs "
-                                    "in KESTRA_USB_IDS)" +
-                                    RefusalSuffix(printerLink)};
-    case PortKindChoice::kUsbPrinter:
-      if (link::OpenUsbPrinterLink(printerLink, port.entry, port.listPosition) ==
-          link::OpenOutcome::kOpened) {
-        return {};
-      }
-      return {kExitLinkFailure, "cannot open " + name + " in printer-class mode (the lp nodes in " +
-                                    platform::UsblpFolder() + ")" + RefusalSuffix(printerLink)};
+      if (link::OpenParallelLink(printerLink, port.entry)) return {};
+      return failed(kExitLinkFailure, "cannot open parallel port " + name);
+    case PortKindChoice::kUsbApi: {
+      const link::OpenResult opened = link::OpenUsbApiLink(printerLink, port.entry);
+      if (opened) return {};
+      return failed(kExitLinkFailure, "cannot open USB device " + name +
+                                          " (API-mode printers are found by the vendor:product "
+                                          "pairs in KESTRA_USB_IDS)" +
+                                          because(opened));
+    }
+    case PortKindChoice::kUsbPrinter: {
+      const link::OpenResult opened =
+          link::OpenUsbPrinterLink(printerLink, port.entry, port.listPosition);
+      if (opened) return {};
+      return failed(kExitLinkFailure, "cannot open " + name +
+                                          " in printer-class mode (the lp nodes in " +
+                                          platform::UsblpFolder() + ")" + because(opened));
+    }
   }
-  return {kExitUsage, "unknown port"};
+  return failed(kExitUsage, "unknown port");
 }
 
 void ClosePort(link::Link& printerLink) {

@@ -59,14 +59,15 @@ struct SerialLineOptions {
 // they are not among its choices ("--baud must be one of 2400, ...").
 Result<link::SerialListPositions> LinePositions(const SerialLineOptions& line);
 
-struct PortOpenResult {
-  int status = 0;       // an ExitStatus
-  std::string message;  // why it failed; empty on success
+// Why a port did not open, and the exit status that goes with it.
+struct PortFailure {
+  int status = 0;  // an ExitStatus
+  std::string message;
 };
 
 // Closes whatever printerLink holds and opens port on it with those settings.
-PortOpenResult OpenPort(link::Link& printerLink, const PortName& port,
-                        const link::SerialListPositions& positions, bool linkTest);
+Result<void, PortFailure> OpenPort(link::Link& printerLink, const PortName& port,
+                                   const link::SerialListPositions& positions, bool linkTest);
 
 // Closes the link whatever its kind (a serial port gets its settings back).
 void ClosePort(link::Link& printerLink);

@@ -19,19 +19,28 @@ namespace {
 
 constexpr std::uint32_t kSerialOpenWriteTimeoutMs = 2000;
 
-OpenOutcome MarkOpened(Link& link) {
+OpenResult MarkOpened(Link& link) {
   link.SetOpen(true);
-  return OpenOutcome::kOpened;
+  return {};
+}
+
+OpenFailure Because(OpenFailureKind kind, std::string reason = {}) {
+  return {kind, std::move(reason)};
 }
 
 // Runs one open with the backends' permission notes caught for this link: a
 // note left over on this thread from an earlier call is dropped first, and
 // whatever the open's own calls noted is kept in the link afterwards.
+// A failure without a reason of its own takes the refusal as its reason.
 template <typename Open>
-OpenOutcome KeepingRefusal(Link& link, Open&& open) {
+OpenResult KeepingRefusal(Link& link, Open&& open) {
   TakeAccessRefusal();
-  const OpenOutcome outcome = open();
-  if (std::string refusal = TakeAccessRefusal(); !refusal.empty()) link.SetAccessRefusal(refusal);
+  const OpenResult outcome = open();
+  const std::string refusal = TakeAccessRefusal();
+  if (refusal.empty()) return outcome;
+  link.SetAccessRefusal(refusal);
+  if (!outcome && outcome.error().reason.empty())
+    return Fail(Because(outcome.error().kind, refusal));
   return outcome;
 }
 
@@ -65,29 +74,30 @@ void CloseLinkOfItsKind(Link& link) {
   }
 }
 
-OpenOutcome OpenSerialLink(Link& link, const std::string& typedName,
-                           const SerialListPositions& positions, bool runLinkTest) {
-  return KeepingRefusal(link, [&] {
+OpenResult OpenSerialLink(Link& link, const std::string& typedName,
+                          const SerialListPositions& positions, bool runLinkTest) {
+  return KeepingRefusal(link, [&]() -> OpenResult {
     LinkStateRecord& state = link.Record();
     state.PortKind = kPortSerial;
     const std::string name = NormalizePortName(typedName);
-    if (!IsValidPortName(name)) return OpenOutcome::kBadPortName;
+    if (!IsValidPortName(name)) return Fail(Because(OpenFailureKind::kBadPortName));
 
     const std::string path = SerialPortArgument(name);
     const SerialOpenValues line = OpenValuesFor(positions);
     link.PutLimitInForce(kSerialOpenWriteTimeoutMs);
     if (!OpenSerial(link, path, line.baud, line.dataBits, line.stopBits, line.flow, line.parity)) {
-      return OpenOutcome::kSerialNotOpened;
+      return Fail(Because(OpenFailureKind::kSerialNotOpened, link.LastSerialError()));
     }
     // The link test closes the port itself when the printer stays silent.
-    if (runLinkTest && !VerifyConnection(link)) return OpenOutcome::kNotConnected;
+    if (runLinkTest && !VerifyConnection(link))
+      return Fail(Because(OpenFailureKind::kNotConnected));
     state.SerialPortName = SerialDisplayName(path);
     return MarkOpened(link);
   });
 }
 
-OpenOutcome OpenParallelLink(Link& link, const std::string& lptText) {
-  return KeepingRefusal(link, [&] {
+OpenResult OpenParallelLink(Link& link, const std::string& lptText) {
+  return KeepingRefusal(link, [&]() -> OpenResult {
     const ParallelChoice choice = ParallelChoiceFor(lptText);
     link.Record().LinkName = choice.linkName;
     // Opened, closed and opened again: the second open finds the port-I/O
@@ -97,30 +107,35 @@ OpenOutcome OpenParallelLink(Link& link, const std::string& lptText) {
     const bool opened = OpenParallel(link, choice.base);
     CloseParallel(link);
     link.SetKind(kPortParallel);
-    return opened ? MarkOpened(link) : OpenOutcome::kNotConnected;
+    if (!opened) return Fail(Because(OpenFailureKind::kNotConnected));
+    return MarkOpened(link);
   });
 }
 
-OpenOutcome OpenUsbApiLink(Link& link, const std::string& entry) {
-  return KeepingRefusal(link, [&] {
+OpenResult OpenUsbApiLink(Link& link, const std::string& entry) {
+  return KeepingRefusal(link, [&]() -> OpenResult {
     LinkStateRecord& state = link.Record();
     state.UsbDeviceName = entry;
-    if (entry.empty()) return OpenOutcome::kNoUsbDevice;
+    if (entry.empty()) return Fail(Because(OpenFailureKind::kNoUsbDevice));
 
-    if (!OpenApiModeEntry(link, entry)) return OpenOutcome::kUsbApiNotOpened;
+    if (!OpenApiModeEntry(link, entry)) {
+      return Fail(Because(OpenFailureKind::kUsbApiNotOpened));
+    }
     state.LinkName = entry;
     state.PortKind = kPortUsbApi;
     return MarkOpened(link);
   });
 }
 
-OpenOutcome OpenUsbPrinterLink(Link& link, const std::string& entry, int position) {
-  return KeepingRefusal(link, [&] {
+OpenResult OpenUsbPrinterLink(Link& link, const std::string& entry, int position) {
+  return KeepingRefusal(link, [&]() -> OpenResult {
     LinkStateRecord& state = link.Record();
     state.UsbDeviceName = entry;
-    if (entry.empty()) return OpenOutcome::kNoUsbDevice;
+    if (entry.empty()) return Fail(Because(OpenFailureKind::kNoUsbDevice));
 
-    if (!OpenPrinterClassEntry(link, position)) return OpenOutcome::kUsbPrinterNotOpened;
+    if (!OpenPrinterClassEntry(link, position)) {
+      return Fail(Because(OpenFailureKind::kUsbPrinterNotOpened));
+    }
     state.LinkName = entry;
     state.LastUsbIndex = position;
     state.PortKind = kPortUsbPrinter;

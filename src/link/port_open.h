@@ -8,8 +8,8 @@
 // (Link::AccessRefusal). A serial link may be checked with the printer's link test;
 // a printer that does not answer leaves the port closed.
 //
-// Nothing here shows anything: each open returns an outcome, which the dialog
-// words and turns into the main window's enabling. Showing the dialog lists
+// Nothing here shows anything: each open succeeds or says why not, and the
+// dialog words that and turns it into the main window's enabling. Showing the dialog lists
 // the API-mode USB devices by opening each index in turn, which needs the
 // devices free, so an open API-mode link is closed for the listing.
 #pragma once
@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "link/link.h"
 #include "link/port_choice.h"
 
 namespace kestra::link {
 
-enum class OpenOutcome {
-  kOpened,
+// Why an open left no link.
+enum class OpenFailureKind {
   // The link test went unanswered (or the parallel open failed): the choices
   // are remembered, but no link is open.
   kNotConnected,
@@ -35,6 +36,15 @@ enum class OpenOutcome {
   kNoUsbDevice,
 };
 
+struct OpenFailure {
+  OpenFailureKind kind = OpenFailureKind::kNotConnected;
+  // The system's reason, where the open got that far ("Permission denied",
+  // "No such file or directory"); empty otherwise.
+  std::string reason;
+};
+
+using OpenResult = Result<void, OpenFailure>;
+
 // Closes the current link whatever its kind, as every open begins.
 void CloseCurrentLink(Link& link);
 
@@ -45,16 +55,16 @@ void CloseLinkOfItsKind(Link& link);
 // typedName is the text of the port name box; the name is upper-cased (a
 // /dev/ path stays as typed), checked and opened with the limit 2000 ms put
 // in force.
-OpenOutcome OpenSerialLink(Link& link, const std::string& typedName,
-                           const SerialListPositions& positions, bool runLinkTest);
+OpenResult OpenSerialLink(Link& link, const std::string& typedName,
+                          const SerialListPositions& positions, bool runLinkTest);
 
-OpenOutcome OpenParallelLink(Link& link, const std::string& lptText);
+OpenResult OpenParallelLink(Link& link, const std::string& lptText);
 
 // entry is the chosen text of the USB list ("QZUSB-n").
-OpenOutcome OpenUsbApiLink(Link& link, const std::string& entry);
+OpenResult OpenUsbApiLink(Link& link, const std::string& entry);
 
 // entry is the chosen text of the printer-class list, position its place in it.
-OpenOutcome OpenUsbPrinterLink(Link& link, const std::string& entry, int position);
+OpenResult OpenUsbPrinterLink(Link& link, const std::string& entry, int position);
 
 // The list positions of the dialog at an OK that got as far as trying the
 // link, kept for the next showing while a link is open.

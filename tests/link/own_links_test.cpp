@@ -75,8 +75,10 @@ TEST(OwnLinks, ARefusedOpenLeavesItsHintInTheLinkThatTriedAndNowhereElse) {
 
   // A note left over on this thread from an earlier call is not this open's.
   NoteAccessRefusal("stale");
-  EXPECT_EQ(OpenSerialLink(refused, "/dev/ttyS7", SerialListPositions{}, false),
-            OpenOutcome::kSerialNotOpened);
+  const OpenResult opened = OpenSerialLink(refused, "/dev/ttyS7", SerialListPositions{}, false);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().kind, OpenFailureKind::kSerialNotOpened);
+  EXPECT_EQ(opened.error().reason, "Permission denied");
   EXPECT_EQ(refused.AccessRefusal(), "/dev/ttyS7 belongs to the group dialout");
   EXPECT_EQ(refused.LastSerialError(), "Permission denied");
   EXPECT_EQ(other.AccessRefusal(), "");

@@ -82,7 +82,7 @@ TEST_F(DownloadSoak, RandomFileArrivesByteExactOverAPrinterClassLink) {
   TempFolder nodes;
   std::filesystem::create_symlink(printer.path(), nodes.path() / "lp0");
   ::setenv("KESTRA_USBLP_DIR", nodes.path().c_str(), 1);
-  ASSERT_EQ(link::OpenUsbPrinterLink(PrinterLink(), "1", 0), link::OpenOutcome::kOpened);
+  ASSERT_TRUE(link::OpenUsbPrinterLink(PrinterLink(), "1", 0));
   DownloadAndCompare(printer, RandomBytes(SoakBytes(512 * 1024), 11),
                      link::DownloadOutcome::kDoneLinkClosed, "printer-class");
 }
@@ -97,9 +97,9 @@ TEST(LinkCycleSoak, OpenLinkTestCloseLeavesNothingOpenAndMemoryFlat) {
   int descriptorsAfterFirst = 0;
   long residentAfterFirstTenth = 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
-    ASSERT_EQ(link::OpenSerialLink(printerLink, printer.DevicePath(), positions, true),
-              link::OpenOutcome::kOpened)
-        << "cycle " << cycle << ": " << printerLink.LastSerialError();
+    const link::OpenResult opened =
+        link::OpenSerialLink(printerLink, printer.DevicePath(), positions, true);
+    ASSERT_TRUE(opened) << "cycle " << cycle << ": " << opened.error().reason;
     ASSERT_TRUE(printerLink.IsOpen());
     link::CloseCurrentLink(printerLink);
     ASSERT_FALSE(printerLink.IsOpen());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@
 
 namespace kestra::link {
 namespace {
+
+// Why an open failed; nothing when it opened.
+std::optional<OpenFailureKind> FailureOf(const OpenResult& opened) {
+  if (opened) return std::nullopt;
+  return opened.error().kind;
+}
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -41,7 +48,7 @@ TEST_F(PortOpenTest, ListsApiModeDevicesByIndexPlusOne) {
 
 TEST_F(PortOpenTest, ListingClosesAnOpenApiModeLinkFirst) {
   fakes_.usbApi.AddDevice(2);
-  ASSERT_EQ(OpenUsbApiLink(PrinterLink(), "QZUSB-3"), OpenOutcome::kOpened);
+  ASSERT_TRUE(OpenUsbApiLink(PrinterLink(), "QZUSB-3"));
   const std::int32_t handle = LinkState().UsbHandle;
   fakes_.usbApi.ClearCalls();
 
@@ -55,7 +62,7 @@ TEST_F(PortOpenTest, ListingClosesAnOpenApiModeLinkFirst) {
 
 TEST_F(PortOpenTest, ApiModeEntryOpensItsIndexWithTimeouts) {
   for (int index : {0, 1, 4, 5}) fakes_.usbApi.AddDevice(index);
-  ASSERT_EQ(OpenUsbApiLink(PrinterLink(), "QZUSB-5"), OpenOutcome::kOpened);
+  ASSERT_TRUE(OpenUsbApiLink(PrinterLink(), "QZUSB-5"));
   const LinkStateRecord& state = LinkState();
   EXPECT_EQ(fakes_.usbApi.IndexOf(state.UsbHandle), 4);
   EXPECT_EQ(fakes_.usbApi.Device(4).timeouts, std::make_pair(5, 5));
@@ -72,15 +79,17 @@ TEST_F(PortOpenTest, ApiModeOpenFailsOnAnyResultBelowOne) {
     UseLinkBackends(backends);
     fakes_.usbApi.AddDevice(0).openResult = result;
     fakes_.usbApi.ClearCalls();
-    EXPECT_EQ(OpenUsbApiLink(PrinterLink(), "QZUSB-1"), OpenOutcome::kUsbApiNotOpened) << result;
+    EXPECT_EQ(FailureOf(OpenUsbApiLink(PrinterLink(), "QZUSB-1")),
+              OpenFailureKind::kUsbApiNotOpened)
+        << result;
     EXPECT_FALSE(LinkState().PortOpen) << result;
     EXPECT_THAT(fakes_.usbApi.Calls(), ElementsAre("OpenDeviceX 0 = " + std::to_string(result)));
   }
 }
 
 TEST_F(PortOpenTest, EmptyUsbEntryTriesNothing) {
-  EXPECT_EQ(OpenUsbApiLink(PrinterLink(), ""), OpenOutcome::kNoUsbDevice);
-  EXPECT_EQ(OpenUsbPrinterLink(PrinterLink(), "", -1), OpenOutcome::kNoUsbDevice);
+  EXPECT_EQ(FailureOf(OpenUsbApiLink(PrinterLink(), "")), OpenFailureKind::kNoUsbDevice);
+  EXPECT_EQ(FailureOf(OpenUsbPrinterLink(PrinterLink(), "", -1)), OpenFailureKind::kNoUsbDevice);
   EXPECT_THAT(fakes_.usbApi.Calls(), IsEmpty());
   EXPECT_THAT(fakes_.usbPrinter.Calls(), IsEmpty());
   EXPECT_FALSE(LinkState().PortOpen);
@@ -90,7 +99,7 @@ TEST_F(PortOpenTest, PrinterClassOpensPositionPlusOne) {
   fakes_.usbPrinter.printerCount = 2;
   EXPECT_THAT(ListPrinterClassEntries(PrinterLink()), ElementsAre("1", "2"));
   fakes_.usbPrinter.ClearCalls();
-  ASSERT_EQ(OpenUsbPrinterLink(PrinterLink(), "2", 1), OpenOutcome::kOpened);
+  ASSERT_TRUE(OpenUsbPrinterLink(PrinterLink(), "2", 1));
   EXPECT_THAT(fakes_.usbPrinter.Calls(),
               ElementsAre("CloseQzUSBPrinter", ::testing::StartsWith("OpenQzUSBPrinter 2"),
                           "SetPortTimeout 45000 100"));
@@ -104,7 +113,8 @@ TEST_F(PortOpenTest, PrinterClassOpensPositionPlusOne) {
 TEST_F(PortOpenTest, RefusingPrinterLeavesNoLink) {
   fakes_.usbPrinter.printerCount = 1;
   fakes_.usbPrinter.refusingPrinters = {1};
-  EXPECT_EQ(OpenUsbPrinterLink(PrinterLink(), "1", 0), OpenOutcome::kUsbPrinterNotOpened);
+  EXPECT_EQ(FailureOf(OpenUsbPrinterLink(PrinterLink(), "1", 0)),
+            OpenFailureKind::kUsbPrinterNotOpened);
   EXPECT_FALSE(LinkState().PortOpen);
   EXPECT_NE(LinkState().PortKind, kPortUsbPrinter);
 }
@@ -116,7 +126,7 @@ TEST_F(PortOpenTest, ParallelNamesAndBases) {
     std::uint16_t base;
   };
   for (const Case& c : {Case{"LPT1", "LPT1", 0x378}, Case{"LPT2", "Lpt2", 0x278}}) {
-    EXPECT_EQ(OpenParallelLink(PrinterLink(), c.text), OpenOutcome::kOpened) << c.text;
+    EXPECT_TRUE(OpenParallelLink(PrinterLink(), c.text)) << c.text;
     EXPECT_EQ(LinkState().LinkName, c.linkName);
     EXPECT_EQ(LinkState().LptBase, c.base);
     EXPECT_EQ(LinkState().PortKind, kPortParallel);
@@ -154,7 +164,9 @@ TEST_F(PortOpenTest, CloseCurrentLinkClosesByKind) {
 TEST_F(PortOpenTest, RefusedSerialNameTriesNoPort) {
   LinkState().PortKind = kPortParallel;
   for (const char* name : {"COM0", "COMX", "COM1A", "LPT1", ""}) {
-    EXPECT_EQ(OpenSerialLink(PrinterLink(), name, {}, false), OpenOutcome::kBadPortName) << name;
+    EXPECT_EQ(FailureOf(OpenSerialLink(PrinterLink(), name, {}, false)),
+              OpenFailureKind::kBadPortName)
+        << name;
     EXPECT_EQ(LinkState().PortKind, kPortSerial) << "a serial attempt makes the kind serial";
     EXPECT_FALSE(LinkState().ComHandle.load());
   }
@@ -163,7 +175,8 @@ TEST_F(PortOpenTest, RefusedSerialNameTriesNoPort) {
 TEST_F(PortOpenTest, MissingSerialDeviceIsNotOpened) {
   const std::string missing = ::testing::TempDir() + "no-such-port";
   ::setenv("KESTRA_COM7", missing.c_str(), 1);
-  EXPECT_EQ(OpenSerialLink(PrinterLink(), "com7", {}, false), OpenOutcome::kSerialNotOpened);
+  EXPECT_EQ(FailureOf(OpenSerialLink(PrinterLink(), "com7", {}, false)),
+            OpenFailureKind::kSerialNotOpened);
   ::unsetenv("KESTRA_COM7");
   EXPECT_FALSE(LinkState().PortOpen);
   EXPECT_EQ(LinkState().WriteTimeoutMs, 2000u);

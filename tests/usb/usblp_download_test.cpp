@@ -45,7 +45,7 @@ class UsblpDownloadTest : public ::testing::Test, protected test::OwnLink {
 TEST_F(UsblpDownloadTest, EveryBlockArrivesInOrderAndTheLinkIsClosedAfterwards) {
   for (std::size_t size : {std::size_t{50}, std::size_t{99999}, std::size_t{234567}}) {
     SCOPED_TRACE(size);
-    ASSERT_EQ(link::OpenUsbPrinterLink(PrinterLink(), "1", 0), link::OpenOutcome::kOpened);
+    ASSERT_TRUE(link::OpenUsbPrinterLink(PrinterLink(), "1", 0));
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 101 % 253);
 

@@ -26,7 +26,7 @@
 namespace kestra::ui::portset {
 namespace {
 
-using link::OpenOutcome;
+using link::OpenFailureKind;
 
 constexpr int kNoLinkBaudPosition = 4;  // "38400", what most of the printers ship with
 constexpr int kComEntryCount = 8;
@@ -315,7 +315,7 @@ bool TSetPort::connectChosenLink() {
   const int usbPosition = usbNameList->currentIndex();
   // The link test alone takes over a second: the window keeps painting
   // meanwhile but takes no input.
-  const OpenOutcome outcome = ui::RunWhileWaitingFor([&] {
+  const link::OpenResult opened = ui::RunWhileWaitingFor([&] {
     switch (pending) {
       case link::kPortSerial:
         return link::OpenSerialLink(link_, portName, positions, runLinkTest);
@@ -328,61 +328,60 @@ bool TSetPort::connectChosenLink() {
     }
   });
 
-  switch (outcome) {
-    case OpenOutcome::kBadPortName:
-      message(texts::kCaption, texts::kBadPortName, false);
-      break;
-    case OpenOutcome::kSerialNotOpened:
-      reportOpenFailure(texts::kCaption, texts::kSerialNotOpened, false,
-                        texts::kStatusEarlyFailure);
-      break;
-    case OpenOutcome::kUsbApiNotOpened:
-      reportOpenFailure(texts::kUsbApiCaption, texts::kUsbApiNotOpened, true,
-                        texts::kStatusUsbApiFailure);
-      break;
-    case OpenOutcome::kUsbPrinterNotOpened:
-      reportOpenFailure(texts::kCaption, texts::kUsbPrinterNotOpened, true,
-                        texts::kStatusEarlyFailure);
-      break;
-    case OpenOutcome::kNoUsbDevice:
-      break;
-    case OpenOutcome::kNotConnected:
-      message(texts::kCaption, texts::kNotConnected, false);
-      report(Q(texts::kStatusOpenedPrefix), LinkControls::kOpenFailed);
-      link_.SetOpen(false);
-      break;
-    case OpenOutcome::kOpened: {
-      const link::LinkStatus state = link_.Status();
-      switch (state.kind) {
-        case link::kPortSerial:
-          report(Q(texts::kStatusOpenedPrefix) + Q(state.serialPortName),
-                 LinkControls::kSerialOrUsbOpened);
-          break;
-        case link::kPortParallel:
-          report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kParallelOpened);
-          break;
-        case link::kPortUsbApi:
-          report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName),
-                 LinkControls::kSerialOrUsbOpened);
-          break;
-        default:
-          report(Q(texts::kStatusPrinterClassPrefix) + Q(state.linkName),
-                 LinkControls::kSerialOrUsbOpened);
-          break;
-      }
-      break;
+  if (opened) {
+    const link::LinkStatus state = link_.Status();
+    switch (state.kind) {
+      case link::kPortSerial:
+        report(Q(texts::kStatusOpenedPrefix) + Q(state.serialPortName),
+               LinkControls::kSerialOrUsbOpened);
+        break;
+      case link::kPortParallel:
+        report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kParallelOpened);
+        break;
+      case link::kPortUsbApi:
+        report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kSerialOrUsbOpened);
+        break;
+      default:
+        report(Q(texts::kStatusPrinterClassPrefix) + Q(state.linkName),
+               LinkControls::kSerialOrUsbOpened);
+        break;
+    }
+  } else {
+    switch (opened.error().kind) {
+      case OpenFailureKind::kBadPortName:
+        message(texts::kCaption, texts::kBadPortName, false);
+        break;
+      case OpenFailureKind::kSerialNotOpened:
+        reportOpenFailure(texts::kCaption, texts::kSerialNotOpened, false,
+                          texts::kStatusEarlyFailure);
+        break;
+      case OpenFailureKind::kUsbApiNotOpened:
+        reportOpenFailure(texts::kUsbApiCaption, texts::kUsbApiNotOpened, true,
+                          texts::kStatusUsbApiFailure);
+        break;
+      case OpenFailureKind::kUsbPrinterNotOpened:
+        reportOpenFailure(texts::kCaption, texts::kUsbPrinterNotOpened, true,
+                          texts::kStatusEarlyFailure);
+        break;
+      case OpenFailureKind::kNoUsbDevice:
+        break;
+      case OpenFailureKind::kNotConnected:
+        message(texts::kCaption, texts::kNotConnected, false);
+        report(Q(texts::kStatusOpenedPrefix), LinkControls::kOpenFailed);
+        link_.SetOpen(false);
+        break;
     }
   }
 
   // The choices are kept only when the link was tried to the end.
-  if (outcome == OpenOutcome::kOpened || outcome == OpenOutcome::kNotConnected) {
+  if (opened || opened.error().kind == OpenFailureKind::kNotConnected) {
     link::RememberChoices(link_, {baudList->currentIndex(), dataBitsList->currentIndex(),
                                   stopBitsList->currentIndex(), flowControlList->currentIndex(),
                                   parityList->currentIndex(), lptNameList->currentIndex(),
                                   usbNameList->currentIndex(), linkTestCheck->isChecked()});
   }
   okButton->setEnabled(true);
-  return outcome == OpenOutcome::kOpened;
+  return opened.has_value();
 }
 
 void TSetPort::reject() {
