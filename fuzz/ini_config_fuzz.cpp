@@ -45,8 +45,7 @@ void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
                const std::string& path) {
   config::Settings settings = config::RegisterEngine::InitialSettings(map);
   config::PreservedWords preserved;
-  bool optionalListed = false;
-  config::RegisterEngine engine(map, settings, preserved, optionalListed);
+  config::RegisterEngine engine(map, settings, preserved);
 
   const config::LoadOutcome first = config::LoadConfigFile(path, engine);
   Check(first.loaded, "a readable file loads");

@@ -183,6 +183,7 @@ struct BaudAlias {
 };
 
 struct BaudTable {
+  int address;  // the baud-rate word
   std::string_view control;
   std::span<const BaudRow> rates;
   std::span<const BaudAlias> printerAliases;  // "0000" -> "9600", "0001" -> none

@@ -18,6 +18,7 @@
 
 #include "config/config_file.h"
 #include "config/config_sequences.h"
+#include "config/map_default_words.h"
 #include "engine_fixture.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
@@ -261,7 +262,7 @@ class LegacySequences : public testing::Test {
  protected:
   void SetUp() override {
     link::ResetLinkState();
-    printer.words = LegacyMapDefaultWords();
+    printer.words = MapDefaultWords(LegacyRegisterMap());
   }
   void TearDown() override { link::ResetLinkState(); }
   ScriptedPrinter printer;

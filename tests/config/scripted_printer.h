@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/full_register_map.h"
+#include "config/map_default_words.h"
 #include "config/value_text.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
@@ -23,10 +24,11 @@ namespace kestra::config::test {
 // Answers register reads from its words at once and takes register writes.
 struct ScriptedPrinter {
   kestra::test::SteppingClock clock{0};
-  std::array<std::uint16_t, kWordCount> words = FullMapDefaultWords();  // or another map's
-  std::map<std::string, std::string> replyOverrides;                    // by address text as sent
-  std::string silentFor;      // a read address left unanswered
-  std::string refuseWriteOf;  // a write address that fails
+  std::array<std::uint16_t, kWordCount> words =
+      MapDefaultWords(FullRegisterMap());             // or another map's
+  std::map<std::string, std::string> replyOverrides;  // by address text as sent
+  std::string silentFor;                              // a read address left unanswered
+  std::string refuseWriteOf;                          // a write address that fails
   bool refuseEndCommand = false;
   std::vector<std::string> commands;
   std::string pending;
