@@ -67,7 +67,9 @@ struct ControlRow {
   bool extendedGroup = false;
   // The check boxes of the advanced tab stand together in a frame.
   bool inFrame = false;
-  int columns = 1;  // option groups
+  // Option groups: at most this many radio buttons side by side (fewer where
+  // the window's column is too narrow for them); 0 for as many as fit.
+  int columns = 0;
 };
 
 struct TabRow {
