@@ -274,8 +274,8 @@ void ProtocolLog::Flush() {
 
 void ProtocolLog::WriteBatches() {
   Batch batch;
-  // The batch's text, size of it in use: grown, never shrunk or cleared, so
-  // lines are written into it without a check or a call per character.
+  // The batch's text and how much of it is in use: grown, never shrunk or
+  // cleared, so a line goes into it without a check or a call per character.
   std::string text;
   std::size_t used = 0;
   std::string longer;  // a line of more than one byte, before it is copied in
