@@ -151,11 +151,16 @@ void Download(benchmark::State& state, std::size_t size, bool logged, bool paced
     if (result.outcome != link::DownloadOutcome::kDoneLinkOpen) {
       return state.SkipWithError("download failed");
     }
+    // On a paced line the download is over when the printer has the last
+    // byte: the pseudo-terminal holds kilobytes the line has yet to carry.
+    if (paced) {
+      printer.WaitForReceived(size, std::chrono::seconds(30));
+      std::this_thread::sleep_until(printer.LineQuietAt());
+    }
     state.PauseTiming();
     if (logged) log.Flush();
     processCpuMs += ProcessCpuMs() - cpuBefore;
     printer.WaitForReceived(size, std::chrono::seconds(30));
-    std::this_thread::sleep_until(printer.LineQuietAt());
     printer.ClearReceived();
     state.ResumeTiming();
   }
