@@ -9,7 +9,12 @@
 // Log: a 1 MiB serial download, one byte per write, to the virtual printer,
 // without and with the protocol log in force (a line per write, written at
 // once, by the log's writer thread). The per_byte counters should differ by
-// at most 5 %; process_cpu_ms shows what the writer thread costs besides.
+// at most 5 %; process_cpu_ms shows what the writer thread costs besides
+// (on a loaded machine the wall time varies far more than the CPU time).
+// Unpaced, the pseudo-terminal takes the bytes as fast as the program hands
+// them over, so the log's work competes with the transfer for the cores; the
+// Paced pair sends 64 KiB over a line the virtual printer paces at 115200
+// baud (11 bit times a character), as a real line carries them.
 //
 // Run with ./scripts/bench cli_bench (a release build).
 #include <benchmark/benchmark.h>
@@ -17,12 +22,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_command.h"
@@ -41,9 +47,11 @@ using namespace kestra;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSerialBytes = 1 << 20;
+constexpr std::size_t kPacedBytes = 64 << 10;
 
 fs::path Scratch(const std::string& name) {
-  return fs::temp_directory_path() / ("kestra-cli-bench-" + std::to_string(::getpid()) + "-" + name);
+  return fs::temp_directory_path() /
+         ("kestra-cli-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
 // The per-port result lines are not what is measured: standard error goes
@@ -116,15 +124,16 @@ double ProcessCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-void DownloadMegabyte(benchmark::State& state, bool logged) {
+void Download(benchmark::State& state, std::size_t size, bool logged, bool paced) {
   sim::VirtualPrinter printer;
   link::Link printerLink;
   if (!printer.Running() || !bench::OpenSerialTo(printerLink, printer)) {
     return state.SkipWithError("no printer");
   }
+  if (paced) printer.SetLinePace(115200, 11);
   const fs::path file = Scratch("download.bin");
   {
-    std::string bytes(kSerialBytes, '\0');
+    std::string bytes(size, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x20 + i * 7 % 95);
     std::ofstream(file, std::ios::binary) << bytes;
   }
@@ -143,14 +152,20 @@ void DownloadMegabyte(benchmark::State& state, bool logged) {
     if (result.outcome != link::DownloadOutcome::kDoneLinkOpen) {
       return state.SkipWithError("download failed");
     }
+    // On a paced line the download is over when the printer has the last
+    // byte: the pseudo-terminal holds kilobytes the line has yet to carry.
+    if (paced) {
+      printer.WaitForReceived(size, std::chrono::seconds(30));
+      std::this_thread::sleep_until(printer.LineQuietAt());
+    }
     state.PauseTiming();
     if (logged) log.Flush();
     processCpuMs += ProcessCpuMs() - cpuBefore;
-    printer.WaitForReceived(kSerialBytes, std::chrono::seconds(30));
+    printer.WaitForReceived(size, std::chrono::seconds(30));
     printer.ClearReceived();
     state.ResumeTiming();
   }
-  const auto bytes = static_cast<std::int64_t>(kSerialBytes) * state.iterations();
+  const auto bytes = static_cast<std::int64_t>(size) * state.iterations();
   state.SetBytesProcessed(bytes);
   state.counters["per_byte"] = benchmark::Counter(
       static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -160,14 +175,62 @@ void DownloadMegabyte(benchmark::State& state, bool logged) {
   fs::remove(logPath);
 }
 
+// The log's own work for a download's megabyte of one-byte writes, without
+// the download: what the transferring thread spends handing each byte over
+// (the benchmark's CPU time) and what the whole process spends on it, the
+// writer thread's formatting and writing included (process_cpu_per_byte). On
+// a loaded machine these CPU times hold still where the download's wall time
+// does not; set beside the download's own process CPU time per byte they
+// give the log's share.
+void BM_LogOfOneByteWrites(benchmark::State& state) {
+  const fs::path logPath = Scratch("bytes.log");
+  protocol::ProtocolLog log(logPath.string());
+  if (!log.Opened()) return state.SkipWithError("no log");
+  protocol::ProtocolLog::SetThreadPortName("/dev/pts/9");
+  std::string bytes(kSerialBytes, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x20 + i * 7 % 95);
+  double processCpuMs = 0;
+  for (auto _ : state) {
+    const double cpuBefore = ProcessCpuMs();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      log.Transfer(link::TransferDirection::kSent, std::string_view(bytes).substr(i, 1), true);
+    }
+    log.Flush();
+    processCpuMs += ProcessCpuMs() - cpuBefore;
+  }
+  const double transfers =
+      static_cast<double>(kSerialBytes) * static_cast<double>(state.iterations());
+  state.counters["process_cpu_per_byte_ns"] = processCpuMs * 1e6 / transfers;
+  state.counters["per_byte"] =
+      benchmark::Counter(transfers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  fs::remove(logPath);
+}
+BENCHMARK(BM_LogOfOneByteWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SerialDownload1MiBWithoutLog(benchmark::State& state) {
-  DownloadMegabyte(state, false);
+  Download(state, kSerialBytes, false, false);
 }
 BENCHMARK(BM_SerialDownload1MiBWithoutLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SerialDownload1MiBWithLog(benchmark::State& state) {
-  DownloadMegabyte(state, true);
+  Download(state, kSerialBytes, true, false);
 }
 BENCHMARK(BM_SerialDownload1MiBWithLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PacedDownload64KiBWithoutLog(benchmark::State& state) {
+  Download(state, kPacedBytes, false, true);
+}
+BENCHMARK(BM_PacedDownload64KiBWithoutLog)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_PacedDownload64KiBWithLog(benchmark::State& state) {
+  Download(state, kPacedBytes, true, true);
+}
+BENCHMARK(BM_PacedDownload64KiBWithLog)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -45,8 +45,7 @@ void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
                const std::string& path) {
   config::Settings settings = config::RegisterEngine::InitialSettings(map);
   config::PreservedWords preserved;
-  bool optionalListed = false;
-  config::RegisterEngine engine(map, settings, preserved, optionalListed);
+  config::RegisterEngine engine(map, settings, preserved);
 
   const kestra::Result<std::vector<config::ValueProblem>> first =
       config::LoadConfigFile(path, engine);

@@ -70,8 +70,7 @@ void CheckProblems(const std::vector<config::ValueProblem>& problems) {
 void ReadAndUpdate(const config::RegisterMap& map, std::string_view stream, std::size_t chunk) {
   config::Settings settings = config::RegisterEngine::InitialSettings(map);
   config::PreservedWords preserved;
-  bool optionalListed = false;
-  config::RegisterEngine engine(map, settings, preserved, optionalListed);
+  config::RegisterEngine engine(map, settings, preserved);
 
   ScriptedLine line{stream, chunk, {}, {}};
   const config::ReadOutcome read = config::ReadAllWords(line.Channel(), engine);

@@ -164,8 +164,7 @@ FileBaudRate BaudRateOfFile(const IniFile& file, const RegisterMap& map) {
     // A window opened afresh, on memory of its own, loads the entry.
     Settings fresh = RegisterEngine::InitialSettings(map);
     PreservedWords scratch;
-    bool optionalListed = false;
-    RegisterEngine engine(map, fresh, scratch, optionalListed);
+    RegisterEngine engine(map, fresh, scratch);
     LoadBaudEntry(file, row, rate.entry.value_or(std::string(row.defaultValue)), engine);
     const ControlState& state = fresh[map.baud.control];
     if (state.index >= 0 && state.index < static_cast<int>(state.items.size())) {

@@ -4,7 +4,6 @@
 #include "config/full_register_map.h"
 
 #include "config/shared_register_rows.h"
-#include "protocol/register_word.h"
 
 namespace kestra::config {
 
@@ -523,7 +522,7 @@ RegisterMap MakeFullMap() {
   map.preserved = kPreserved;
   map.counters = kCounters;
   map.distanceDivisor = kDistanceDivisor;
-  map.baud = BaudTable{"RgBaudeRate", kBaudRates, kBaudPrinterAliases, kBaudFileAliases};
+  map.baud = BaudTable{0x21, "RgBaudeRate", kBaudRates, kBaudPrinterAliases, kBaudFileAliases};
   map.optionalBaudItem = OptionalBaudItem{"56000", 5, "USB_DEVICE_ID", 0x40, k56000Prefixes, "C"};
   map.readOrder = kReadOrder;
   map.updateOrder = kUpdateOrder;
@@ -545,43 +544,7 @@ const RegisterMap& FullRegisterMap() {
 }
 
 RegisterEngine FullEngine(Settings& settings) {
-  return RegisterEngine(FullRegisterMap(), settings, FullConfigWords(), BaudList56000());
-}
-
-std::array<std::uint16_t, kWordCount> FullMapDefaultWords() {
-  // What loading a file without a single entry gives, with the extended block
-  // present: every word takes its entry's default.
-  const RegisterMap& map = FullRegisterMap();
-  std::array<std::uint16_t, kWordCount> words{};
-  auto wordOfControl = [&](std::string_view control) -> const WordRow* {
-    for (const WordRow& row : map.words) {
-      if (row.control == control) return &row;
-    }
-    return nullptr;
-  };
-  for (const IniLoadRow& row : map.loadOrder) {
-    const std::uint16_t value = protocol::ParseRegisterWord(row.defaultValue);
-    switch (row.kind) {
-      case IniLoadKind::kControlText:
-      case IniLoadKind::kExtendedSwitch:
-        if (const WordRow* word = wordOfControl(row.control)) words[word->address] = value;
-        break;
-      case IniLoadKind::kWord:
-      case IniLoadKind::kCode:
-        words[row.address] = value;
-        break;
-      case IniLoadKind::kFallback:
-        if (const WordRow* word = wordOfControl(row.control);
-            word != nullptr && words[word->address] == 0) {
-          words[word->address] = value;
-        }
-        break;
-      case IniLoadKind::kBaud:
-        break;  // "0000": the factory rate
-    }
-  }
-  // The resolution's default "50" is two characters: the word is 0x0050.
-  return words;
+  return RegisterEngine(FullRegisterMap(), settings, FullConfigWords());
 }
 
 }  // namespace kestra::config

@@ -4,7 +4,6 @@
 #include "config/legacy_register_map.h"
 
 #include "config/shared_register_rows.h"
-#include "protocol/register_word.h"
 
 namespace kestra::config {
 
@@ -251,7 +250,7 @@ RegisterMap MakeLegacyMap() {
   map.preserved = kPreserved;
   map.counters = kCounters;
   map.distanceDivisor = kDistanceDivisor;
-  map.baud = BaudTable{"RgBaudeRate", kBaudRates, kBaudPrinterAliases, kBaudFileAliases};
+  map.baud = BaudTable{0x21, "RgBaudeRate", kBaudRates, kBaudPrinterAliases, kBaudFileAliases};
   map.readOrder = kReadOrder;
   map.updateOrder = kUpdateOrder;
   // These printers take each word as it comes: no update-end command, and the
@@ -276,32 +275,7 @@ PreservedWords& LegacyConfigWords() {
 }
 
 RegisterEngine LegacyEngine(Settings& settings) {
-  // The legacy map has no optional baud item; the engine still wants a flag.
-  static bool noOptionalItem = false;
-  return RegisterEngine(LegacyRegisterMap(), settings, LegacyConfigWords(), noOptionalItem);
-}
-
-std::array<std::uint16_t, kWordCount> LegacyMapDefaultWords() {
-  const RegisterMap& map = LegacyRegisterMap();
-  std::array<std::uint16_t, kWordCount> words{};
-  for (const IniLoadRow& row : map.loadOrder) {
-    const std::uint16_t value = protocol::ParseRegisterWord(row.defaultValue);
-    if (row.kind == IniLoadKind::kWord) {
-      words[row.address] = value;
-      continue;
-    }
-    if (row.kind != IniLoadKind::kControlText && row.kind != IniLoadKind::kFallback) continue;
-    for (const WordRow& word : map.words) {
-      if (word.control != row.control) continue;
-      // The fallback replaces only a word that would otherwise be zero.
-      if (row.kind == IniLoadKind::kControlText || words[word.address] == 0) {
-        words[word.address] = value;
-      }
-    }
-  }
-  // "400" and "50" are the words 0x0400 and 0x0050; 0x21's "0000" is the
-  // factory rate.
-  return words;
+  return RegisterEngine(LegacyRegisterMap(), settings, LegacyConfigWords());
 }
 
 }  // namespace kestra::config

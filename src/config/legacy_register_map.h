@@ -5,9 +5,6 @@
 // same register engine as the full map.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "config/register_engine.h"
 #include "config/register_map.h"
 
@@ -22,9 +19,5 @@ PreservedWords& LegacyConfigWords();
 
 // An engine over the legacy map and LegacyConfigWords.
 RegisterEngine LegacyEngine(Settings& settings);
-
-// The words of a printer fresh from the factory, as the legacy file defaults
-// give them (the virtual printer can start from these).
-std::array<std::uint16_t, kWordCount> LegacyMapDefaultWords();
 
 }  // namespace kestra::config

@@ -39,11 +39,6 @@ PreservedWords& FullConfigWords() {
   return words;
 }
 
-bool& BaudList56000() {
-  static bool listed = false;
-  return listed;
-}
-
 std::string AddressText(int address) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(address & 0xFF));
@@ -51,11 +46,8 @@ std::string AddressText(int address) {
 }
 
 RegisterEngine::RegisterEngine(const RegisterMap& map, Settings& settings,
-                               PreservedWords& preserved, bool& optionalItemListed)
-    : map_(map),
-      settings_(settings),
-      preserved_(preserved),
-      optionalItemListed_(optionalItemListed) {}
+                               PreservedWords& preserved)
+    : map_(map), settings_(settings), preserved_(preserved) {}
 
 Settings RegisterEngine::InitialSettings(const RegisterMap& map) {
   Settings settings;
@@ -375,7 +367,12 @@ void RegisterEngine::SetOptionalItemListed(bool listed) {
   // The selected index number stays, limited to the last item.
   const int last = static_cast<int>(state.items.size()) - 1;
   if (state.index > last) state.index = last;
-  optionalItemListed_ = listed;
+}
+
+bool RegisterEngine::OptionalItemListed() const {
+  const ControlState* state = settings_.Find(map_.baud.control);
+  return map_.optionalBaudItem && state != nullptr &&
+         ItemIndex(*state, map_.optionalBaudItem->item) >= 0;
 }
 
 void RegisterEngine::SetExtendedGroupEnabled(bool enabled) {
@@ -417,7 +414,7 @@ void RegisterEngine::DecodeBaudFromFile(std::string_view value, std::string_view
     return SelectBaudItem(*item);
   }
   if (!value.empty() && !IsHexDigit(value.back())) {
-    const WordRow* row = map_.FindWord(0x21);
+    const WordRow* row = map_.FindWord(map_.baud.address);
     Report(row != nullptr ? std::string(row->caption) : std::string(map_.baud.control),
            std::string(where), value);
   }

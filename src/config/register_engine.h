@@ -29,11 +29,11 @@ struct PreservedWords {
   std::array<std::uint16_t, kWordCount> byAddress{};
 };
 
-// The full dialog's preserved words and whether its baud group lists "56000".
-// Both live for the whole process: the dialog is created anew on every
-// opening, these are not.
+// The full dialog's preserved words. They live for the whole process: the
+// dialog is created anew on every opening, they are not. (Whether the baud
+// group lists the optional rate is its item list, which belongs to one
+// opening; nothing needs the decision after the dialog closes.)
 PreservedWords& FullConfigWords();
-bool& BaudList56000();
 
 // A setting that could not be taken or used: what the window calls it, its
 // address ("0x1D", "0x0A,0x0B"; an INI key in [section] for file entries) and
@@ -49,8 +49,7 @@ struct ValueProblem {
 class RegisterEngine {
  public:
   // The engine works on settings and the process-wide memory it is given.
-  RegisterEngine(const RegisterMap& map, Settings& settings, PreservedWords& preserved,
-                 bool& optionalItemListed);
+  RegisterEngine(const RegisterMap& map, Settings& settings, PreservedWords& preserved);
 
   // The design values of every control of the map: what a fresh dialog shows.
   static Settings InitialSettings(const RegisterMap& map);
@@ -88,9 +87,11 @@ class RegisterEngine {
   // USB device word.
   bool DeviceWordListsOptionalItem(std::string_view deviceWord) const;
   // Inserts or removes the optional item, keeping the selected index number
-  // (limited to the last item), and records the decision.
+  // (limited to the last item). A map without an optional item is left as it
+  // is.
   void SetOptionalItemListed(bool listed);
-  bool OptionalItemListed() const { return optionalItemListed_; }
+  // Whether the group lists the optional item now.
+  bool OptionalItemListed() const;
 
   // The extended group's controls, all at once.
   void SetExtendedGroupEnabled(bool enabled);
@@ -129,7 +130,6 @@ class RegisterEngine {
   const RegisterMap& map_;
   Settings& settings_;
   PreservedWords& preserved_;
-  bool& optionalItemListed_;
   // Counter words read but not yet shown, by address.
   std::array<std::optional<std::uint16_t>, kWordCount> heldCounterWords_{};
   std::vector<ValueProblem> problems_;

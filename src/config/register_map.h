@@ -67,7 +67,9 @@ struct ControlRow {
   bool extendedGroup = false;
   // The check boxes of the advanced tab stand together in a frame.
   bool inFrame = false;
-  int columns = 1;  // option groups
+  // Option groups: at most this many radio buttons side by side (fewer where
+  // the window's column is too narrow for them); 0 for as many as fit.
+  int columns = 0;
 };
 
 struct TabRow {
@@ -183,6 +185,7 @@ struct BaudAlias {
 };
 
 struct BaudTable {
+  int address;  // the baud-rate word
   std::string_view control;
   std::span<const BaudRow> rates;
   std::span<const BaudAlias> printerAliases;  // "0000" -> "9600", "0001" -> none

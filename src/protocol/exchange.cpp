@@ -62,11 +62,10 @@ ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& excha
     return result;
   }
 
-  // The wait ends when the slices add up to it or when the clock says it is
-  // over, whichever comes first: on a loaded machine every slice oversleeps,
-  // and counting slices alone stretched a 250 ms register wait past 400 ms,
-  // 94 times over in a configuration read. A wait that does not move the
-  // clock (a test's) still ends by the count.
+  // The wait ends when the clock says it is over, or when the waits add up to
+  // it (a test's wait that does not move the clock): on a loaded machine
+  // every wait oversleeps, and counting slices alone stretched a 250 ms
+  // register wait past 400 ms, 94 times over in a configuration read.
   const std::uint32_t total = *exchange.replyWaitMs;
   link::Clock* clock = channel.io.clock;
   const std::uint32_t start = clock != nullptr ? clock->TickMs() : 0;
@@ -74,12 +73,31 @@ ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& excha
   const auto spent = [&] {
     return clock != nullptr ? std::max(waited, clock->TickMs() - start) : waited;
   };
+  // A serial line is waited on at its descriptor for the time left, so the
+  // read ends as soon as the reply's last byte is in. The other kinds have
+  // nothing to wait on (their waitReadable sleeps the whole time) and are
+  // polled in slices.
+  const bool onDescriptor =
+      channel.io.waitReadable && channel.io.link->Kind() == link::kPortSerial;
   do {
     const std::uint32_t sofar = spent();
-    const std::uint32_t slice = sofar >= total ? 0 : std::min(kReplyPollSliceMs, total - sofar);
-    Wait(channel, slice);
-    waited += slice;
-    RunCall(channel, [&] { result.reply += channel.io.read().text; });
+    const std::uint32_t left = sofar >= total ? 0 : total - sofar;
+    if (onDescriptor) {
+      bool arrived = false;
+      RunCall(channel, [&] { arrived = channel.io.waitReadable(left); });
+      // Nothing in the time left: that was the whole wait.
+      if (!arrived) waited = total;
+    } else {
+      const std::uint32_t slice = std::min(kReplyPollSliceMs, left);
+      Wait(channel, slice);
+      waited += slice;
+    }
+    std::string piece;
+    RunCall(channel, [&] { piece = channel.io.read().text; });
+    // A line that says bytes are there and then has none must not spin on a
+    // clock that does not move.
+    if (onDescriptor && piece.empty()) waited += kReplyPollSliceMs;
+    result.reply += piece;
   } while (spent() < total && !exchange.replyComplete(result.reply));
   return result;
 }

@@ -39,10 +39,11 @@ struct Exchange {
   // The wait before the single read; nothing when no reply is read.
   std::optional<std::uint32_t> replyWaitMs;
   // Optional: an answer the printer always ends the same way need not wait
-  // out the whole replyWaitMs. When set, the wait is cut into slices of
-  // kReplyPollSliceMs, what has arrived is read after each, and the wait ends
-  // as soon as this says the bytes read so far are a whole reply, and at the
-  // latest when the link's clock says replyWaitMs has passed (slices that
+  // out the whole replyWaitMs. When set, what has arrived is read each time
+  // the line has bytes (a serial line's waitReadable, given the time left) or
+  // after each slice of kReplyPollSliceMs (a link without one), and the wait
+  // ends as soon as this says the bytes read so far are a whole reply, and at
+  // the latest when the link's clock says replyWaitMs has passed (waits that
   // oversleep do not add up past it). The reply is everything read; without
   // an early end the last read falls where the single read would have, so its
   // first bytes are the same.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -54,30 +56,97 @@ const std::string* LinkKindName(std::int32_t portKind) {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendDecimal(std::string& out, std::uint64_t value) {
-  char digits[24];
-  std::size_t n = 0;
+// A one-byte transfer's line ends the same for each value of its byte: the
+// byte as escaped text, a tab, its two hex digits and the line end (a
+// one-byte write is never a command, so it carries no name). A download
+// writes a megabyte of them, so they are looked up, not formatted.
+struct ByteTail {
+  char text[12];  // "<\x1B>\t1B\n" at the longest: 10 characters
+  std::uint8_t size;
+};
+
+constexpr std::array<ByteTail, 256> MakeByteTails() {
+  std::array<ByteTail, 256> tails{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    ByteTail& tail = tails[byte];
+    std::uint8_t n = 0;
+    if (byte >= 0x20 && byte < 0x7F) {
+      tail.text[n++] = static_cast<char>(byte);
+    } else {
+      for (const char c : {'<', '\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F], '>'}) {
+        tail.text[n++] = c;
+      }
+    }
+    tail.text[n++] = '\t';
+    tail.text[n++] = kHexDigits[byte >> 4];
+    tail.text[n++] = kHexDigits[byte & 0x0F];
+    tail.text[n++] = '\n';
+    tail.size = n;
+  }
+  return tails;
+}
+
+constexpr std::array<ByteTail, 256> kByteTails = MakeByteTails();
+
+// Writes value's decimal digits at at; returns the end of them.
+char* PutDecimal(char* at, std::uint64_t value) {
+  char digits[20];
+  char* const end = digits + sizeof digits;
+  char* first = end;
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    *--first = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  while (n > 0) out += digits[--n];
+  return std::copy(first, end, at);
+}
+
+// The time and the blank after it: "12.345 ".
+char* PutTime(char* at, std::uint64_t micros) {
+  at = PutDecimal(at, micros / 1000);
+  const std::uint64_t fraction = micros % 1000;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + fraction / 100);
+  *at++ = static_cast<char>('0' + fraction / 10 % 10);
+  *at++ = static_cast<char>('0' + fraction % 10);
+  *at++ = ' ';
+  return at;
+}
+
+// The room a one-byte line takes besides its port's name.
+constexpr std::size_t kOneByteLineRoom = 24 + 6 + sizeof(ByteTail::text);
+
+// A whole one-byte line at at, which has room for kOneByteLineRoom and the
+// port's name: the time, the port, " TX 1 ", then the table's tail.
+char* PutOneByteLine(char* at, std::uint64_t micros, std::string_view port,
+                     link::TransferDirection direction, unsigned char byte) {
+  at = PutTime(at, micros);
+  std::memcpy(at, port.data(), port.size());
+  at += port.size();
+  std::memcpy(at, direction == link::TransferDirection::kSent ? " TX 1 " : " RX 1 ", 6);
+  at += 6;
+  const ByteTail& tail = kByteTails[byte];
+  std::memcpy(at, tail.text, sizeof tail.text);  // the whole array: a fixed-size copy
+  return at + tail.size;
+}
+
+// The line's head: "12.345 port TX 5 ".
+void AppendHead(std::string& out, std::uint64_t micros, std::string_view port,
+                link::TransferDirection direction, std::size_t count) {
+  char time[32];
+  out.append(time, PutTime(time, micros));
+  out.append(port);
+  char rest[32];
+  char* at = std::copy_n(direction == link::TransferDirection::kSent ? " TX " : " RX ", 4, rest);
+  at = PutDecimal(at, count);
+  *at++ = ' ';
+  out.append(rest, at);
 }
 
 void AppendEscapedText(std::string& out, std::string_view bytes) {
-  // A download writes one byte at a time: that case is told here without a
-  // conversion of its own (for one byte the escaped text is the byte when it
-  // prints, its escape otherwise).
+  // One byte alone is the byte when it prints, its escape otherwise.
   if (bytes.size() == 1) {
-    const auto byte = static_cast<unsigned char>(bytes.front());
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += static_cast<char>(byte);
-    } else {
-      out += "<\\x";
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 0x0F];
-      out += '>';
-    }
+    const ByteTail& tail = kByteTails[static_cast<unsigned char>(bytes.front())];
+    out.append(tail.text, tail.size - 4);  // without tab, hex and line end
     return;
   }
   // The escaped text keeps CR LF as a line break; here it must not break the
@@ -106,17 +175,15 @@ void AppendHex(std::string& out, std::string_view bytes) {
 // batch into one buffer without a string per line.
 void AppendLine(std::string& out, std::uint64_t micros, std::string_view port,
                 link::TransferDirection direction, std::string_view bytes, bool written) {
-  AppendDecimal(out, micros / 1000);
-  out += '.';
-  const std::uint64_t fraction = micros % 1000;
-  out += static_cast<char>('0' + fraction / 100);
-  out += static_cast<char>('0' + fraction / 10 % 10);
-  out += static_cast<char>('0' + fraction % 10);
-  out += ' ';
-  out += port;
-  out += direction == link::TransferDirection::kSent ? " TX " : " RX ";
-  AppendDecimal(out, bytes.size());
-  out += ' ';
+  if (bytes.size() == 1 && written) {
+    const std::size_t start = out.size();
+    out.resize(start + kOneByteLineRoom + port.size());
+    const char* end = PutOneByteLine(out.data() + start, micros, port, direction,
+                                     static_cast<unsigned char>(bytes.front()));
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return;
+  }
+  AppendHead(out, micros, port, direction, bytes.size());
   AppendEscapedText(out, bytes);
   out += '\t';
   AppendHex(out, bytes);
@@ -176,14 +243,25 @@ std::string ProtocolLog::FormatLine(double ms, std::string_view port,
 void ProtocolLog::Transfer(std::int32_t portKind, link::TransferDirection direction,
                            std::string_view bytes, bool written) {
   if (!fd_.valid()) return;
-  const auto micros = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                            start_)
-          .count());
-  Record record{micros, threadPortName ? threadPortName : LinkKindName(portKind), direction,
-                std::string(bytes), written};
+  const auto micros =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - start_)
+                                     .count());
+  const std::string* port = threadPortName ? threadPortName : LinkKindName(portKind);
+  const bool one = bytes.size() == 1;
+  Record record{.micros = micros,
+                .port = port,
+                .offset = 0,
+                .size = static_cast<std::uint32_t>(bytes.size()),
+                .direction = direction,
+                .written = written,
+                .firstByte = one ? bytes.front() : '\0'};
   std::lock_guard lock(mutex_);
-  pending_.push_back(std::move(record));
+  if (!one) {
+    record.offset = static_cast<std::uint32_t>(pending_.bytes.size());
+    pending_.bytes.append(bytes);
+  }
+  pending_.records.push_back(record);
   ++handedOver_;
 }
 
@@ -195,33 +273,58 @@ void ProtocolLog::Flush() {
 }
 
 void ProtocolLog::WriteBatches() {
-  std::vector<Record> batch;
+  Batch batch;
+  // The batch's text and how much of it is in use: grown, never shrunk or
+  // cleared, so a line goes into it without a check or a call per character.
   std::string text;
+  std::size_t used = 0;
+  std::string longer;  // a line of more than one byte, before it is copied in
+  const auto room = [&](std::size_t wanted) {
+    if (text.size() < used + wanted) text.resize(std::max(2 * text.size(), used + wanted));
+  };
   for (;;) {
     bool last = false;
     {
       std::unique_lock lock(mutex_);
       changed_.wait_for(lock, kWriteEvery, [this] { return closing_; });
-      batch.swap(pending_);
+      std::swap(batch, pending_);
       last = closing_;
     }
-    text.clear();
-    for (const Record& record : batch) {
-      AppendLine(text, record.micros, *record.port, record.direction, record.bytes,
+    used = 0;
+    for (const Record& record : batch.records) {
+      if (record.size == 1 && record.written) {
+        room(kOneByteLineRoom + record.port->size());
+        used = static_cast<std::size_t>(
+            PutOneByteLine(text.data() + used, record.micros, *record.port, record.direction,
+                           static_cast<unsigned char>(record.firstByte)) -
+            text.data());
+        continue;
+      }
+      longer.clear();
+      AppendLine(longer, record.micros, *record.port, record.direction,
+                 record.size == 1
+                     ? std::string_view(&record.firstByte, 1)
+                     : std::string_view(batch.bytes).substr(record.offset, record.size),
                  record.written);
+      room(longer.size());
+      std::memcpy(text.data() + used, longer.data(), longer.size());
+      used += longer.size();
     }
     // A full disk or a yanked stick loses the log, never the transfer.
-    for (std::size_t done = 0; done < text.size();) {
-      const ssize_t wrote = ::write(fd_.get(), text.data() + done, text.size() - done);
+    for (std::size_t done = 0; done < used;) {
+      const ssize_t wrote = ::write(fd_.get(), text.data() + done, used - done);
       if (wrote <= 0) break;
       done += static_cast<std::size_t>(wrote);
     }
     {
       std::lock_guard lock(mutex_);
-      inFile_ += batch.size();
+      inFile_ += batch.records.size();
     }
     changed_.notify_all();
-    batch.clear();
+    // Emptied, not freed: the next swap hands the capacity back to the
+    // transfers.
+    batch.records.clear();
+    batch.bytes.clear();
     // Nothing is handed over once the log is closing: the swap took the rest.
     if (last) return;
   }

@@ -12,11 +12,14 @@
 //
 // A serial download writes one byte per call, a few microseconds each; a
 // line formatted and written by the transfer's own thread cost five times the
-// transfer itself. So a transfer only hands its bytes and time to a queue,
-// and a writer thread of the log's own formats them and writes them out every
-// couple of milliseconds, in one write(2) per batch: lines of several printer
-// threads never mix, and what was handed over is in the file within
-// milliseconds (a crash loses at most those), all of it when the log closes.
+// transfer itself. So a transfer only appends its time and bytes to a batch
+// (no allocation of its own), and a writer thread of the log's own formats
+// them and writes them out every couple of milliseconds, in one write(2) per
+// batch: lines of several printer threads never mix, and what was handed
+// over is in the file within milliseconds (a crash loses at most those), all
+// of it when the log closes. A one-byte line's end is looked up in a table of
+// the 256 possible ones, so the writer's share stays small beside the
+// transfer even on a machine with few cores.
 #pragma once
 
 #include <chrono>
@@ -60,12 +63,20 @@ class ProtocolLog : public link::TransferLog {
                                 std::string_view bytes, bool written);
 
  private:
+  // A transfer handed over. A download's one-byte writes keep their byte
+  // here; longer transfers append theirs to the batch's one byte buffer.
   struct Record {
-    std::uint64_t micros;  // since the log was opened
+    std::uint64_t micros;     // since the log was opened
     const std::string* port;  // kept for the life of the process
+    std::uint32_t offset;     // into the batch's bytes, when size is not 1
+    std::uint32_t size;
     link::TransferDirection direction;
-    std::string bytes;
     bool written;
+    char firstByte;  // the byte, when size is 1
+  };
+  struct Batch {
+    std::vector<Record> records;
+    std::string bytes;
   };
 
   void WriteBatches();
@@ -76,7 +87,7 @@ class ProtocolLog : public link::TransferLog {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<Record> pending_;
+  Batch pending_;
   std::uint64_t handedOver_ = 0;
   std::uint64_t inFile_ = 0;
   bool closing_ = false;

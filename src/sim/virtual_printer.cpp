@@ -2,12 +2,15 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace kestra::sim {
 
@@ -67,6 +70,9 @@ void VirtualPrinter::Wake() const {
 }
 
 void VirtualPrinter::Run() {
+  // A paced line's characters are due about 100 us apart at 115200 baud; the
+  // kernel's default 50 us of timer slack would stretch every one of them.
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   std::unique_lock lock(mutex_);
   Clock::time_point readPausedUntil{};
   while (!stop_) {
@@ -77,36 +83,46 @@ void VirtualPrinter::Run() {
       changed_.notify_all();
     }
     const Clock::time_point now = Clock::now();
-    int timeoutMs = -1;
+    // Nanoseconds, not milliseconds: a paced line's characters are due
+    // about 100 us apart at 115200 baud.
+    std::optional<Clock::duration> timeout;
+    const auto waitAtMost = [&](Clock::duration wait) {
+      timeout = timeout ? std::min(*timeout, wait) : wait;
+    };
     short events = 0;
     if (!hungUp_) {
-      if (reading_ && now >= readPausedUntil) {
+      // A paced line takes the next characters once the last have crossed.
+      const Clock::time_point readFrom = std::max(readPausedUntil, inboundFreeAt_);
+      if (reading_ && now >= readFrom) {
         events |= POLLIN;
       } else if (reading_) {
-        timeoutMs = static_cast<int>(
-            std::chrono::ceil<std::chrono::milliseconds>(readPausedUntil - now).count());
+        waitAtMost(readFrom - now);
       }
       if (!outgoing_.empty()) {
         if (outgoing_.front().due <= now) {
           events |= POLLOUT;
         } else {
-          const int untilDue = static_cast<int>(
-              std::chrono::ceil<std::chrono::milliseconds>(outgoing_.front().due - now).count());
-          timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
+          waitAtMost(outgoing_.front().due - now);
         }
       }
       if (StreamWanted()) {
         int untilAllowed = -1;
         if (StreamAllowance(now, untilAllowed) > 0) {
           events |= POLLOUT;
-        } else {
-          timeoutMs = timeoutMs < 0 ? untilAllowed : std::min(timeoutMs, untilAllowed);
+        } else if (untilAllowed >= 0) {
+          waitAtMost(std::chrono::milliseconds(untilAllowed));
         }
       }
     }
     pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {hungUp_ ? -1 : pty_.Master(), events, 0}};
+    timespec wait{};
+    if (timeout) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
+      wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+      wait.tv_nsec = static_cast<long>(ns % 1000000000);
+    }
     lock.unlock();
-    const int ready = ::poll(fds, 2, timeoutMs);
+    const int ready = ::ppoll(fds, 2, timeout ? &wait : nullptr, nullptr);
     lock.lock();
     if (ready <= 0) continue;
     if (fds[0].revents & POLLIN) {
@@ -230,24 +246,49 @@ std::uint64_t VirtualPrinter::StreamedBytes() const {
 // Called with the mutex held, on the printer's thread.
 void VirtualPrinter::ReadLine() {
   char buffer[kReadBlock];
-  const std::size_t wanted =
-      slowReadBytes_ > 0 ? std::min(slowReadBytes_, sizeof buffer) : sizeof buffer;
+  std::size_t wanted = slowReadBytes_ > 0 ? std::min(slowReadBytes_, sizeof buffer) : sizeof buffer;
+  // A paced line carries about a millisecond's worth at a time; the rest
+  // waits in the pseudo-terminal, whose filling holds up the tool's writes
+  // as a real line's would.
+  if (characterTime_ > Clock::duration::zero()) {
+    const auto perMillisecond =
+        static_cast<std::size_t>(std::chrono::milliseconds(1) / characterTime_ + 1);
+    wanted = std::min(wanted, perMillisecond);
+  }
   const ssize_t count = ::read(pty_.Master(), buffer, wanted);
   if (count <= 0) return;
   const Clock::time_point at = Clock::now();
+  // On a paced line the last of these bytes is in only once every byte
+  // before it has crossed; the printer cannot answer before that.
+  Clock::time_point heard = at;
+  if (characterTime_ > Clock::duration::zero()) {
+    inboundFreeAt_ = std::max(at, inboundFreeAt_) + characterTime_ * count;
+    heard = inboundFreeAt_;
+  }
   std::string bytes(buffer, static_cast<std::size_t>(count));
   std::string reply = model_.Feed(bytes, MonotonicMs(at));
   received_.push_back(LineChunk{at, std::move(bytes)});
   receivedCount_ += static_cast<std::size_t>(count);
   if (!reply.empty() && !silent_) {
     if (garbled_) Garble(reply);
-    QueueReply(std::move(reply), at);
+    QueueReply(std::move(reply), heard);
   }
   changed_.notify_all();
 }
 
 void VirtualPrinter::QueueReply(std::string reply, Clock::time_point receivedAt) {
   const Clock::time_point first = receivedAt + replyDelay_;
+  if (characterTime_ > Clock::duration::zero()) {
+    // Each character is on the tool's side once it has crossed the line,
+    // one character time after the one before.
+    Clock::time_point lineFree = std::max(first, outboundFreeAt_);
+    for (const char character : reply) {
+      lineFree += characterTime_;
+      outgoing_.push_back(Outgoing{lineFree, std::string(1, character), false});
+    }
+    outboundFreeAt_ = lineFree;
+    return;
+  }
   if (chunkSize_ == 0) {
     outgoing_.push_back(Outgoing{first, std::move(reply), false});
     return;
@@ -383,6 +424,19 @@ void VirtualPrinter::Garble(std::string& reply) {
 void VirtualPrinter::SetReplyDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(mutex_);
   replyDelay_ = delay;
+}
+
+void VirtualPrinter::SetLinePace(std::uint32_t baud, int bitsPerCharacter) {
+  std::lock_guard lock(mutex_);
+  characterTime_ =
+      baud == 0 ? Clock::duration::zero()
+                : std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(static_cast<double>(bitsPerCharacter) / baud));
+}
+
+Clock::time_point VirtualPrinter::LineQuietAt() const {
+  std::lock_guard lock(mutex_);
+  return std::max(inboundFreeAt_, outboundFreeAt_);
 }
 
 void VirtualPrinter::SetReplyChunks(std::size_t chunkSize, std::chrono::milliseconds gap) {

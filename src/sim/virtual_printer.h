@@ -13,6 +13,9 @@
 // of its own accord, at a given rate or as fast as the line takes them, for
 // watching the receive pane keep up and for measuring it.
 //
+// A line paced at a baud rate on demand, for measuring against what the
+// bytes need on a real line.
+//
 // Faults on demand, for the link's error paths: stay silent (commands are
 // still taken), answer garbage, answer late, answer in chunks with gaps, read
 // slowly (a long send then takes seconds), stop reading (the tool's writes
@@ -104,6 +107,17 @@ class VirtualPrinter {
   void SetReplyDelay(std::chrono::milliseconds delay);
   // chunkSize 0 sends each answer whole.
   void SetReplyChunks(std::size_t chunkSize, std::chrono::milliseconds gap);
+  // A line as slow as a real one at baud, bitsPerCharacter bit times per
+  // character (the pseudo-terminal itself carries everything at once): the
+  // printer takes the tool's characters no faster than the line carries
+  // them, so a long write fills the pseudo-terminal and waits as it would on
+  // a real line, and hears a command only once its last character has
+  // crossed; an answer's characters reach the tool one character time apart.
+  // Chunks and the stream are not paced. 0 baud: unpaced.
+  void SetLinePace(std::uint32_t baud, int bitsPerCharacter);
+  // On a paced line: when the last character received so far, and the last
+  // one of the answers queued so far, will have crossed it.
+  std::chrono::steady_clock::time_point LineQuietAt() const;
   void SetReading(bool reading);
   // A busy printer: takes at most bytesPerRead bytes, then reads nothing for
   // pause, so the line fills and a long send takes its time. 0 reads freely.
@@ -156,6 +170,10 @@ class VirtualPrinter {
   std::chrono::milliseconds replyDelay_{0};
   std::size_t chunkSize_ = 0;
   std::chrono::milliseconds chunkGap_{0};
+  // A paced line: one character's time, and when each direction is free.
+  std::chrono::steady_clock::duration characterTime_{0};
+  std::chrono::steady_clock::time_point inboundFreeAt_{};
+  std::chrono::steady_clock::time_point outboundFreeAt_{};
   bool reading_ = true;
   std::size_t slowReadBytes_ = 0;
   std::chrono::milliseconds slowReadPause_{0};

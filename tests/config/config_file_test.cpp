@@ -38,7 +38,7 @@ TEST_F(ConfigFile, AFileWithOnlyTheBaudCodeLoadsEveryDefault) {
   EXPECT_EQ(dialog["EditUserID"].text, "0000");
   EXPECT_EQ(dialog["RgBaudeRate"].items[5], "56000");
   EXPECT_EQ(dialog["RgBaudeRate"].index, 5);
-  EXPECT_TRUE(dialog.listed56000);
+  EXPECT_TRUE(dialog.engine.OptionalItemListed());
   // No extended block: its edits are empty, the cut record "0000", the group off.
   EXPECT_EQ(dialog["USB_DEVICE_ID"].text, "");
   EXPECT_EQ(dialog["CUTNORECORD"].text, "0000");
@@ -63,7 +63,7 @@ class BaudEntry : public ConfigFile, public testing::WithParamInterface<BaudCase
 TEST_P(BaudEntry, SelectsByTheLastCharacter) {
   dialog["RgBaudeRate"].index = 4;
   Load(GetParam().file);
-  EXPECT_EQ(dialog.listed56000, GetParam().listed);
+  EXPECT_EQ(dialog.engine.OptionalItemListed(), GetParam().listed);
   EXPECT_EQ(dialog["RgBaudeRate"].items.size(), GetParam().listed ? 8u : 7u);
   EXPECT_EQ(dialog["RgBaudeRate"].index, GetParam().index);
 }
@@ -185,7 +185,7 @@ TEST_F(ConfigFile, TheExtendedBlockSwitchesTheGroupAndItsDefaults) {
   Load("[Label Len]\nLabelLen=0500\n[USB DEVICE ID]\nUSB_DEVICE_ID=0200\n");
   EXPECT_FALSE(dialog["RgAutoCheck"].enabled);
   EXPECT_EQ(dialog["USB_DEVICE_ID"].text, "0200");
-  EXPECT_TRUE(dialog.listed56000);  // the first reading decided the item
+  EXPECT_TRUE(dialog.engine.OptionalItemListed());  // the first reading decided the item
   dialog["GAP_LENGTH_T"].text = "0999";
   const std::string without = Saved();
   EXPECT_NE(without.find("[GAP_LENGTH_T]\r\nGAP_LENGTH_T=0100\r\n"), std::string::npos);

@@ -56,7 +56,7 @@ TEST_F(ConfigSequences, AReadAsksForEveryWordInOrderAndReportsProgress) {
   EXPECT_EQ(printer.clock.Now(), 94u * protocol::kReplyPollSliceMs);
 
   EXPECT_EQ(dialog["RgBaudeRate"].index, 5);
-  EXPECT_TRUE(dialog.listed56000);
+  EXPECT_TRUE(dialog.engine.OptionalItemListed());
   EXPECT_EQ(dialog["LabelLen"].text, "0400");
   EXPECT_EQ(dialog["TphResolution"].text, "0050");
   EXPECT_EQ(dialog["PrintDistanceRecord"].text, "0000");
@@ -69,7 +69,7 @@ TEST_F(ConfigSequences, APrinterWithout56000LosesTheItem) {
   ASSERT_TRUE(ReadAllWords(printer.Channel(), dialog.engine).complete);
   EXPECT_EQ(dialog["RgBaudeRate"].items.size(), 7u);
   EXPECT_EQ(dialog["RgBaudeRate"].index, 2);
-  EXPECT_FALSE(dialog.listed56000);
+  EXPECT_FALSE(dialog.engine.OptionalItemListed());
 }
 
 TEST_F(ConfigSequences, AReadStopsAtTheFirstWordThatDoesNotCome) {

@@ -22,8 +22,7 @@ namespace kestra::config::test {
 struct FullDialog {
   Settings settings = RegisterEngine::InitialSettings(FullRegisterMap());
   PreservedWords preserved;
-  bool listed56000 = false;
-  RegisterEngine engine{FullRegisterMap(), settings, preserved, listed56000};
+  RegisterEngine engine{FullRegisterMap(), settings, preserved};
 
   ControlState& operator[](std::string_view name) { return settings[name]; }
 };
@@ -32,8 +31,7 @@ struct FullDialog {
 struct LegacyDialog {
   Settings settings = RegisterEngine::InitialSettings(LegacyRegisterMap());
   PreservedWords preserved;
-  bool noOptionalItem = false;
-  RegisterEngine engine{LegacyRegisterMap(), settings, preserved, noOptionalItem};
+  RegisterEngine engine{LegacyRegisterMap(), settings, preserved};
 
   ControlState& operator[](std::string_view name) { return settings[name]; }
 };

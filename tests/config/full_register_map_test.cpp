@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "config/map_default_words.h"
+
 namespace kestra::config {
 namespace {
 
@@ -130,7 +132,7 @@ TEST(FullRegisterMap, ControlKindsFiltersAndStates) {
 }
 
 TEST(FullRegisterMap, DefaultWordsAreTheFileDefaults) {
-  const auto words = FullMapDefaultWords();
+  const auto words = MapDefaultWords(FullRegisterMap());
   EXPECT_EQ(words[0x00], 0x0400);
   EXPECT_EQ(words[0x06], 0x00E4);  // the fallback of a 0000 head-to-sensor (F) entry
   EXPECT_EQ(words[0x0E], 0x0050);  // "50"

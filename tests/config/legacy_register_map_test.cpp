@@ -18,6 +18,7 @@
 
 #include "config/config_file.h"
 #include "config/config_sequences.h"
+#include "config/map_default_words.h"
 #include "engine_fixture.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
@@ -259,7 +260,7 @@ TEST(LegacyEngine, TheBaudWordHasAPrinterCodeAndAOneCharacterFileCode) {
 
 class LegacySequences : public testing::Test {
  protected:
-  void SetUp() override { printer.words = LegacyMapDefaultWords(); }
+  void SetUp() override { printer.words = MapDefaultWords(LegacyRegisterMap()); }
   ScriptedPrinter printer;
   LegacyDialog dialog;
 };

@@ -216,11 +216,11 @@ TEST(RegisterEngine, The56000ItemFollowsTheUsbDeviceWord) {
   dialog.engine.DecodeWord(0x21, "000C");
   EXPECT_EQ(dialog["RgBaudeRate"].index, 5);
   EXPECT_EQ(dialog.engine.BuildWord(0x21), "000C");
-  EXPECT_TRUE(dialog.listed56000);
+  EXPECT_TRUE(dialog.engine.OptionalItemListed());
 
   dialog["RgBaudeRate"].index = 7;
   dialog.engine.SetOptionalItemListed(false);
-  EXPECT_FALSE(dialog.listed56000);
+  EXPECT_FALSE(dialog.engine.OptionalItemListed());
   EXPECT_EQ(dialog["RgBaudeRate"].items, (std::vector<std::string>{"2400", "4800", "9600", "19200",
                                                                    "38400", "57600", "115200"}));
   EXPECT_EQ(dialog["RgBaudeRate"].index, 6);  // the number stays, limited to the last item

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/full_register_map.h"
+#include "config/map_default_words.h"
 #include "config/value_text.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
@@ -24,10 +25,11 @@ namespace kestra::config::test {
 struct ScriptedPrinter {
   kestra::test::SteppingClock clock{0};
   link::Link printerLink{link::LinkBackends{.clock = &clock}};
-  std::array<std::uint16_t, kWordCount> words = FullMapDefaultWords();  // or another map's
-  std::map<std::string, std::string> replyOverrides;                    // by address text as sent
-  std::string silentFor;      // a read address left unanswered
-  std::string refuseWriteOf;  // a write address that fails
+  std::array<std::uint16_t, kWordCount> words =
+      MapDefaultWords(FullRegisterMap());             // or another map's
+  std::map<std::string, std::string> replyOverrides;  // by address text as sent
+  std::string silentFor;                              // a read address left unanswered
+  std::string refuseWriteOf;                          // a write address that fails
   bool refuseEndCommand = false;
   std::vector<std::string> commands;
   std::string pending;

@@ -14,6 +14,7 @@
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "protocol/commands.h"
+#include "protocol/register_access.h"
 #include "sim/virtual_printer.h"
 #include "support/printer_link_fixture.h"
 #include "support/stepping_clock.h"
@@ -258,6 +259,23 @@ TEST_F(PrinterExchange, ASilentPrinterGivesAnEmptyReply) {
   EXPECT_EQ(result.reply, "");
   ASSERT_TRUE(printer.WaitForReceived(3, 10s));
   EXPECT_EQ(printer.Received(), "\x02WF");
+}
+
+// A register read over a real serial line waits on the line itself: a late
+// reply is read when it comes (once per piece that crosses), not found by
+// reading again every few milliseconds.
+TEST_F(PrinterExchange, ARegisterReadWaitsOnTheLineForItsReply) {
+  printer.SetWord(0x0E, 0x0050);
+  printer.SetReplyDelay(100ms);
+  ExchangeChannel channel = Channel();
+  int reads = 0;
+  channel.io.read = [&reads, read = channel.io.read] {
+    ++reads;
+    return read();
+  };
+  EXPECT_EQ(ReadRegister(channel, "0E"), "0050");
+  EXPECT_GE(reads, 1);
+  EXPECT_LE(reads, 6);  // at most one read per byte of "0050" CR LF
 }
 
 TEST_F(PrinterExchange, AClosedLineFailsTheWriteAndNothingIsRead) {

@@ -86,6 +86,24 @@ TEST(ProtocolLogLine, CarriesTimePortDirectionCountTextHexAndName) {
   }
 }
 
+// The lines of one-byte transfers come from a table: every byte value, and
+// times of any size.
+TEST(ProtocolLogLine, EveryOneByteLineAndEveryTimeIsWhole) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (int value = 0; value < 256; ++value) {
+    const std::string byte(1, static_cast<char>(value));
+    const std::string hex{kHex[value >> 4], kHex[value & 0x0F]};
+    const std::string text = value >= 0x20 && value < 0x7F ? byte : "<\\x" + hex + ">";
+    EXPECT_EQ(ProtocolLog::FormatLine(2.0, "/dev/pts/7", TransferDirection::kReceived, byte, true),
+              "2.000 /dev/pts/7 RX 1 " + text + "\t" + hex + "\n")
+        << value;
+  }
+  EXPECT_EQ(ProtocolLog::FormatLine(0.001, "p", TransferDirection::kSent, "A", true),
+            "0.001 p TX 1 A\t41\n");
+  EXPECT_EQ(ProtocolLog::FormatLine(1234567.089, "p", TransferDirection::kSent, "AB", true),
+            "1234567.089 p TX 2 AB\t41 42\n");
+}
+
 std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,11 @@ struct ScriptedLine {
   int reads = 0;
   bool writeSucceeds = true;
   std::uint32_t writtenAt = 0;
+  // A serial line's wait on its descriptor: it returns when the next piece
+  // arrives (moving the clock there) or when the time given is up.
+  bool descriptor = false;
+  std::int32_t portKind = link::kPortSerial;
+  std::vector<std::uint32_t> descriptorWaits;
 
   ExchangeChannel Channel() {
     ExchangeChannel channel;
@@ -49,9 +55,22 @@ struct ScriptedLine {
       result.count = static_cast<std::int32_t>(result.text.size());
       return result;
     };
+    printerLink.SetKind(portKind);
     channel.io.link = &printerLink;
     channel.io.clock = &clock;
     channel.flushReceived = [this] { ++flushes; };
+    if (descriptor) {
+      channel.io.waitReadable = [this](std::uint32_t timeoutMs) {
+        descriptorWaits.push_back(timeoutMs);
+        const std::uint32_t now = clock.Now() - writtenAt;
+        if (!arrivals.empty() && arrivals.front().first <= now + timeoutMs) {
+          clock.Advance(std::max(arrivals.front().first, now) - now);
+          return true;
+        }
+        clock.Advance(timeoutMs);
+        return false;
+      };
+    }
     return channel;
   }
 };
@@ -116,6 +135,59 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"Nothing", {}, std::nullopt, 250},
                     ReadCase{"LineEndInTheWrongPlaceIsNotWhole", {{0, "96\r\n"}}, "96\r\n", 250}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A serial line is waited on at its descriptor with the time left: the read
+// ends the moment the reply's CR LF is in, not at the next slice.
+struct DescriptorCase {
+  const char* name;
+  std::vector<std::pair<std::uint32_t, std::string>> arrivals;
+  std::optional<std::string> word;  // nothing: the read fails
+  std::uint32_t waitedMs;
+  std::vector<std::uint32_t> waits;  // the time left at each wait
+};
+
+class RegisterReadOnTheDescriptor : public testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(RegisterReadOnTheDescriptor, EndsWhenTheReplyIsInAndWaitsOnlyTheTimeLeft) {
+  ScriptedLine line;
+  line.descriptor = true;
+  line.arrivals = GetParam().arrivals;
+  const Result<std::string> read = ReadRegister(line.Channel(), "0E");
+  EXPECT_EQ(read ? std::optional(*read) : std::nullopt, GetParam().word);
+  EXPECT_EQ(line.clock.Now() - line.writtenAt, GetParam().waitedMs);
+  EXPECT_EQ(line.descriptorWaits, GetParam().waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RegisterReadOnTheDescriptor,
+    testing::Values(
+        DescriptorCase{"WholeAtOnce", {{0, "0960\r\n"}}, "0960", 0, {250}},
+        DescriptorCase{
+            "InPieces", {{12, "09"}, {31, "60\r"}, {44, "\n"}}, "0960", 44, {250, 238, 219}},
+        DescriptorCase{"LateButInTime", {{249, "0050\r\n"}}, "0050", 249, {250}},
+        DescriptorCase{"WithoutLineEndWaitsItOut", {{3, "0960"}}, "0960", 250, {250, 247}},
+        DescriptorCase{"TooLateIsNothing", {{251, "0960\r\n"}}, std::nullopt, 250, {250}},
+        DescriptorCase{"Nothing", {}, std::nullopt, 250, {250}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a serial line has a descriptor to wait on; the other kinds' wait
+// sleeps the whole time, so they keep polling in slices.
+TEST_F(RegisterAccess, ALinkOfAnotherKindIsPolledInSlices) {
+  line.descriptor = true;
+  line.portKind = link::kPortUsbApi;
+  line.arrivals = {{12, "0960\r\n"}};
+  EXPECT_EQ(ReadRegister(line.Channel(), "0E").value_or("failed"), "0960");
+  EXPECT_TRUE(line.descriptorWaits.empty());
+  EXPECT_EQ(line.clock.Now() - line.writtenAt, 15u);
+}
+
+// A line whose wait says bytes are there and whose read then has none, on a
+// clock that never moves, still ends.
+TEST_F(RegisterAccess, AWaitThatWakesForNothingCannotSpin) {
+  ExchangeChannel channel = line.Channel();
+  channel.io.waitReadable = [](std::uint32_t) { return true; };
+  EXPECT_FALSE(ReadRegister(channel, "0E").has_value());
+}
 
 TEST_F(RegisterAccess, AReadWhoseCommandDidNotGoOutFailsAndReadsNothing) {
   line.writeSucceeds = false;

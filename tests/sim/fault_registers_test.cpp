@@ -63,10 +63,9 @@ const MapUnderTest kMaps[] = {{"Full", &config::FullRegisterMap},
 struct Engine {
   explicit Engine(const config::RegisterMap& map)
       : settings(config::RegisterEngine::InitialSettings(map)),
-        engine(map, settings, preserved, optionalListed) {}
+        engine(map, settings, preserved) {}
   config::Settings settings;
   config::PreservedWords preserved;
-  bool optionalListed = false;
   config::RegisterEngine engine;
 };
 

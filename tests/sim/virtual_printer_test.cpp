@@ -237,6 +237,28 @@ TEST_F(VirtualPrinterTest, ChunkedAnswerArrivesWholeInSpacedPieces) {
   EXPECT_EQ(joined, version);
 }
 
+// A paced line at 1200 baud, 10 bit times a character: 8.3 ms each. The
+// printer hears a command only once its last character has crossed, and each
+// character of the answer leaves no sooner than one character time after the
+// one before.
+TEST_F(VirtualPrinterTest, PacedLineCarriesNoFasterThanItsRate) {
+  constexpr auto kCharacter = std::chrono::microseconds(10 * 1000000 / 1200);
+  printer_.SetLinePace(1200, 10);
+  const std::string version = printer_.Profile().versionText;
+  const std::string command = protocol::VersionCmd();
+  EXPECT_EQ(Ask(command, version.size()), version);
+
+  const Clock::time_point asked = printer_.ReceivedChunks().front().at;
+  const std::vector<LineChunk> sent = printer_.Sent();
+  ASSERT_EQ(sent.size(), version.size());
+  std::string joined;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_GE(sent[i].at - asked, kCharacter * static_cast<int>(command.size() + i + 1)) << i;
+    joined += sent[i].bytes;
+  }
+  EXPECT_EQ(joined, version);
+}
+
 TEST_F(VirtualPrinterTest, ChunkedLinkTestAnswerCanEndInY) {
   // The link test accepts a chunk that ends in 'Y': a version text sent in
   // pieces may do that too, which is what the link's own tests rely on.

@@ -1,7 +1,7 @@
 // kestra-printer-sim: a virtual printer on a pseudo-terminal, run on its own.
 //
 //   kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]
-//                      | --help | --version
+//                      [--ignore-writes ADDRESS] | --help | --version
 //
 // Prints the device path it serves on one line, then answers the printer
 // commands on it until SIGINT or SIGTERM. --link makes PATH a symbolic link to
@@ -9,6 +9,9 @@
 // KESTRA_COM1=/tmp/kestra-printer can be set once. --stream makes the printer
 // talk without end, RATE bytes a second (0: as fast as the line takes them),
 // to watch the receive pane keep up with a printer dumping a long listing.
+// --ignore-writes makes it take writes of one configuration word on the line
+// but never store them, as a printer with a worn or locked memory cell does,
+// which is what `kestra-cli config write --verify` is there to catch.
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@ void PrintUsage(std::FILE* to) {
   // help2man makes the manual page from this text: keep the GNU layout.
   std::fputs(
       "Usage: kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]\n"
+      "                          [--ignore-writes ADDRESS]\n"
       "Serve a virtual label printer on a pseudo-terminal: print the device path,\n"
       "then answer the printer commands there until interrupted.\n"
       "\n"
@@ -35,6 +39,10 @@ void PrintUsage(std::FILE* to) {
       "  --link PATH          also reach the device through the symbolic link PATH\n"
       "  --stream RATE        send numbered text lines without end, RATE bytes a\n"
       "                       second (0: as fast as the line takes them)\n"
+      "  --ignore-writes ADDRESS\n"
+      "                       take writes of the configuration word at ADDRESS (hex,\n"
+      "                       00 to 7F, such as 1E or 0x1E) but never store them, as\n"
+      "                       a printer with a worn memory cell does\n"
       "  --help               print this help and exit\n"
       "  --version            print the version and exit\n",
       to);
@@ -47,6 +55,19 @@ std::optional<std::uint64_t> ParseRate(const std::string& text) {
     return std::nullopt;
   }
   return std::stoull(text);
+}
+
+// A configuration word's address: two hex digits at most, 0x optional,
+// 00 to 7F.
+std::optional<int> ParseWordAddress(std::string text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.erase(0, 2);
+  if (text.empty() || text.size() > 2 ||
+      text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int address = std::stoi(text, nullptr, 16);
+  if (address > 0x7F) return std::nullopt;
+  return address;
 }
 
 }  // namespace
@@ -71,6 +92,10 @@ int main(int argc, char* argv[]) {
     }
     if (option == "--stream" && i + 1 < argc && ParseRate(argv[i + 1])) {
       streamRate = ParseRate(argv[++i]);
+      continue;
+    }
+    if (option == "--ignore-writes" && i + 1 < argc && ParseWordAddress(argv[i + 1])) {
+      profile.ignoredWriteAddress = *ParseWordAddress(argv[++i]);
       continue;
     }
     std::fprintf(stderr, "kestra-printer-sim: unknown or incomplete option '%s'\n", argv[i]);

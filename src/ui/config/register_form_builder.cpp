@@ -201,9 +201,10 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
     switch (row.kind) {
       case ControlKind::kOptionGroup: {
         const QStringList items = ItemTexts(row.items);
-        auto* group = new OptionGroup(FromUtf8(row.caption),
-                                      ItemsPerRow<QRadioButton>(items, content.font(), columnWidth),
-                                      &content);
+        // As many as fit, and no more than the row asks for.
+        const int fit = ItemsPerRow<QRadioButton>(items, content.font(), columnWidth);
+        const int perRow = row.columns > 0 ? std::min(row.columns, fit) : fit;
+        auto* group = new OptionGroup(FromUtf8(row.caption), perRow, &content);
         group->SetItems(items);
         group->SetIndex(row.initialIndex);
         group->setToolTip(tooltip);

@@ -21,11 +21,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "config/legacy_register_map.h"
+#include "config/map_default_words.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
 #include "ui/config/eeprom_fixture.h"
@@ -46,7 +49,7 @@ class LegacyDialogTest : public ConfigDialogTest<TEepRomType3> {
  protected:
   void SetUp() override {
     ConfigDialogTest::SetUp();
-    printer.words = kestra::config::LegacyMapDefaultWords();
+    printer.words = kestra::config::MapDefaultWords(kestra::config::LegacyRegisterMap());
   }
   void ResetMapMemory() override { kestra::config::LegacyConfigWords() = {}; }
 
@@ -127,6 +130,31 @@ TEST_F(LegacyDialogTest, EveryControlComesFromTheLegacyMap) {
   EXPECT_EQ(Group("RgPrnMode")->toolTip(), Q("地址:0x1D "));
   EXPECT_EQ(form.SettingLabel("PrintDistanceRecord")->toolTip(), Q("地址:0x0C,0x0D"));
   EXPECT_EQ(Group("RgBaudeRate")->Items().size(), 7);
+}
+
+// The legacy window draws its option groups' buttons in two columns, or in
+// one where two would not fit the group's place.
+TEST_F(LegacyDialogTest, OptionGroupsStandInNoMoreColumnsThanTheirRowsGive) {
+  TEepRomType3& form = Show();
+  int groups = 0;
+  int inTwoColumns = 0;
+  for (const kestra::config::ControlRow& row : LegacyRegisterMap().controls) {
+    if (row.kind != ControlKind::kOptionGroup || row.columns == 0) continue;
+    const std::string name(row.name);
+    SCOPED_TRACE(name);
+    form.PageControl1->setCurrentIndex(row.tab);
+    QCoreApplication::processEvents();
+    std::set<int> lefts;
+    for (QAbstractButton* button : Group(name.c_str())->findChildren<QAbstractButton*>()) {
+      lefts.insert(button->x());
+    }
+    EXPECT_GE(lefts.size(), 1u);
+    EXPECT_LE(lefts.size(), static_cast<std::size_t>(row.columns));
+    ++groups;
+    if (lefts.size() == 2) ++inTwoColumns;
+  }
+  EXPECT_EQ(groups, 9);
+  EXPECT_GT(inTwoColumns, 0);
 }
 
 TEST_F(LegacyDialogTest, WordEditsTakeHexCountersDecimalAndTheMarksAnything) {

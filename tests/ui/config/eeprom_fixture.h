@@ -172,7 +172,6 @@ class EepromTest : public ConfigDialogTest<TFormEeprom> {
  protected:
   void ResetMapMemory() override {
     kestra::config::FullConfigWords() = {};
-    kestra::config::BaudList56000() = false;
   }
 };
 

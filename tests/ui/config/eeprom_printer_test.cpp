@@ -29,7 +29,6 @@ class EepromOnPrinter : public PrinterTerminalTest {
  protected:
   void SetUp() override {
     kestra::config::FullConfigWords() = {};
-    kestra::config::BaudList56000() = false;
     PrinterTerminalTest::SetUp();
     LinkState().SerialPortName = "COM1";
     app::ConnectAppDialogs(*form);
@@ -37,7 +36,6 @@ class EepromOnPrinter : public PrinterTerminalTest {
   void TearDown() override {
     PrinterTerminalTest::TearDown();
     kestra::config::FullConfigWords() = {};
-    kestra::config::BaudList56000() = false;
   }
 
   // Chooses "设备配置" and runs script on the dialog once it is up; returns

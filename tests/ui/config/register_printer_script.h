@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/full_register_map.h"
+#include "config/map_default_words.h"
 #include "config/value_text.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
@@ -31,7 +32,7 @@ struct RegisterPrinterScript {
   kestra::test::SteppingClock clock{0};
   link::Link printerLink{link::LinkBackends{.clock = &clock}};
   std::array<std::uint16_t, kestra::config::kWordCount> words =
-      kestra::config::FullMapDefaultWords();
+      kestra::config::MapDefaultWords(kestra::config::FullRegisterMap());
   std::map<std::string, std::string> replyOverrides;  // by read address text as sent
   std::string silentFor;                              // a read address left unanswered
   std::string refuseWriteOf;                          // a write address that fails
