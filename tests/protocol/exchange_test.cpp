@@ -273,7 +273,7 @@ TEST_F(PrinterExchange, ARegisterReadWaitsOnTheLineForItsReply) {
     ++reads;
     return read();
   };
-  EXPECT_EQ(ReadRegister(channel, "0E"), "0050");
+  EXPECT_EQ(ReadRegister(channel, "0E").value_or("failed"), "0050");
   EXPECT_GE(reads, 1);
   EXPECT_LE(reads, 6);  // at most one read per byte of "0050" CR LF
 }
