@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
+#include "platform/availability.h"
 #include "platform/device_access.h"
 #include "platform/usblp_printer.h"
 
@@ -147,6 +148,11 @@ PortOpenResult OpenPort(const PortName& port, const link::SerialListPositions& p
                         bool linkTest) {
   link::CloseCurrentLink();
   const std::string name = DescribePort(port);
+  if (const std::string missing = platform::UnavailablePortKind(
+          static_cast<link::PortKindValue>(static_cast<int>(port.kind)));
+      !missing.empty()) {
+    return {kExitLinkFailure, "cannot open " + name + ": " + missing};
+  }
   switch (port.kind) {
     case PortKindChoice::kSerial:
       switch (link::OpenSerialLink(port.entry, positions, linkTest)) {

@@ -13,12 +13,13 @@ namespace kestra::layout {
 struct Room {
   std::set<std::string> uses;  // rooms whose headers it may include
   bool qt = false;             // may include Qt
+  bool posix = false;          // needs a POSIX system; left out of the Windows build
 };
 
 using RoomGraph = std::map<std::string, Room>;
 
 // The lines after the "room graph" marker, inside the fenced block that
-// follows it: "name : used used ... [qt]".
+// follows it: "name : used used ... [qt] [posix]".
 RoomGraph ParseRoomGraph(std::string_view readme);
 
 // One #include a file may not have, with the reason.

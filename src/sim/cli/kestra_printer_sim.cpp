@@ -1,7 +1,7 @@
 // kestra-printer-sim: a virtual printer on a pseudo-terminal, run on its own.
 //
 //   kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]
-//                      | --help | --version
+//                      [--record FILE] | --help | --version
 //
 // Prints the device path it serves on one line, then answers the printer
 // commands on it until SIGINT or SIGTERM. --link makes PATH a symbolic link to
@@ -9,12 +9,15 @@
 // KESTRA_COM1=/tmp/kestra-printer can be set once. --stream makes the printer
 // talk without end, RATE bytes a second (0: as fast as the line takes them),
 // to watch the receive pane keep up with a printer dumping a long listing.
+// --record writes every byte the printer received to FILE when it stops, for
+// a test that drives it from another program (the Windows build under wine).
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -26,6 +29,7 @@ void PrintUsage(std::FILE* to) {
   // help2man makes the manual page from this text: keep the GNU layout.
   std::fputs(
       "Usage: kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]\n"
+      "                          [--record FILE]\n"
       "Serve a virtual label printer on a pseudo-terminal: print the device path,\n"
       "then answer the printer commands there until interrupted.\n"
       "\n"
@@ -35,6 +39,7 @@ void PrintUsage(std::FILE* to) {
       "  --link PATH          also reach the device through the symbolic link PATH\n"
       "  --stream RATE        send numbered text lines without end, RATE bytes a\n"
       "                       second (0: as fast as the line takes them)\n"
+      "  --record FILE        on exit, write every byte received to FILE\n"
       "  --help               print this help and exit\n"
       "  --version            print the version and exit\n",
       to);
@@ -54,6 +59,7 @@ std::optional<std::uint64_t> ParseRate(const std::string& text) {
 int main(int argc, char* argv[]) {
   kestra::sim::PrinterProfile profile;
   std::string linkPath;
+  std::string recordPath;
   std::optional<std::uint64_t> streamRate;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -67,6 +73,10 @@ int main(int argc, char* argv[]) {
     }
     if ((option == "--version-text" || option == "--link") && i + 1 < argc) {
       (option == "--link" ? linkPath : profile.versionText) = argv[++i];
+      continue;
+    }
+    if (option == "--record" && i + 1 < argc) {
+      recordPath = argv[++i];
       continue;
     }
     if (option == "--stream" && i + 1 < argc && ParseRate(argv[i + 1])) {
@@ -107,5 +117,14 @@ int main(int argc, char* argv[]) {
   int signal = 0;
   sigwait(&stopSignals, &signal);
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
+  if (!recordPath.empty()) {
+    const std::string received = printer.Received();
+    std::ofstream record(recordPath, std::ios::binary | std::ios::trunc);
+    record.write(received.data(), static_cast<std::streamsize>(received.size()));
+    if (!record.flush()) {
+      std::fprintf(stderr, "kestra-printer-sim: cannot write %s\n", recordPath.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
