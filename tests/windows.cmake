@@ -76,9 +76,10 @@ foreach(folder IN LISTS test_folders)
   add_executable(${target} ${${folder}_files} $<TARGET_OBJECTS:kestra_real_backends_at_start>)
   target_link_libraries(${target} PRIVATE kestra_test_support GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE KESTRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # The tests are listed when ctest runs (under the wine that scripts/test
-  # has started), not at build time; each has a time limit, so a hung wine
-  # process cannot hold ctest.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES LABELS ${folder} TIMEOUT 60)
+  # One ctest entry per program, not per case: every run starts a wine
+  # process (a quarter of a second here), which for 555 cases took two
+  # minutes against seconds. A failure still names its cases in the output,
+  # and the time limit keeps a hung wine process from holding ctest.
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS ${folder} TIMEOUT 300)
 endforeach()

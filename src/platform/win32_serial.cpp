@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -17,6 +18,7 @@ namespace {
 // The driver ends any single write after this long, whatever the link's own
 // time limit: a write can never hang for good on a held line.
 constexpr DWORD kDriverWriteLimitMs = 50000;
+constexpr DWORD kPendingReadLimitMs = 2000;
 
 std::string SystemMessage(DWORD error) {
   char* text = nullptr;
@@ -164,20 +166,32 @@ class Win32SerialDevice final : public link::SerialDevice {
     if (closed_.load()) return FailCount(ERROR_INVALID_HANDLE);
     if (size <= 0) return 0;
     std::lock_guard reading(readMutex_);
-    // A line error (a framing or parity fault, an overrun) stops the
-    // driver's reads until it is cleared.
+    // Clearing the error state also lets the driver read again after a
+    // line error (a framing or parity fault, an overrun).
+    COMSTAT status{};
     DWORD errors = 0;
-    ClearCommError(port_.get(), &errors, nullptr);
+    if (!ClearCommError(port_.get(), &errors, &status)) return FailCount(GetLastError());
+    // Only what is queued is asked for. The time-outs above make a read
+    // return at once with what is there, but wine keeps an overlapped read
+    // pending until a byte arrives.
+    const DWORD wanted = std::min<DWORD>(static_cast<DWORD>(size), status.cbInQue);
+    if (wanted == 0) return 0;
     OVERLAPPED overlapped{};
     overlapped.hEvent = readEvent_.get();
     ResetEvent(readEvent_.get());
     DWORD got = 0;
-    if (!ReadFile(port_.get(), buffer, static_cast<DWORD>(size), &got, &overlapped)) {
+    if (!ReadFile(port_.get(), buffer, wanted, &got, &overlapped)) {
       const DWORD error = GetLastError();
       if (error != ERROR_IO_PENDING) return FailCount(error);
-      // With the read time-outs above the read completes at once with what
-      // is there; a driver that still reports it pending is waited for.
-      if (!GetOverlappedResult(port_.get(), &overlapped, &got, TRUE)) return FailCount(GetLastError());
+      // A read that still pends is given up after a while, keeping what
+      // it took by then.
+      if (WaitForSingleObject(readEvent_.get(), kPendingReadLimitMs) != WAIT_OBJECT_0) {
+        CancelIoEx(port_.get(), &overlapped);
+      }
+      if (!GetOverlappedResult(port_.get(), &overlapped, &got, TRUE) &&
+          GetLastError() != ERROR_OPERATION_ABORTED) {
+        return FailCount(GetLastError());
+      }
     }
     return static_cast<std::int32_t>(got);
   }
