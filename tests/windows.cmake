@@ -61,7 +61,7 @@ foreach(file IN LISTS test_files)
   usable_on_windows(${CMAKE_CURRENT_SOURCE_DIR}/${file} usable)
   # tests/<room> tests that room: none when the build has not got it.
   string(REGEX MATCH "^[a-z_]+" folder_room ${folder})
-  if(folder_room MATCHES "^(sim|ui|app)$" AND NOT folder_room IN_LIST KESTRA_ROOMS)
+  if(folder_room IN_LIST KESTRA_GRAPH_ROOMS AND NOT folder_room IN_LIST KESTRA_ROOMS)
     set(usable OFF)
   endif()
   if(usable AND NOT folder MATCHES "^(layout|packaging)$")
