@@ -11,6 +11,7 @@
 #include "link/link.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
+#include "platform/availability.h"
 #include "platform/device_access.h"
 #include "platform/usblp_printer.h"
 
@@ -142,6 +143,11 @@ Result<void, PortFailure> OpenPort(link::Link& printerLink, const PortName& port
   const auto because = [](const link::OpenResult& opened) {
     return opened.error().reason.empty() ? "" : ": " + opened.error().reason;
   };
+  if (const std::string missing = platform::UnavailablePortKind(
+          static_cast<link::PortKindValue>(static_cast<int>(port.kind)));
+      !missing.empty()) {
+    return failed(kExitLinkFailure, "cannot open " + name + ": " + missing);
+  }
   switch (port.kind) {
     case PortKindChoice::kSerial: {
       const link::OpenResult opened =

@@ -1,7 +1,8 @@
 // The one place where bytes meet Unicode. Everything below the windows works
 // on bytes, and the printer reads 8-bit text in code page 936 (GBK); the
-// windows hold Unicode. These two functions cross that line, through glibc's
-// iconv "GBK" converter (which, like Windows' code page 936, reads 0x80 as €).
+// windows hold Unicode. These two functions cross that line: on Linux through
+// glibc's iconv "GBK" converter (which, like code page 936, reads 0x80 as €),
+// on Windows through code page 936 itself.
 //
 // Decoding never loses a byte: a byte that does not start a valid character
 // (a lone lead byte, an invalid pair, 0xFF) is shown as its escape <\xHH>,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace kestra::config {
@@ -56,6 +57,16 @@ std::optional<Entry> EntryOf(std::string_view line) {
 
 std::string Reason(int error) {
   return std::strerror(error);
+}
+
+// Moves the complete new file over the old one. The C library's rename
+// refuses to replace a file on Windows ("File exists"); the filesystem
+// library replaces it there as rename does on POSIX.
+bool MoveOver(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error) errno = error.default_error_condition().value();
+  return !error;
 }
 
 struct FileCloser {
@@ -182,7 +193,7 @@ Result<void> IniFile::Save(const std::string& path) const {
   if (exists && ::access(path.c_str(), W_OK) != 0) return Fail(path + ": " + Reason(errno));
   if (File file = OpenFile(temporary, "wb")) {
     if (exists) ::chmod(temporary.c_str(), existing.st_mode & 07777);
-    if (WriteAndClose(std::move(file), text) && ::rename(temporary.c_str(), path.c_str()) == 0) {
+    if (WriteAndClose(std::move(file), text) && MoveOver(temporary, path)) {
       return {};
     }
     const int reason = errno;

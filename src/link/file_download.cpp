@@ -7,9 +7,16 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "link/clock.h"
 #include "link/usb_calls.h"
+
+// Windows opens a file in text mode unless told otherwise, which would drop
+// the CR of every CR LF on its way to the printer; POSIX has no such mode.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
 
 namespace kestra::link {
 namespace {
@@ -26,9 +33,13 @@ constexpr std::uint64_t kSmallFileBlocks = 100;
 class DownloadFileReader {
  public:
   explicit DownloadFileReader(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+      : fd_(::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC)) {
     if (fd_ < 0) {
       error_ = errno;
+      // Windows refuses to open a folder at all (EACCES), where POSIX opens
+      // it and only reading fails: either way the user hears it is a folder.
+      std::error_code ignored;
+      if (error_ == EACCES && std::filesystem::is_directory(path, ignored)) error_ = EISDIR;
       return;
     }
     struct stat status {};

@@ -178,7 +178,8 @@ std::vector<std::string> ListSerialDevices(const std::string& folder) {
       if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         continue;
       }
-      found[family].emplace_back(std::stoul(number), entry.path().string());
+      // Named as the folder was given, with /: these are /dev names.
+      found[family].emplace_back(std::stoul(number), folder + "/" + name);
     }
   }
   std::vector<std::string> paths;

@@ -62,7 +62,12 @@ std::string SerialDevicePath(const std::string& portName) {
   if (const char* device = std::getenv(variable.c_str()); device != nullptr && *device != '\0') {
     return device;
   }
+#ifdef _WIN32
+  // The system's own port of that name.
+  return "COM" + std::to_string(number);
+#else
   return "/dev/ttyS" + std::to_string(number - 1);
+#endif
 }
 
 bool OpenSerial(Link& link, const std::string& portPath, std::int32_t baud, std::uint8_t dataBits,

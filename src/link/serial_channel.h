@@ -4,8 +4,8 @@
 // The dialog keeps the Windows names "COM1".."COM8" (and "\\.\COMn" for the
 // tenth port and above). Here COMn means the device named by the environment
 // variable KESTRA_COMn when it is set (the virtual printer, a USB adapter),
-// otherwise /dev/ttyS<n-1>, the n-th on-board port. A /dev/... path is taken
-// as it stands.
+// otherwise /dev/ttyS<n-1>, the n-th on-board port (on Windows, the system's
+// own COMn). A /dev/... path is taken as it stands.
 //
 // The open port lives in the link it was opened on; the serial branches of
 // WriteData, ReadData and VerifyConnection use it. The link keeps the

@@ -30,6 +30,8 @@ RoomGraph ParseRoomGraph(std::string_view readme) {
     for (std::string word; words >> word;) {
       if (word == "qt") {
         room.qt = true;
+      } else if (word == "posix") {
+        room.posix = true;
       } else {
         room.uses.insert(word);
       }

@@ -13,13 +13,14 @@ namespace kestra::layout {
 struct Room {
   std::set<std::string> uses;  // rooms whose headers it may include
   bool qt = false;             // may include Qt
+  bool posix = false;          // needs a POSIX system; left out of the Windows build
 };
 
 using RoomGraph = std::map<std::string, Room>;
 
 // The lines after the "room graph" marker, inside the fenced block that
-// follows it: "name : used used ... [qt]", where a name is a folder of src/
-// or a folder under one ("ui/terminal").
+// follows it: "name : used used ... [qt] [posix]", where a name is a folder
+// of src/ or a folder under one ("ui/terminal").
 RoomGraph ParseRoomGraph(std::string_view readme);
 
 // The room a file under src/ (or a quoted include) belongs to: its folder

@@ -30,18 +30,23 @@ Some text.
 codec    :
 link     : codec
 platform : link
+sim      : link codec   posix
 ui       : link codec   qt
 ```
 link : ui   (after the block: not part of the graph)
 )");
 
-TEST(RoomGraph, ReadsRoomsArrowsAndQtFromTheFencedBlockAfterTheMarker) {
-  ASSERT_EQ(kGraph.size(), 4u);
+TEST(RoomGraph, ReadsRoomsArrowsAndMarkersFromTheFencedBlockAfterTheMarker) {
+  ASSERT_EQ(kGraph.size(), 5u);
   EXPECT_TRUE(kGraph.at("codec").uses.empty());
   EXPECT_EQ(kGraph.at("link").uses, (std::set<std::string>{"codec"}));
   EXPECT_EQ(kGraph.at("ui").uses, (std::set<std::string>{"link", "codec"}));
   EXPECT_TRUE(kGraph.at("ui").qt);
   EXPECT_FALSE(kGraph.at("link").qt);
+  EXPECT_EQ(kGraph.at("sim").uses, (std::set<std::string>{"link", "codec"}));
+  EXPECT_TRUE(kGraph.at("sim").posix);
+  EXPECT_FALSE(kGraph.at("sim").qt);
+  EXPECT_FALSE(kGraph.at("ui").posix);
 }
 
 TEST(RoomGraph, FlagsEveryIncludeAgainstTheArrows) {

@@ -2,9 +2,8 @@
 // everything in it when the owner goes away.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -12,9 +11,16 @@ namespace kestra::test {
 
 class TempFolder {
  public:
+  // A name nobody holds yet, made with create_directory (which fails on a
+  // folder that exists), so it also works where mkdtemp does not (Windows).
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    std::random_device seed;
+    std::error_code error;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const auto candidate = std::filesystem::temp_directory_path(error) /
+                             ("kestra-" + std::to_string(seed()));
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
   }
   ~TempFolder() {
     std::error_code ignored;

@@ -1,7 +1,7 @@
 // kestra-printer-sim: a virtual printer on a pseudo-terminal, run on its own.
 //
 //   kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]
-//                      [--ignore-writes ADDRESS] | --help | --version
+//                      [--ignore-writes ADDRESS] [--record FILE] | --help | --version
 //
 // Prints the device path it serves on one line, then answers the printer
 // commands on it until SIGINT or SIGTERM. --link makes PATH a symbolic link to
@@ -12,12 +12,15 @@
 // --ignore-writes makes it take writes of one configuration word on the line
 // but never store them, as a printer with a worn or locked memory cell does,
 // which is what `kestra-cli config write --verify` is there to catch.
+// --record writes every byte the printer received to FILE when it stops, for
+// a test that drives it from another program (the Windows build under wine).
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -29,7 +32,7 @@ void PrintUsage(std::FILE* to) {
   // help2man makes the manual page from this text: keep the GNU layout.
   std::fputs(
       "Usage: kestra-printer-sim [--version-text TEXT] [--link PATH] [--stream RATE]\n"
-      "                          [--ignore-writes ADDRESS]\n"
+      "                          [--ignore-writes ADDRESS] [--record FILE]\n"
       "Serve a virtual label printer on a pseudo-terminal: print the device path,\n"
       "then answer the printer commands there until interrupted.\n"
       "\n"
@@ -43,6 +46,7 @@ void PrintUsage(std::FILE* to) {
       "                       take writes of the configuration word at ADDRESS (hex,\n"
       "                       00 to 7F, such as 1E or 0x1E) but never store them, as\n"
       "                       a printer with a worn memory cell does\n"
+      "  --record FILE        on exit, write every byte received to FILE\n"
       "  --help               print this help and exit\n"
       "  --version            print the version and exit\n",
       to);
@@ -75,6 +79,7 @@ std::optional<int> ParseWordAddress(std::string text) {
 int main(int argc, char* argv[]) {
   kestra::sim::PrinterProfile profile;
   std::string linkPath;
+  std::string recordPath;
   std::optional<std::uint64_t> streamRate;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -88,6 +93,10 @@ int main(int argc, char* argv[]) {
     }
     if ((option == "--version-text" || option == "--link") && i + 1 < argc) {
       (option == "--link" ? linkPath : profile.versionText) = argv[++i];
+      continue;
+    }
+    if (option == "--record" && i + 1 < argc) {
+      recordPath = argv[++i];
       continue;
     }
     if (option == "--stream" && i + 1 < argc && ParseRate(argv[i + 1])) {
@@ -132,5 +141,14 @@ int main(int argc, char* argv[]) {
   int signal = 0;
   sigwait(&stopSignals, &signal);
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
+  if (!recordPath.empty()) {
+    const std::string received = printer.Received();
+    std::ofstream record(recordPath, std::ios::binary | std::ios::trunc);
+    record.write(received.data(), static_cast<std::streamsize>(received.size()));
+    if (!record.flush()) {
+      std::fprintf(stderr, "kestra-printer-sim: cannot write %s\n", recordPath.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

@@ -1,0 +1,24 @@
+# msvcrt's name for a descriptor that a started program does not inherit.
+add_compile_definitions(O_CLOEXEC=O_NOINHERIT)
+
+# The libraries the Windows build takes from Debian's source and header
+# packages, since Debian packages none of them built for mingw-w64.
+
+# nlohmann-json is headers only and includes nothing but the standard
+# library: its folder alone is made visible, never the rest of /usr/include.
+set(json_include ${CMAKE_BINARY_DIR}/nlohmann-json-include)
+file(MAKE_DIRECTORY ${json_include})
+file(CREATE_LINK /usr/include/nlohmann ${json_include}/nlohmann SYMBOLIC)
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${json_include})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# GoogleTest from its sources (libgtest-dev puts them in /usr/src), built
+# with this toolchain; its own warnings are not ours.
+if(BUILD_TESTING)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  # It names its libraries GTest::gtest, GTest::gtest_main and GTest::gmock
+  # itself, as the Linux build finds them.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
