@@ -193,7 +193,8 @@ void BM_LogOfOneByteWrites(benchmark::State& state) {
   for (auto _ : state) {
     const double cpuBefore = ProcessCpuMs();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      log.Transfer(link::TransferDirection::kSent, std::string_view(bytes).substr(i, 1), true);
+      log.Transfer(link::kPortSerial, link::TransferDirection::kSent,
+                   std::string_view(bytes).substr(i, 1), true);
     }
     log.Flush();
     processCpuMs += ProcessCpuMs() - cpuBefore;

@@ -142,7 +142,7 @@ TEST_F(LegacyDialogTest, OptionGroupsStandInNoMoreColumnsThanTheirRowsGive) {
     if (row.kind != ControlKind::kOptionGroup || row.columns == 0) continue;
     const std::string name(row.name);
     SCOPED_TRACE(name);
-    form.PageControl1->setCurrentIndex(row.tab);
+    form.settingTabs->setCurrentIndex(row.tab);
     QCoreApplication::processEvents();
     std::set<int> lefts;
     for (QAbstractButton* button : Group(name.c_str())->findChildren<QAbstractButton*>()) {
