@@ -33,6 +33,14 @@ std::uint32_t Remaining(Clock& clock, std::uint32_t start, std::uint32_t limit) 
   return spent >= limit ? 0 : limit - spent;
 }
 
+// Keeps the system's reason for a failed call on the link, and that the
+// device is gone when it is: the caller goes on failing as it always did, and
+// the window or kestra-cli takes the link down once.
+void NoteFailure(Link& link, const SerialDevice& device) {
+  link.NoteSerialError(device.LastError());
+  if (device.Vanished()) link.NoteDeviceLost();
+}
+
 bool WriteSerial(Link& link, SerialDevice& device, const char* data, std::int32_t count,
                  std::uint32_t limit) {
   LinkStateRecord& record = link.Record();
@@ -71,7 +79,7 @@ bool WriteSerial(Link& link, SerialDevice& device, const char* data, std::int32_
 
   // The time ran out (or the port failed): what is still queued must not go
   // out later in the middle of the next exchange.
-  link.NoteSerialError(device.LastError());
+  NoteFailure(link, device);
   device.PurgeOutput();
   return false;
 }
@@ -93,7 +101,7 @@ ReadResult ReadSerial(Link& link) {
   if (!device) return {};
   const std::int32_t count = device->Read(buffer, kReadBufferSize);
   if (count < 0) {
-    link.NoteSerialError(device->LastError());
+    NoteFailure(link, *device);
     return {};
   }
   return MakeResult(count, buffer);
@@ -175,6 +183,9 @@ bool WaitForData(Link& link, std::uint32_t timeoutMs) {
     const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
     // A hang-up or an error also wakes the wait; only queued bytes count.
     if (device && device->WaitReadable(timeoutMs) && device->InQueue() > 0) return true;
+    // The receive worker waits here while nothing is sent: a device pulled
+    // out then shows first here.
+    if (device && device->Vanished()) NoteFailure(link, *device);
   }
   const std::uint32_t left = Remaining(clock, start, timeoutMs);
   if (left > 0) clock.SleepMs(left);

@@ -97,6 +97,14 @@ void Link::NoteSerialError(const std::string& reason) {
   serialError_ = reason;
 }
 
+bool Link::DeviceLost() const {
+  return record_->DeviceGone.load();
+}
+
+void Link::NoteDeviceLost(bool lost) {
+  record_->DeviceGone = lost;
+}
+
 const LinkBackends& Link::Backends() const {
   return record_->backends;
 }

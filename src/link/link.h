@@ -122,6 +122,13 @@ class Link {
   std::string LastSerialError() const;
   void NoteSerialError(const std::string& reason);
 
+  // The serial port's device went away under the open link (an adapter
+  // pulled out, the line hung up): the data path notes it at the failed call
+  // and says nothing; the window and kestra-cli close the link and say so
+  // once. Forgotten when the port is opened again or the link closed.
+  bool DeviceLost() const;
+  void NoteDeviceLost(bool lost = true);
+
   const LinkBackends& Backends() const;
   Clock& LinkClock() const;
 

@@ -32,6 +32,8 @@ struct LinkStateRecord {
   std::atomic<std::uint16_t> LptBase{0};
   std::atomic<std::uint32_t> WriteTimeoutMs{0};
   std::atomic<std::int32_t> WrittenTotal{0};
+  // The open serial port's device went away (Link::DeviceLost).
+  std::atomic<bool> DeviceGone{false};
 
   std::string LinkName;
   std::string SerialPortName;

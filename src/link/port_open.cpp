@@ -55,6 +55,7 @@ void CloseCurrentLink(Link& link) {
   CloseParallel(link);
   CloseUsbLink(link);
   link.SetOpen(false);
+  link.NoteDeviceLost(false);
 }
 
 void CloseLinkOfItsKind(Link& link) {

@@ -74,6 +74,7 @@ bool OpenSerial(Link& link, const std::string& portPath, std::int32_t baud, std:
                 std::int32_t stopBits, std::int32_t flow, std::uint8_t parity) {
   LinkStateRecord& record = link.Record();
   if (auto previous = record.ComHandle.exchange(nullptr)) previous->Close();
+  link.NoteDeviceLost(false);
 
   const std::string path = SerialDevicePath(portPath);
   if (path.empty()) {

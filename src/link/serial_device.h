@@ -67,6 +67,12 @@ class SerialDevice {
 
   // The operating system's reason for this device's last failed call.
   virtual std::string LastError() const = 0;
+
+  // True once a call failed because the device itself is gone: a USB serial
+  // adapter pulled out, a line that hung up. Nothing on this descriptor will
+  // work again; only closing it and opening the port anew can. A backend that
+  // cannot tell never says so.
+  virtual bool Vanished() const { return false; }
 };
 
 class SerialDeviceOpener {

@@ -168,8 +168,14 @@ class PosixSerialDevice final : public link::SerialDevice {
     return lastError_;
   }
 
+  bool Vanished() const override { return vanished_.load(); }
+
  private:
   bool FailWith(int error) {
+    // A USB serial adapter pulled out fails every call with ENODEV (or ENXIO
+    // while the driver lets go); a hung-up terminal, which is what the kernel
+    // leaves of it, fails them with EIO.
+    if (error == ENODEV || error == ENXIO || error == EIO) vanished_ = true;
     std::lock_guard lock(errorMutex_);
     lastError_ = ErrnoText(error);
     return false;
@@ -190,6 +196,9 @@ class PosixSerialDevice final : public link::SerialDevice {
     if (ready < 0) return FailWith(errno);
     if (ready == 0) return FailWith(ETIMEDOUT);
     if (fds[1].revents != 0) return FailWith(EBADF);
+    // A hung-up terminal reads as empty for ever, so the hang-up is noted
+    // here: a reader that only waits would not see it otherwise.
+    if ((fds[0].revents & POLLHUP) != 0) FailWith(EIO);
     // An error or hang-up is reported as ready: the next read or write then
     // meets the error itself and reports it.
     return true;
@@ -215,6 +224,7 @@ class PosixSerialDevice final : public link::SerialDevice {
   const termios original_;
   const bool pseudoTerminal_;
   std::atomic<bool> closed_{false};
+  std::atomic<bool> vanished_{false};
   // Calls share the port; Close alone takes it whole.
   std::shared_mutex mutex_;
   mutable std::mutex errorMutex_;

@@ -114,6 +114,8 @@ TEST_F(SerialDataPathTest, WriteFailsInItsLimitWhenThePrinterStopsReading) {
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
   EXPECT_GT(LinkState().WrittenTotal.load(), 0);
   EXPECT_LT(LinkState().WrittenTotal.load(), static_cast<std::int32_t>(block.size()));
+  // A printer that stops reading is still there.
+  EXPECT_FALSE(PrinterLink().DeviceLost());
 }
 
 TEST_F(SerialDataPathTest, PrinterHangingUpMidWriteFailsTheWriteAtOnce) {
@@ -128,8 +130,16 @@ TEST_F(SerialDataPathTest, PrinterHangingUpMidWriteFailsTheWriteAtOnce) {
       WriteData(PrinterLink(), block.data(), static_cast<std::int32_t>(block.size()), 60000));
   EXPECT_LT(Clock::now() - start, kReturnsWellInTime);
   printer.join();
+  // The line is gone for good (EIO), as a pulled USB adapter's is.
+  EXPECT_TRUE(PrinterLink().DeviceLost());
   EXPECT_EQ(ReadData(PrinterLink()).count, 0);
   EXPECT_TRUE(CloseSerial(PrinterLink()));
+}
+
+TEST_F(SerialDataPathTest, OpeningThePortAgainForgetsALostDevice) {
+  PrinterLink().NoteDeviceLost();
+  OpenPort();
+  EXPECT_FALSE(PrinterLink().DeviceLost());
 }
 
 // The send worker may be inside a long write and the receive worker inside a
@@ -191,11 +201,14 @@ TEST_F(SerialDataPathTest, WaitForDataWakesWhenBytesArriveAndWaitsOutAHangUp) {
 
   // A hung-up line is always "ready" to poll; the wait must not end early
   // with nothing, or a reader looping on it would spin.
+  EXPECT_FALSE(PrinterLink().DeviceLost());
   peer.HangUp();
   const auto hungUp = Clock::now();
   EXPECT_FALSE(WaitForData(PrinterLink(), 100));
   // The link's tick counts whole milliseconds, so allow for one of them.
   EXPECT_GE(Clock::now() - hungUp, milliseconds(98));
+  // A reader that only waits (the receive worker) learns it from the wait.
+  EXPECT_TRUE(PrinterLink().DeviceLost());
 }
 
 TEST_F(SerialDataPathTest, MegabyteReplyArrivesWholeOverRepeatedReads) {

@@ -128,10 +128,19 @@ void FaultLine::Strike(Fault fault) {
       printer_->SetReplyDelay(kLateBy);
       break;
   }
+  struckFault_ = fault;
   struck_ = true;
 }
 
 bool FaultLine::Reconnect() {
+  // Only a line that is gone leaves the link marked lost (what the window
+  // and kestra-cli take down and say once); a silent, slow or held printer
+  // is still there.
+  if (struck_) {
+    EXPECT_EQ(link_->DeviceLost(),
+              struckFault_ == Fault::kHangUp || struckFault_ == Fault::kUnplugged)
+        << FaultName(struckFault_);
+  }
   writesBeforeStrike_ = -1;
   // A user reconnects after the printer has finished talking: a late or
   // trickling answer still on its way would otherwise meet the next command,
@@ -154,7 +163,9 @@ bool FaultLine::Reconnect() {
   printer_->ClearReceived();
   struck_ = false;
   drained_.clear();
-  return Open();
+  const bool opened = Open();
+  EXPECT_FALSE(link_->DeviceLost()) << "the reopened port still counts as lost";
+  return opened;
 }
 
 int FaultLine::Descriptors() {

@@ -87,6 +87,7 @@ class FaultLine {
   Fault pending_ = Fault::kNone;
   int writesBeforeStrike_ = -1;  // -1: nothing pending
   std::atomic<bool> struck_{false};
+  Fault struckFault_ = Fault::kNone;
   std::unique_ptr<link::Link> link_;
 };
 

@@ -13,24 +13,24 @@ class UnpluggableDevice final : public link::SerialDevice {
       : real_(std::move(real)), unplugged_(std::move(unplugged)) {}
 
   bool Configure(const link::SerialLineSettings& settings) override {
-    return !Gone() && real_->Configure(settings);
+    return !Pulled() && real_->Configure(settings);
   }
   std::int32_t Write(const char* data, std::int32_t count) override {
-    return Gone() ? -1 : real_->Write(data, count);
+    return Pulled() ? -1 : real_->Write(data, count);
   }
   bool WaitWritable(std::uint32_t timeoutMs) override {
-    return !Gone() && real_->WaitWritable(timeoutMs);
+    return !Pulled() && real_->WaitWritable(timeoutMs);
   }
-  std::int32_t OutQueue() override { return Gone() ? -1 : real_->OutQueue(); }
+  std::int32_t OutQueue() override { return Pulled() ? -1 : real_->OutQueue(); }
   std::int32_t Read(char* buffer, std::int32_t size) override {
-    return Gone() ? -1 : real_->Read(buffer, size);
+    return Pulled() ? -1 : real_->Read(buffer, size);
   }
   bool WaitReadable(std::uint32_t timeoutMs) override {
-    return !Gone() && real_->WaitReadable(timeoutMs);
+    return !Pulled() && real_->WaitReadable(timeoutMs);
   }
-  std::int32_t InQueue() override { return Gone() ? -1 : real_->InQueue(); }
-  bool PurgeOutput() override { return !Gone() && real_->PurgeOutput(); }
-  bool PurgeInput() override { return !Gone() && real_->PurgeInput(); }
+  std::int32_t InQueue() override { return Pulled() ? -1 : real_->InQueue(); }
+  bool PurgeOutput() override { return !Pulled() && real_->PurgeOutput(); }
+  bool PurgeInput() override { return !Pulled() && real_->PurgeInput(); }
   // The descriptor is closed either way; the settings cannot be given back
   // to a device that is gone.
   bool Close() override {
@@ -40,9 +40,10 @@ class UnpluggableDevice final : public link::SerialDevice {
   std::string LastError() const override {
     return unplugged_->load() ? std::strerror(ENODEV) : real_->LastError();
   }
+  bool Vanished() const override { return unplugged_->load() || real_->Vanished(); }
 
  private:
-  bool Gone() const {
+  bool Pulled() const {
     if (!unplugged_->load()) return false;
     errno = ENODEV;
     return true;

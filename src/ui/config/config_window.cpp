@@ -115,6 +115,15 @@ void ConfigWindow::ShowFail(int kind) {
   }
 }
 
+bool ConfigWindow::LeftForLostDevice() {
+  // The device went away under the words: no word can be read or written
+  // again on this link, so the window closes and the main window says the
+  // port was lost, once, instead of a failure and a list of every word.
+  if (!channel_.io.link->DeviceLost()) return false;
+  reject();
+  return true;
+}
+
 bool ConfigWindow::CloseCommedCheck(int close) {
   return protocol::CloseCommedCheck(channel_, close);
 }
@@ -135,6 +144,7 @@ void ConfigWindow::btnReadPrintClick() {
   });
   controls_->ShowRecord(settings_);
   statusPanels_[1]->clear();
+  if (!outcome.complete && LeftForLostDevice()) return;
   if (!outcome.complete) {
     ShowFail(1);
   } else {
@@ -173,6 +183,7 @@ void ConfigWindow::btnSetPrintClick() {
       break;
     case UpdateResult::kWordFailed:
     case UpdateResult::kEndCommandFailed:
+      if (LeftForLostDevice()) return;
       ShowFail(2);
       break;
   }

@@ -96,6 +96,9 @@ class ConfigWindow : public QDialog {
   void ReportProblems(const char* heading,
                       const std::vector<kestra::config::ValueProblem>& problems);
   void ShowProgress(const char* format, int done, int total);
+  // After a read or update that stopped: when the link's device went away,
+  // closes the window (the main window says so) and is true.
+  bool LeftForLostDevice();
   ConfigRecord Record();
   // Runs a read or an update with the window's input dropped throughout.
   template <typename Run>

@@ -121,6 +121,13 @@ void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QStrin
       fileEdit->clear();
       return;
     case DownloadOutcome::kWriteFailed:
+      // A device that went away leaves nothing to retry here: the dialog
+      // closes and the main window says the port was lost.
+      if (linkIo_.link->DeviceLost()) {
+        progressBar->setValue(0);
+        reject();
+        return;
+      }
       Message(Q(texts::kWriteFailed), false);
       break;
     case DownloadOutcome::kFileEndedEarly:

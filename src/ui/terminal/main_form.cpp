@@ -536,6 +536,9 @@ void TMainForm::ApplyPortOutcome(const QString& statusText, LinkReach reach) {
 void TMainForm::Timer1Timer() {
   StatusPanel[2]->setText(Q(texts::kClockPrefix) +
                           CurrentTime().toString(QStringLiteral("HH:mm:ss")));
+  // A device pulled out while nothing but the receive worker used the link
+  // (a send says its own loss when its byte fails).
+  if (linkBusy_ == 0 && !workers_->SendRunning()) CloseLostLink();
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   pasteAction->setEnabled(clip != nullptr && clip->hasText());
   const bool selected = sendEditor->textCursor().hasSelection();

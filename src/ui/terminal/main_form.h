@@ -280,6 +280,11 @@ class TMainForm : public QMainWindow {
   // FormCloseQuery: asks, and on OK stops the workers and closes the link.
   bool FormCloseQuery();
   void CloseLinkByKind();
+  // When the link's device went away (Link::DeviceLost) while it was open:
+  // closes the link, shows no open link in the status bar and says so in one
+  // box; true when it did. Called after every action that failed on the link
+  // and by the clock, which catches a loss the receive worker met.
+  bool CloseLostLink();
   // The version query that picks the configuration dialog: true for a
   // printer whose reply begins "VKTA".
   bool PrinterSpeaksLegacyLanguage();
@@ -307,6 +312,8 @@ class TMainForm : public QMainWindow {
   void RunQuery(const char* caption, const protocol::Exchange& exchange, const char* prefix,
                 const char* writeFailedText);
 
+  // Shows a dialog hook's dialog, if any, with the link in use meanwhile.
+  void RunDialog(const std::function<void()>& dialog);
   // Shows an OK box with the window title as caption.
   void ShowTitledMessage(const QString& text);
   void ShowMessage(const QString& caption, const QString& text);
@@ -319,6 +326,17 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<link::TerminalWorkers> workers_;
   bool closeConfirmed_ = false;
   int clientHeight_ = 0;
+  // Above zero while the window's own code talks over the link (an exchange,
+  // a dialog): the clock, which fires inside their waits, then leaves a lost
+  // link to that code, which says it once when its call fails.
+  int linkBusy_ = 0;
+  struct LinkBusy {
+    explicit LinkBusy(int& count) : count_(count) { ++count_; }
+    ~LinkBusy() { --count_; }
+    LinkBusy(const LinkBusy&) = delete;
+    LinkBusy& operator=(const LinkBusy&) = delete;
+    int& count_;
+  };
 };
 
 }  // namespace kestra::ui::terminal

@@ -18,13 +18,10 @@
 
 namespace kestra::ui::terminal {
 
-namespace {
-
-void RunDialog(const std::function<void()>& dialog) {
+void TMainForm::RunDialog(const std::function<void()>& dialog) {
+  const LinkBusy busy(linkBusy_);
   if (dialog) dialog();
 }
-
-}  // namespace
 
 void TMainForm::ShowTitledMessage(const QString& text) {
   ShowMessage(QString::fromUtf8(texts::kWindowTitle), text);
@@ -81,6 +78,9 @@ void TMainForm::ReportSendProblem(link::SendProblem problem) {
   const std::string_view utf8 = link::SendProblemText(problem);
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   if (problem == link::SendProblem::WriteFailed) {
+    // The send has stopped at its first failed byte; a device that went away
+    // is said as such instead.
+    if (CloseLostLink()) return;
     ShowTitledMessage(text);
   } else {
     ui::ActivePrompter().ShowError(QString::fromUtf8(texts::kSendCaption), text);
@@ -88,6 +88,7 @@ void TMainForm::ReportSendProblem(link::SendProblem problem) {
 }
 
 void TMainForm::m_portSetClick() {
+  const LinkBusy busy(linkBusy_);
   PauseReceiving(100);
   RunDialog(Dialogs.portSettings);
   if (link::ReceivePaneShown) ResumeReceiving();
@@ -110,6 +111,7 @@ bool TMainForm::PrinterSpeaksLegacyLanguage() {
 }
 
 void TMainForm::m_deviceSetClick() {
+  const LinkBusy busy(linkBusy_);
   if (!PrinterLink().IsOpen()) {
     ShowMessage(QString::fromUtf8(texts::kDeviceSetCaption),
                 QString::fromUtf8(texts::kPortNotOpen));
@@ -117,18 +119,22 @@ void TMainForm::m_deviceSetClick() {
   }
   PauseReceiving(300);
   FlushReceived();
-  if (PrinterSpeaksLegacyLanguage()) {
-    RunDialog(Dialogs.legacyDeviceConfiguration);
-  } else {
-    RunDialog(Dialogs.deviceConfiguration);
+  const bool legacy = PrinterSpeaksLegacyLanguage();
+  // A device pulled out under the version query leaves nothing to configure.
+  if (!PrinterLink().DeviceLost()) {
+    RunDialog(legacy ? Dialogs.legacyDeviceConfiguration : Dialogs.deviceConfiguration);
   }
   ResumeReceiving();
+  // The dialog closes itself when the device went away under one of its
+  // exchanges, and leaves saying so to this window.
+  CloseLostLink();
   // Whatever the dialog's exchanges left in the pane is not the user's data.
   ClearReceivePane();
   Wait(100);
 }
 
 void TMainForm::m_downFileClick() {
+  const LinkBusy busy(linkBusy_);
   if (!PrinterLink().IsOpen()) {
     ShowMessage(QString::fromUtf8(texts::kDownloadCaption), QString::fromUtf8(texts::kPortNotOpen));
     return;
@@ -136,9 +142,11 @@ void TMainForm::m_downFileClick() {
   PauseReceiving(0);
   RunDialog(Dialogs.fileDownload);
   ResumeReceiving();
+  CloseLostLink();
 }
 
 void TMainForm::DeviceClick() {
+  const LinkBusy busy(linkBusy_);
   PauseReceiving(300);
   FlushReceived();
   RunDialog(Dialogs.deviceTest);
@@ -180,6 +188,22 @@ bool TMainForm::FormCloseQuery() {
   workers_->WaitForAll([] { ui::WaitMs(10); });
   CloseLinkByKind();
   Wait(100);
+  return true;
+}
+
+bool TMainForm::CloseLostLink() {
+  link::Link& printer = PrinterLink();
+  if (!printer.IsOpen() || !printer.DeviceLost()) return false;
+  const link::LinkStatus state = printer.Status();
+  const std::string& name =
+      state.kind == link::kPortSerial ? state.serialPortName : state.linkName;
+  // Closed before the box shows: while it is up, the clock and a receive
+  // worker find no link to take down again, and the status bar already says
+  // none is open. A receive worker goes on waiting on the closed link (it
+  // sleeps there) until the port dialog opens the port again.
+  link::CloseCurrentLink(printer);
+  ApplyPortOutcome(QString::fromUtf8(texts::kPortNamePanel), LinkReach::kOpenFailed);
+  ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(QString::fromStdString(name)));
   return true;
 }
 

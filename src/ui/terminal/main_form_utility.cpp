@@ -3,7 +3,8 @@
 // upgrade.
 //
 // Each checks the link itself and words its own outcome, with the action's
-// name as caption. The exchanges run through the protocol's exchange helper
+// name as caption; a failed write on a device that went away is said once,
+// as the lost port, instead. The exchanges run through the protocol's exchange helper
 // with this window's drain (FlushReceived into the receive pane), its waits
 // that keep it painting, and the write and read on a thread of their own: a
 // write may be allowed 8 s, and the window must not freeze meanwhile.
@@ -80,18 +81,20 @@ protocol::ExchangeChannel TMainForm::DialogExchangeChannel() {
 }
 
 protocol::ExchangeResult TMainForm::ExchangeKeepingWindowAlive(const protocol::Exchange& exchange) {
+  const LinkBusy busy(linkBusy_);
   return protocol::RunExchange(DialogExchangeChannel(), exchange);
 }
 
 void TMainForm::RunQuery(const char* caption, const protocol::Exchange& exchange,
                          const char* prefix, const char* writeFailedText) {
+  const LinkBusy busy(linkBusy_);
   // The limit is in force even when the link check stops the query.
   PrinterLink().PutLimitInForce(exchange.writeTimeoutMs);
   if (!LinkOpenFor(caption)) return;
   PauseReceiving(kQueryPauseMs);
   const protocol::ExchangeResult result = ExchangeKeepingWindowAlive(exchange);
   if (!result.written) {
-    Show(caption, Q(writeFailedText));
+    if (!CloseLostLink()) Show(caption, Q(writeFailedText));
     ResumeReceiving();
     return;
   }
@@ -119,7 +122,7 @@ void TMainForm::btnCheckSelfClick() {
   const protocol::Exchange selfTest = protocol::SelfTestExchange();
   PrinterLink().PutLimitInForce(selfTest.writeTimeoutMs);
   if (!LinkOpenFor(kSelfTestCaption)) return;
-  if (!ExchangeKeepingWindowAlive(selfTest).written) {
+  if (!ExchangeKeepingWindowAlive(selfTest).written && !CloseLostLink()) {
     Show(kSelfTestCaption, Q(kSendFailed));
   }
 }
@@ -132,7 +135,7 @@ void TMainForm::m_clearFontClick() {
   // Told before anything goes out; the window does not lock itself for the
   // ten minutes the printer then needs.
   Show(kClearFontsCaption, Q(kClearFontsNotice));
-  if (!ExchangeKeepingWindowAlive(clearFonts).written) {
+  if (!ExchangeKeepingWindowAlive(clearFonts).written && !CloseLostLink()) {
     Show(kClearFontsCaption, Q(kSendFailed));
   }
 }
@@ -141,7 +144,7 @@ void TMainForm::m_resertClick() {
   if (!LinkOpenFor(kResetCaption)) return;
   resetButton->setEnabled(false);
   if (!ExchangeKeepingWindowAlive(protocol::ResetExchange()).written) {
-    Show(kResetCaption, Q(kSendFailedBang));
+    if (!CloseLostLink()) Show(kResetCaption, Q(kSendFailedBang));
     resetButton->setEnabled(true);
     return;
   }
@@ -172,7 +175,7 @@ void TMainForm::m_upgradeClick() {
   // commands and print garbage. So the file is offered only once the command
   // went out, and a dead link shows here before a file is chosen.
   if (!ExchangeKeepingWindowAlive(upgrade).written) {
-    Show(kUpgradeCaption, Q(kSendFailed));
+    if (!CloseLostLink()) Show(kUpgradeCaption, Q(kSendFailed));
     return;
   }
   m_downFileClick();

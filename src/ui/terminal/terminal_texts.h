@@ -27,6 +27,9 @@ inline constexpr const char* kDeviceSetCaption = "设备配置";
 inline constexpr const char* kDownloadCaption = "下载文件";
 inline constexpr const char* kExitQuestion = "确认退出Kestra条码打印机调测软件吗?";
 inline constexpr const char* kExitCaption = "确认退出";
+// Our own: the port's device went away under an open link (a USB serial
+// adapter pulled out, the line hung up). %1 the port as the status bar showed it.
+inline constexpr const char* kPortLost = "端口%1已断开,请检查设备连接后重新打开端口!";
 
 // Labels.
 inline constexpr const char* kPortNamePanel = "端口名称：";

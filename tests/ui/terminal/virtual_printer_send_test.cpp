@@ -44,14 +44,21 @@ TEST_F(VirtualPrinterSendTest, PagesArriveInOrderAndTheAnswerShowsInThePane) {
   EXPECT_TRUE(prompter.Calls().empty());
 }
 
+// A line that hung up fails every call with EIO, as a USB serial adapter
+// does once it is pulled out: the send stops and the window says once that
+// the port was lost, and closes it.
 TEST_F(VirtualPrinterSendTest, AHungUpLineEndsTheSendWithOneMessage) {
+  LinkState().SerialPortName = "COM1";
   printer.HangUp();
   SetSendText("ABC");
   Controls(*form).sendTool->trigger();
   ASSERT_TRUE(SendFinished());
   ASSERT_EQ(prompter.Calls().size(), 1u);
-  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("数据发送失败"));
+  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("端口COM1已断开,请检查设备连接后重新打开端口!"));
   EXPECT_EQ(prompter.Calls()[0].caption, QString::fromUtf8(texts::kWindowTitle));
+  EXPECT_FALSE(PrinterLink().IsOpen());
+  EXPECT_EQ(LinkState().ComHandle.load(), nullptr);
+  EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8(texts::kPortNamePanel));
 }
 
 TEST_F(VirtualPrinterSendTest, ExitClosesTheSerialLink) {

@@ -1,0 +1,118 @@
+// kestra-cli when the USB serial adapter is pulled out in the middle of a
+// download or a configuration read: exit 1, one message that names the port
+// and says it was lost, and the next command on the adapter, once it is back,
+// works. Run in this process: the adapter that can be pulled out is a serial
+// backend (every call then fails with ENODEV), which another process cannot
+// be handed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/cli_config.h"
+#include "cli/cli_download.h"
+#include "link/link.h"
+#include "sim/virtual_printer.h"
+#include "support/temp_folder.h"
+#include "support/unpluggable_serial.h"
+
+namespace kestra::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every link the command line makes from here on reaches its serial ports
+// through an adapter that can be pulled out; the installed backends come back
+// at the end.
+class LostPortCli : public ::testing::Test {
+ protected:
+  LostPortCli() : saved_(link::InstalledLinkBackends()), serial_(*saved_.serial) {
+    link::LinkBackends backends = saved_;
+    backends.serial = &serial_;
+    link::InstallLinkBackends(backends);
+    ::setenv("KESTRA_COM1", printer_.DevicePath().c_str(), 1);
+    options_.ports = {"COM1"};
+  }
+  ~LostPortCli() override {
+    if (pull_.joinable()) pull_.join();
+    ::unsetenv("KESTRA_COM1");
+    link::InstallLinkBackends(saved_);
+  }
+
+  void PullOutAfter(std::size_t moreBytes) {
+    const std::size_t target = printer_.Received().size() + moreBytes;
+    pull_ = std::thread([this, target] {
+      if (printer_.WaitForReceived(target, 60s)) serial_.SetUnplugged(true);
+    });
+  }
+
+  struct Outcome {
+    int status;
+    std::string err;
+  };
+  template <typename Run>
+  Outcome Capture(Run run) {
+    ::testing::internal::CaptureStderr();
+    const int status = run();
+    return {status, ::testing::internal::GetCapturedStderr()};
+  }
+
+  link::LinkBackends saved_;
+  test::UnpluggableSerialOpener serial_;
+  sim::VirtualPrinter printer_;
+  GlobalOptions options_;
+  std::thread pull_;
+  test::TempFolder folder_;
+};
+
+TEST_F(LostPortCli, ADownloadCutShortByAPulledAdapterSaysThePortWasLost) {
+  std::string bytes;
+  for (int line = 0; bytes.size() < 256 * 1024; ++line) {
+    bytes += "line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+  }
+  const std::string path = (folder_.path() / "image.bin").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  options_.command = "download";
+
+  PullOutAfter(16 * 1024);
+  const Outcome lost = Capture([&] { return RunDownload(options_, {path}); });
+  pull_.join();
+  EXPECT_EQ(lost.status, kExitLinkFailure);
+  EXPECT_NE(lost.err.find("lost the port COM1"), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("No such device"), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("did not take the data"), std::string::npos) << lost.err;
+  EXPECT_LT(printer_.Received().size(), bytes.size());
+
+  serial_.SetUnplugged(false);
+  printer_.ClearReceived();
+  const Outcome again = Capture([&] { return RunDownload(options_, {path}); });
+  EXPECT_EQ(again.status, kExitSuccess) << again.err;
+  EXPECT_TRUE(printer_.WaitForReceived(bytes.size(), 30s));
+}
+
+TEST_F(LostPortCli, AConfigurationReadCutShortByAPulledAdapterSaysThePortWasLost) {
+  const std::string path = (folder_.path() / "printer.ini").string();
+  options_.command = "config read";
+
+  // The link test has gone by then; some ten words are read.
+  PullOutAfter(120);
+  const Outcome lost = Capture([&] { return RunConfig(options_, {"read", path}); });
+  pull_.join();
+  EXPECT_EQ(lost.status, kExitLinkFailure);
+  EXPECT_NE(lost.err.find("lost the port COM1"), std::string::npos) << lost.err;
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a read cut short left a file";
+
+  serial_.SetUnplugged(false);
+  const Outcome again = Capture([&] { return RunConfig(options_, {"read", path}); });
+  EXPECT_EQ(again.status, kExitSuccess) << again.err;
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace kestra::cli

@@ -1,0 +1,245 @@
+// A USB serial adapter pulled out while the real main window sends a page,
+// downloads a file, reads the configuration or only listens: the window says
+// once that the port was lost, shows no open link, and opening the port again
+// in the port dialog, once the adapter is back, works without a restart.
+// The printer is the virtual one on a pseudo-terminal; the adapter is the
+// serial backend that can be unplugged (every call then fails with ENODEV).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/start_up.h"
+#include "config/full_register_map.h"
+#include "link/clock.h"
+#include "link/link.h"
+#include "link/link_io.h"
+#include "link/workers.h"
+#include "sim/virtual_printer.h"
+#include "support/fake_link_backends.h"
+#include "support/unpluggable_serial.h"
+#include "ui/config/form_eeprom.h"
+#include "ui/download/down_dialog.h"
+#include "ui/portset/set_port.h"
+#include "ui/support/main_form_controls.h"
+#include "ui/support/scripted_prompter.h"
+#include "ui/terminal/chunked_text_edit.h"
+#include "ui/terminal/main_form.h"
+
+namespace kestra::ui::portset {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::testing::Controls;
+
+const QString kLostCom1 = QStringLiteral("端口COM1已断开,请检查设备连接后重新打开端口!");
+const QString kNoOpenLink = QStringLiteral("端口名称：");
+
+// The installed backends with the fakes' parallel and USB ones, the real
+// clock, and the serial ports behind an adapter that can be pulled out.
+link::LinkBackends Backends(test::FakeLinkBackends& fakes, link::SerialDeviceOpener& serial) {
+  link::LinkBackends backends = link::InstalledLinkBackends();
+  fakes.InstallInto(backends);
+  backends.clock = &link::SystemClock();
+  backends.serial = &serial;
+  return backends;
+}
+
+// Text the printer takes as text, without a command in it that it answers.
+std::string PlainBytes(std::size_t size) {
+  std::string bytes;
+  for (int line = 0; bytes.size() < size; ++line) {
+    bytes += "line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+  }
+  return bytes;
+}
+
+class LostPortTest : public ::testing::Test {
+ protected:
+  LostPortTest() {
+    ::setenv("KESTRA_COM1", printer_.DevicePath().c_str(), 1);
+    kestra::config::FullConfigWords() = {};
+    app::ConnectAppDialogs(form_);
+    form_.show();
+  }
+  ~LostPortTest() override {
+    link::ReceiveRunning = false;
+    link::SendActive = false;
+    form_.Workers().WaitForAll([] { QCoreApplication::processEvents(); });
+    if (pull_.joinable()) pull_.join();
+    ::unsetenv("KESTRA_COM1");
+  }
+
+  // Waits, serving the window, until done() holds; false after a generous limit.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
+    return true;
+  }
+
+  // Opens the port dialog from the window's menu and presses OK with the
+  // choices it shows (COM1, the link test on).
+  void OpenPortAgain() {
+    bool driven = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
+      auto* dialog = form_.findChild<TSetPort*>();
+      if (dialog == nullptr || !dialog->isVisible() || driven) return;
+      driven = true;
+      driver.stop();
+      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+      if (dialog->isVisible()) QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+    });
+    driver.start();
+    Controls(form_).portSettingsAction->trigger();
+    driver.stop();
+    EXPECT_TRUE(driven) << "the port dialog did not open";
+  }
+
+  // Pulls the adapter out once the printer has received more bytes to
+  // go, so that it strikes in the middle of what the window does next.
+  void PullOutAfter(std::size_t moreBytes) {
+    const std::size_t target = printer_.Received().size() + moreBytes;
+    pull_ = std::thread([this, target] {
+      if (printer_.WaitForReceived(target, 60s)) serial_.SetUnplugged(true);
+    });
+  }
+
+  // The window said once that COM1 was lost and has no link open; then,
+  // with the adapter back, the port opens again and a page goes out.
+  void ExpectLostThenReconnects() {
+    if (pull_.joinable()) pull_.join();
+    EXPECT_EQ(prompter_.Texts(), QStringList{kLostCom1});
+    EXPECT_FALSE(link_.IsOpen());
+    EXPECT_EQ(form_.StatusPanelText(0), kNoOpenLink);
+
+    serial_.SetUnplugged(false);
+    prompter_.ClearCalls();
+    OpenPortAgain();
+    ASSERT_TRUE(link_.IsOpen());
+    EXPECT_EQ(form_.StatusPanelText(0), QStringLiteral("端口名称： COM1"));
+    EXPECT_FALSE(link_.DeviceLost());
+
+    const std::size_t before = printer_.Received().size();
+    Controls(form_).sendEditor->SetText(QStringLiteral("back again"));
+    Controls(form_).sendAction->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return !form_.Workers().SendRunning(); }));
+    EXPECT_TRUE(printer_.WaitForReceived(before + 10, 30s));
+    EXPECT_EQ(printer_.Received().substr(before), "back again");
+    EXPECT_TRUE(prompter_.Texts().isEmpty()) << prompter_.Texts().join('|').toStdString();
+  }
+
+  ui::testing::ScriptedPrompter prompter_;
+  test::FakeLinkBackends fakes_;
+  sim::VirtualPrinter printer_;
+  test::UnpluggableSerialOpener serial_{*link::InstalledLinkBackends().serial};
+  link::Link link_{Backends(fakes_, serial_)};
+  ui::terminal::TMainForm form_{link::RealLinkIo(link_)};
+  std::thread pull_;
+};
+
+TEST_F(LostPortTest, PulledDuringASendStopsItWithOneMessage) {
+  OpenPortAgain();
+  ASSERT_TRUE(link_.IsOpen());
+  const std::string page = PlainBytes(40000);
+  Controls(form_).sendEditor->SetText(QString::fromLatin1(page));
+  PullOutAfter(2000);
+  Controls(form_).sendAction->trigger();
+  ASSERT_TRUE(WaitUntil([&] { return !form_.Workers().SendRunning(); }));
+  EXPECT_LT(printer_.Received().size(), page.size()) << "the adapter went before the page did";
+  EXPECT_FALSE(form_.PrinterActionsLocked());
+  ExpectLostThenReconnects();
+}
+
+TEST_F(LostPortTest, PulledDuringADownloadClosesTheDialogWithOneMessage) {
+  OpenPortAgain();
+  ASSERT_TRUE(link_.IsOpen());
+  const std::string path = ::testing::TempDir() + "lost_port_download.bin";
+  const std::string bytes = PlainBytes(256 * 1024);
+  std::ofstream(path, std::ios::binary) << bytes;
+  prompter_.ChooseFile(QString::fromStdString(path));
+
+  bool driven = false;
+  QTimer driver;
+  driver.setInterval(10);
+  QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
+    auto* dialog = form_.findChild<download::TDownDialog*>();
+    if (dialog == nullptr || !dialog->isVisible() || driven) return;
+    driven = true;
+    driver.stop();
+    QTest::mouseClick(dialog->browseButton, Qt::LeftButton);
+    PullOutAfter(16 * 1024);
+    QTest::mouseClick(dialog->downloadButton, Qt::LeftButton);
+    // The dialog closed itself; a dialog still up here would wait for good.
+    if (dialog->isVisible()) dialog->close();
+  });
+  driver.start();
+  Controls(form_).downloadAction->trigger();
+  driver.stop();
+  ASSERT_TRUE(driven) << "the download dialog did not open";
+  EXPECT_LT(printer_.Received().size(), bytes.size());
+  ExpectLostThenReconnects();
+  std::remove(path.c_str());
+}
+
+TEST_F(LostPortTest, PulledDuringAConfigurationReadClosesTheDialogWithOneMessage) {
+  OpenPortAgain();
+  ASSERT_TRUE(link_.IsOpen());
+  bool stillUp = false;
+  bool driven = false;
+  QTimer driver;
+  driver.setInterval(10);
+  QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
+    auto* dialog = qobject_cast<config::TFormEeprom*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || driven) return;
+    driven = true;
+    driver.stop();
+    // Ten words or so into the read.
+    PullOutAfter(100);
+    QTest::mouseClick(dialog->readPrinterButton, Qt::LeftButton);
+    stillUp = dialog->isVisible();
+    if (stillUp) dialog->close();
+  });
+  driver.start();
+  Controls(form_).deviceConfigAction->trigger();
+  driver.stop();
+  ASSERT_TRUE(driven) << "the configuration dialog did not open";
+  EXPECT_FALSE(stillUp) << "the dialog stayed up on a lost port";
+  ExpectLostThenReconnects();
+}
+
+TEST_F(LostPortTest, PulledWhileOnlyListeningIsSaidByTheClock) {
+  OpenPortAgain();
+  ASSERT_TRUE(link_.IsOpen());
+  Controls(form_).showReceivePaneAction->trigger();
+  ASSERT_TRUE(link::ReceivePaneShown);
+  ASSERT_TRUE(printer_.SendNow("hello"));
+  ASSERT_TRUE(WaitUntil([&] { return !Controls(form_).receiveEditor->IsEmpty(); }));
+
+  serial_.SetUnplugged(true);
+  // The receive worker meets the dead port and notes it; the clock says it.
+  ASSERT_TRUE(WaitUntil([&] { return link_.DeviceLost(); }));
+  Controls(form_).TickClock();
+  Controls(form_).TickClock();
+  ExpectLostThenReconnects();
+}
+
+}  // namespace
+}  // namespace kestra::ui::portset
