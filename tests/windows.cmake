@@ -59,9 +59,14 @@ set(test_folders "")
 foreach(file IN LISTS test_files)
   get_filename_component(folder ${file} DIRECTORY)
   usable_on_windows(${CMAKE_CURRENT_SOURCE_DIR}/${file} usable)
-  # tests/<room> tests that room: none when the build has not got it.
-  string(REGEX MATCH "^[a-z_]+" folder_room ${folder})
-  if(folder_room IN_LIST KESTRA_GRAPH_ROOMS AND NOT folder_room IN_LIST KESTRA_ROOMS)
+  # tests/<room> tests that room (tests/ui/terminal the window room
+  # ui/terminal): none when the build has not got it. Everything under
+  # tests/ui drives windows, which this build has none of.
+  string(REPLACE "/" "_" folder_room "${folder}")
+  string(REGEX MATCH "^[a-z_]+" top_folder "${folder}")
+  if((folder_room IN_LIST KESTRA_GRAPH_ROOMS AND NOT folder_room IN_LIST KESTRA_ROOMS)
+     OR (top_folder IN_LIST KESTRA_GRAPH_ROOMS AND NOT top_folder IN_LIST KESTRA_ROOMS)
+     OR top_folder STREQUAL "ui")
     set(usable OFF)
   endif()
   if(usable AND NOT folder MATCHES "^(layout|packaging)$")
@@ -72,7 +77,7 @@ endforeach()
 list(REMOVE_DUPLICATES test_folders)
 
 foreach(folder IN LISTS test_folders)
-  set(target ${folder}_tests)
+  string(REPLACE "/" "_" target "${folder}_tests")
   add_executable(${target} ${${folder}_files} $<TARGET_OBJECTS:kestra_real_backends_at_start>)
   target_link_libraries(${target} PRIVATE kestra_test_support GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE KESTRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -48,9 +48,8 @@ TEST_P(IniOracleTest, ReadsWhatTheSystemReads) {
     std::ofstream file(path, std::ios::binary);
     file << GetParam().text;
   }
-  std::string error;
-  const std::optional<IniFile> ini = IniFile::Load(path, &error);
-  ASSERT_TRUE(ini) << error;
+  const Result<IniFile> ini = IniFile::Load(path);
+  ASSERT_TRUE(ini) << ini.error();
   for (const Lookup& lookup : GetParam().lookups) {
     EXPECT_EQ(ini->Get(lookup.section, lookup.key, kDefault), SystemValue(path, lookup))
         << "[" << lookup.section << "] " << lookup.key;
