@@ -4,11 +4,7 @@
 // "查询版本号" leave the lines a service technician reads afterwards.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
-#include <QAction>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +18,7 @@
 #include "link/workers.h"
 #include "protocol/protocol_log.h"
 #include "sim/virtual_printer.h"
-#include "ui/portset/set_port.h"
+#include "ui/support/port_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
@@ -76,26 +72,6 @@ class WindowProtocolLog : public ::testing::Test {
     ::unsetenv("KESTRA_COM1");
   }
 
-  // Opens the port dialog from the window's menu and presses OK on its
-  // defaults (COM1, with the link test); returns once it has closed.
-  static void OpenPortFromTheMenu(ui::terminal::TMainForm& form) {
-    bool driven = false;
-    QTimer driver;
-    driver.setInterval(10);
-    QObject::connect(&driver, &QTimer::timeout, &form, [&] {
-      auto* dialog = form.findChild<ui::portset::TSetPort*>();
-      if (dialog == nullptr || !dialog->isVisible() || driven) return;
-      driven = true;
-      driver.stop();
-      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("CbConnect")),
-                        Qt::LeftButton);
-    });
-    driver.start();
-    form.findChild<QAction*>(QStringLiteral("m_portSet"))->trigger();
-    driver.stop();
-    EXPECT_TRUE(driven) << "the port dialog did not open";
-  }
-
   QTemporaryDir folder_;
   sim::VirtualPrinter printer_;
   ui::testing::ScriptedPrompter prompter_;
@@ -114,7 +90,8 @@ TEST_F(WindowProtocolLog, TheLinkTestAndAVersionQueryLeaveTheirLines) {
     ConnectAppDialogs(form);
     form.show();
 
-    OpenPortFromTheMenu(form);
+    // OK on the dialog's defaults: COM1, with the link test.
+    ASSERT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form)) << "the port dialog did not open";
     ASSERT_TRUE(printerLink.IsOpen()) << prompter_.Texts().join('|').toStdString();
     auto* version = form.findChild<QAbstractButton*>(QStringLiteral("btnQueryVersion"));
     ASSERT_NE(version, nullptr);

@@ -34,6 +34,7 @@
 #include "ui/download/down_dialog.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
+#include "ui/support/port_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/chunked_text_edit.h"
 #include "ui/terminal/main_form.h"
@@ -96,21 +97,7 @@ class LostPortTest : public ::testing::Test {
   // Opens the port dialog from the window's menu and presses OK with the
   // choices it shows (COM1, the link test on).
   void OpenPortAgain() {
-    bool driven = false;
-    QTimer driver;
-    driver.setInterval(10);
-    QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
-      auto* dialog = form_.findChild<TSetPort*>();
-      if (dialog == nullptr || !dialog->isVisible() || driven) return;
-      driven = true;
-      driver.stop();
-      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-      if (dialog->isVisible()) QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
-    });
-    driver.start();
-    Controls(form_).portSettingsAction->trigger();
-    driver.stop();
-    EXPECT_TRUE(driven) << "the port dialog did not open";
+    EXPECT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form_)) << "the port dialog did not open";
   }
 
   // Pulls the adapter out once the printer has received more bytes to

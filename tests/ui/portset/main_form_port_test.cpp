@@ -21,6 +21,7 @@
 #include "support/own_link.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
+#include "ui/support/port_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
@@ -54,22 +55,8 @@ class MainFormPortTest : public ::testing::Test, protected test::OwnLink {
   // before OK is pressed in it; returns once the dialog has closed (Cancel
   // closes it when OK left it open).
   void OpenPortSettings(const std::function<void(TSetPort&)>& choose) {
-    bool driven = false;
-    QTimer driver;
-    driver.setInterval(10);
-    QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
-      auto* dialog = form_.findChild<TSetPort*>();
-      if (dialog == nullptr || !dialog->isVisible() || driven) return;
-      driven = true;
-      driver.stop();
-      choose(*dialog);
-      QTest::mouseClick(dialog->okButton, Qt::LeftButton);
-      if (dialog->isVisible()) QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
-    });
-    driver.start();
-    Controls(form_).portSettingsAction->trigger();
-    driver.stop();
-    EXPECT_TRUE(driven) << "the port dialog did not open";
+    EXPECT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form_, choose))
+        << "the port dialog did not open";
   }
 
   ui::testing::ScriptedPrompter prompter_;
