@@ -18,7 +18,7 @@
 #include "link/workers.h"
 #include "protocol/protocol_log.h"
 #include "sim/virtual_printer.h"
-#include "ui/support/port_dialog_driver.h"
+#include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 

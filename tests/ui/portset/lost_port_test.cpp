@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -34,7 +32,7 @@
 #include "ui/download/down_dialog.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
-#include "ui/support/port_dialog_driver.h"
+#include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/chunked_text_edit.h"
 #include "ui/terminal/main_form.h"
@@ -163,23 +161,14 @@ TEST_F(LostPortTest, PulledDuringADownloadClosesTheDialogWithOneMessage) {
   std::ofstream(path, std::ios::binary) << bytes;
   prompter_.ChooseFile(QString::fromStdString(path));
 
-  bool driven = false;
-  QTimer driver;
-  driver.setInterval(10);
-  QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
-    auto* dialog = form_.findChild<download::TDownDialog*>();
-    if (dialog == nullptr || !dialog->isVisible() || driven) return;
-    driven = true;
-    driver.stop();
-    QTest::mouseClick(dialog->browseButton, Qt::LeftButton);
-    PullOutAfter(16 * 1024);
-    QTest::mouseClick(dialog->downloadButton, Qt::LeftButton);
-    // The dialog closed itself; a dialog still up here would wait for good.
-    if (dialog->isVisible()) dialog->close();
-  });
-  driver.start();
-  Controls(form_).downloadAction->trigger();
-  driver.stop();
+  const bool driven = ui::testing::DriveModalDialog<download::TDownDialog>(
+      *Controls(form_).downloadAction, [&](download::TDownDialog& dialog) {
+        QTest::mouseClick(dialog.browseButton, Qt::LeftButton);
+        PullOutAfter(16 * 1024);
+        QTest::mouseClick(dialog.downloadButton, Qt::LeftButton);
+        // The dialog closed itself; a dialog still up here would wait for good.
+        if (dialog.isVisible()) dialog.close();
+      });
   ASSERT_TRUE(driven) << "the download dialog did not open";
   EXPECT_LT(printer_.Received().size(), bytes.size());
   ExpectLostThenReconnects();
@@ -190,23 +179,14 @@ TEST_F(LostPortTest, PulledDuringAConfigurationReadClosesTheDialogWithOneMessage
   OpenPortAgain();
   ASSERT_TRUE(link_.IsOpen());
   bool stillUp = false;
-  bool driven = false;
-  QTimer driver;
-  driver.setInterval(10);
-  QObject::connect(&driver, &QTimer::timeout, &form_, [&] {
-    auto* dialog = qobject_cast<config::TFormEeprom*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || driven) return;
-    driven = true;
-    driver.stop();
-    // Ten words or so into the read.
-    PullOutAfter(100);
-    QTest::mouseClick(dialog->readPrinterButton, Qt::LeftButton);
-    stillUp = dialog->isVisible();
-    if (stillUp) dialog->close();
-  });
-  driver.start();
-  Controls(form_).deviceConfigAction->trigger();
-  driver.stop();
+  const bool driven = ui::testing::DriveModalDialog<config::TFormEeprom>(
+      *Controls(form_).deviceConfigAction, [&](config::TFormEeprom& dialog) {
+        // Ten words or so into the read.
+        PullOutAfter(100);
+        QTest::mouseClick(dialog.readPrinterButton, Qt::LeftButton);
+        stillUp = dialog.isVisible();
+        if (stillUp) dialog.close();
+      });
   ASSERT_TRUE(driven) << "the configuration dialog did not open";
   EXPECT_FALSE(stillUp) << "the dialog stayed up on a lost port";
   ExpectLostThenReconnects();

@@ -21,7 +21,7 @@
 #include "support/own_link.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
-#include "ui/support/port_dialog_driver.h"
+#include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
 
