@@ -4,8 +4,9 @@
 // word that failed; nothing that failed is reported complete; after
 // reconnecting the read completes with the printer's words.
 //
-// A read while the printer holds XOFF is left out: its write is allowed 50 s,
-// and the data path's own tests hold a write at its limit under XOFF.
+// A read while the printer holds XOFF has tests of its own (one per map):
+// its first command waits out the read's whole 50 s write limit, and apart
+// from the other cells ctest runs them alongside the rest of the suite.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +28,7 @@ enum class ReadEnd {
   kCompleteUnread,  // every word read, some could not be taken (listed)
   kStopsAtFirst,    // nothing came for the first word
   kStopsMidway,     // some words read, then one failed
-  kNotRun,
+  kNotRun,          // checked by a test of its own (held by XOFF)
 };
 
 enum class UpdateEnd { kDone, kWordFailed };
@@ -164,6 +165,51 @@ TEST_P(RegisterFaults, EveryCellEndsInTimeAndNamesTheWord) {
     EXPECT_EQ(FaultLine::Descriptors(), descriptors) << "a descriptor leaked";
   }
 }
+
+// A printer that holds XOFF is given the read's whole write limit (a printer
+// busy for a few seconds must not fail the read), and then the read stops at
+// its first word, reporting nothing read. The held command was never handed
+// to the line, so once the printer sends XON the next read goes through
+// whole on the same link, without a stale answer in the way.
+class RegisterReadHeldByXoff : public testing::TestWithParam<MapUnderTest> {};
+
+TEST_P(RegisterReadHeldByXoff, StopsAtTheFirstWordWithinItsWriteLimitAndXonLetsTheNextReadThrough) {
+  const config::RegisterMap& map = GetParam().map();
+  const std::string firstAddress(map.FindWord(map.readOrder[0])->readAddress);
+  const std::chrono::milliseconds writeLimit(
+      protocol::RegisterReadExchange(firstAddress).writeTimeoutMs);
+  FaultLine line;
+  const int descriptors = FaultLine::Descriptors();
+  line.Apply(Fault::kXoff);
+
+  Engine held(map);
+  config::ReadOutcome read;
+  const auto took = Timed([&] { read = config::ReadAllWords(line.Channel(), held.engine); });
+  EXPECT_GE(took, writeLimit - 100ms) << "the read gave up before its write limit";
+  EXPECT_LE(took, writeLimit + kMargin);
+  EXPECT_FALSE(read.complete);
+  EXPECT_EQ(read.wordsRead, 0);
+  EXPECT_EQ(read.failedAddress, firstAddress);
+  EXPECT_EQ(line.PrinterLink().LimitInForce(), writeLimit.count()) << "the read's limit in force";
+  EXPECT_FALSE(line.PrinterLink().DeviceLost()) << "a held line is not a lost one";
+  EXPECT_EQ(line.Printer().Received(), "") << "the held command reached the printer";
+
+  ASSERT_TRUE(line.Printer().SendXon());
+  Engine after(map);
+  const config::ReadOutcome again = config::ReadAllWords(line.Channel(), after.engine);
+  EXPECT_TRUE(again.complete) << "the read after XON stopped at " << again.failedAddress;
+  EXPECT_TRUE(again.unreadable.empty());
+
+  ASSERT_TRUE(line.Reconnect());
+  Engine reconnected(map);
+  EXPECT_TRUE(config::ReadAllWords(line.Channel(), reconnected.engine).complete);
+  EXPECT_EQ(FaultLine::Descriptors(), descriptors) << "a descriptor leaked";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMaps, RegisterReadHeldByXoff, testing::ValuesIn(kMaps),
+                         [](const testing::TestParamInfo<MapUnderTest>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, RegisterFaults, testing::ValuesIn(kMaps),
                          [](const testing::TestParamInfo<MapUnderTest>& info) {
