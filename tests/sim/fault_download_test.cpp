@@ -3,12 +3,14 @@
 // printer that only talks badly does not disturb it (a download reads
 // nothing); after reconnecting the same file goes through whole.
 //
-// A download while the printer holds XOFF is left out: each byte is allowed
-// 50 s, and the data path's own tests hold a write at its limit under XOFF.
+// A download the printer stops with XOFF midway has a test of its own: each
+// byte is allowed 50 s, so it waits that long, and apart from the other
+// cells ctest runs it alongside the rest of the suite.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "fault_line.h"
 #include "link/file_download.h"
@@ -77,6 +79,55 @@ TEST(DownloadFaults, EveryCellEndsAtOnceOrCompletesAndTheNextDownloadWorks) {
     EXPECT_TRUE(line.Printer().Received() == bytes) << "after reconnecting";
     EXPECT_EQ(FaultLine::Descriptors(), descriptors) << "a descriptor leaked";
   }
+}
+
+// The printer's buffer fills midway and it sends XOFF: the byte that meets
+// the XOFF waits its whole limit, then the download stops as failed with the
+// count of what went, and every byte counted did reach the printer. The held
+// byte was never handed to the line, so after XON the next download arrives
+// exactly as the file is (no stray byte first), on the same link.
+TEST(DownloadFaults, APrinterHoldingXoffMidwayFailsTheDownloadAfterOneBytesLimit) {
+  TempFolder folder;
+  const std::string bytes = FileBytes();
+  const std::string path = (folder.path() / "font.bin").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  FaultLine line;
+  const int descriptors = FaultLine::Descriptors();
+
+  std::chrono::steady_clock::time_point heldFrom{};
+  std::thread xoff([&] {
+    if (line.Printer().WaitForReceived(1000, 30s) && line.Printer().SendXoff()) {
+      heldFrom = std::chrono::steady_clock::now();
+    }
+  });
+  const link::DownloadResult result =
+      link::DownloadFile(path, line.Channel().io, link::DownloadObserver{});
+  const auto ended = std::chrono::steady_clock::now();
+  xoff.join();
+  ASSERT_NE(heldFrom, std::chrono::steady_clock::time_point{}) << "the XOFF was never sent";
+  const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(ended - heldFrom);
+  const std::chrono::milliseconds byteLimit(link::kDownloadWriteTimeoutMs);
+  EXPECT_GE(held, byteLimit - 100ms) << "the download gave up before a byte's limit";
+  EXPECT_LE(held, byteLimit + kMargin);
+  EXPECT_EQ(result.outcome, link::DownloadOutcome::kWriteFailed);
+  EXPECT_GE(result.bytesSent, 1000u);
+  EXPECT_LT(result.bytesSent, bytes.size());
+  EXPECT_FALSE(line.PrinterLink().DeviceLost()) << "a held line is not a lost one";
+  EXPECT_TRUE(line.Printer().WaitForReceived(result.bytesSent, 10s));
+  EXPECT_TRUE(line.Printer().Received() == bytes.substr(0, result.bytesSent))
+      << "the printer has other bytes than those counted as sent";
+
+  // Cleared first, so that a held byte the XON let go would show.
+  line.Printer().ClearReceived();
+  ASSERT_TRUE(line.Printer().SendXon());
+  const link::DownloadResult again =
+      link::DownloadFile(path, line.Channel().io, link::DownloadObserver{});
+  EXPECT_EQ(again.outcome, link::DownloadOutcome::kDoneLinkOpen) << "after XON";
+  EXPECT_TRUE(line.Printer().WaitForReceived(bytes.size(), 10s));
+  EXPECT_TRUE(line.Printer().Received() == bytes) << "after XON";
+
+  ASSERT_TRUE(line.Reconnect());
+  EXPECT_EQ(FaultLine::Descriptors(), descriptors) << "a descriptor leaked";
 }
 
 }  // namespace
