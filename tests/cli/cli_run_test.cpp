@@ -372,10 +372,11 @@ TEST_F(CliConfigTest, AFailedReadLeavesNoFileAndMistakesExitBeforeThePort) {
 // a download against a printer that is silent, hangs up midway, answers
 // garbage, byte by byte or late. Each run ends in its time, exits 1 with a
 // message that says what failed and leaves no file from a failed read.
-// An unplugged adapter cannot be staged for another process (the tests stage
-// it in the serial backend of their own process: tests/sim/fault_line.h), and
-// a printer holding XOFF cannot be staged before the program opens the port
-// (the open empties the line); both are covered in-process.
+// An unplugged adapter cannot be staged for another process (it is staged in
+// the serial backend of the test's own process: cli_lost_port_test.cpp). A
+// printer holding XOFF cannot be staged before the program opens the port
+// (the open empties the line); it is sent midway, in tests of its own below,
+// since each waits out a 50 s write limit.
 enum class CliFault { kNone, kSilent, kHangsUp, kGarbage, kByteByByte, kLate };
 
 struct CliFaultCell {
@@ -468,6 +469,87 @@ TEST_F(CliRunTest, DownloadInEveryFaultEndsInTimeAndSaysWhatFailed) {
     }
     EXPECT_LT(took, 50s);
   }
+}
+
+// A printer whose buffer fills midway sends XOFF; on a port opened with
+// software flow the write that meets it waits its whole limit (50 s, both for
+// a register read and for each byte of a download), then the command exits 1
+// saying what failed. Once the printer sends XON the same command goes
+// through. The XOFF is sent when the printer has received afterBytes, from a
+// thread that notes when it went out.
+class CliXoffTest : public CliRunTest {
+ protected:
+  static constexpr auto kWriteLimit = 50s;
+
+  std::thread HoldXoffAfter(sim::VirtualPrinter& printer, std::size_t afterBytes) {
+    return std::thread([this, &printer, afterBytes] {
+      if (printer.WaitForReceived(afterBytes, 60s) && printer.SendXoff()) {
+        heldFrom_ = std::chrono::steady_clock::now();
+      }
+    });
+  }
+  // How long the command went on after the XOFF was on the line.
+  std::chrono::milliseconds HeldFor(std::chrono::steady_clock::time_point ended) const {
+    EXPECT_NE(heldFrom_, std::chrono::steady_clock::time_point{}) << "the XOFF was never sent";
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - heldFrom_);
+  }
+
+  std::chrono::steady_clock::time_point heldFrom_{};
+};
+
+TEST_F(CliXoffTest, ConfigReadHeldByXoffMidwayExitsOneNamingTheWordAfterItsWriteLimit) {
+  sim::VirtualPrinter printer;
+  ASSERT_TRUE(printer.Running()) << printer.Error();
+  const std::string out = (folder_.path() / "read.ini").string();
+  const std::vector<std::string> args = {
+      "--port", printer.DevicePath(), "--flow", "software", "config", "read", out};
+  // After the link test and ten words.
+  std::thread xoff = HoldXoffAfter(printer, kLinkTestCmd.size() + 10 * 5);
+  const CliRun run = RunCli(args);
+  const auto ended = std::chrono::steady_clock::now();
+  xoff.join();
+  const auto held = HeldFor(ended);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("failed at word 0x"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(out)) << "a failed read saves nothing";
+  // The word whose command met the XOFF, perhaps one answered word before it,
+  // and the program's start and end.
+  EXPECT_GE(held, kWriteLimit - 100ms) << run.err;
+  EXPECT_LT(held, kWriteLimit + 300ms + 5s) << run.err;
+
+  ASSERT_TRUE(printer.SendXon());
+  const CliRun again = RunCli(args);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST_F(CliXoffTest, DownloadHeldByXoffMidwayExitsOneAfterOneBytesLimit) {
+  std::string bytes;
+  while (bytes.size() < 20000) bytes += "font data line ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\r\n";
+  const std::string file = WriteFile(bytes);
+  sim::VirtualPrinter printer;
+  ASSERT_TRUE(printer.Running()) << printer.Error();
+  const std::vector<std::string> args = {
+      "--port", printer.DevicePath(), "--flow", "software", "--no-link-test", "download", file};
+  std::thread xoff = HoldXoffAfter(printer, 1000);
+  const CliRun run = RunCli(args);
+  const auto ended = std::chrono::steady_clock::now();
+  xoff.join();
+  const auto held = HeldFor(ended);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("did not take the data: the write failed after "), std::string::npos)
+      << run.err;
+  EXPECT_LT(printer.Received().size(), bytes.size());
+  EXPECT_GE(held, kWriteLimit - 100ms) << run.err;
+  EXPECT_LT(held, kWriteLimit + 5s) << run.err;
+
+  // Cleared first, so that a held byte the XON let go would show.
+  printer.ClearReceived();
+  ASSERT_TRUE(printer.SendXon());
+  const CliRun again = RunCli(args);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(printer.WaitForReceived(bytes.size(), 10s));
+  EXPECT_TRUE(printer.Received() == bytes) << "the printer received other bytes";
 }
 
 }  // namespace

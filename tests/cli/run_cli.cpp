@@ -16,7 +16,8 @@ namespace kestra::test {
 using namespace std::chrono_literals;
 
 // Starts the program with args and the extra environment and collects its
-// output until it ends (killed after a generous minute).
+// output until it ends (killed after two generous minutes: a command whose
+// write the printer holds with XOFF runs for that write's 50 s limit).
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> words = {KESTRA_CLI_PATH};
   words.insert(words.end(), args.begin(), args.end());
@@ -48,7 +49,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::strin
     return run;
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
   int open = 2;

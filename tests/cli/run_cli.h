@@ -14,7 +14,7 @@ struct CliRun {
   std::string err;
 };
 
-// Killed after a generous minute.
+// Killed after two generous minutes.
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 }  // namespace kestra::test
