@@ -1,7 +1,8 @@
 // kestra-cli when the USB serial adapter is pulled out in the middle of a
 // download or a configuration read: exit 1, one message that names the port
-// and says it was lost, and the next command on the adapter, once it is back,
-// works. Run in this process: the adapter that can be pulled out is a serial
+// and says it was lost, at once (within a register answer's wait of the
+// pull), no descriptor left open, and the next command on the adapter, once
+// it is back, works. Run in this process: the adapter that can be pulled out is a serial
 // backend (every call then fails with ENODEV), which another process cannot
 // be handed.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "cli/cli_download.h"
 #include "link/link.h"
 #include "sim/virtual_printer.h"
+#include "support/pty_peer.h"
 #include "support/temp_folder.h"
 #include "support/unpluggable_serial.h"
 
@@ -48,8 +50,17 @@ class LostPortCli : public ::testing::Test {
   void PullOutAfter(std::size_t moreBytes) {
     const std::size_t target = printer_.Received().size() + moreBytes;
     pull_ = std::thread([this, target] {
-      if (printer_.WaitForReceived(target, 60s)) serial_.SetUnplugged(true);
+      if (printer_.WaitForReceived(target, 60s)) {
+        serial_.SetUnplugged(true);
+        pulledAt_ = std::chrono::steady_clock::now();
+      }
     });
+  }
+  // How long the command went on after the adapter was pulled out: a read
+  // waiting for its word's answer finishes that wait, nothing waits longer.
+  void ExpectEndedSoonAfterThePull(std::chrono::steady_clock::time_point ended) {
+    ASSERT_NE(pulledAt_, std::chrono::steady_clock::time_point{}) << "never pulled out";
+    EXPECT_LE(ended - pulledAt_, 250ms + 1500ms);
   }
 
   struct Outcome {
@@ -68,6 +79,7 @@ class LostPortCli : public ::testing::Test {
   sim::VirtualPrinter printer_;
   GlobalOptions options_;
   std::thread pull_;
+  std::chrono::steady_clock::time_point pulledAt_{};
   test::TempFolder folder_;
 };
 
@@ -80,9 +92,13 @@ TEST_F(LostPortCli, ADownloadCutShortByAPulledAdapterSaysThePortWasLost) {
   std::ofstream(path, std::ios::binary) << bytes;
   options_.command = "download";
 
+  const int descriptors = test::OpenDescriptorCount();
   PullOutAfter(16 * 1024);
   const Outcome lost = Capture([&] { return RunDownload(options_, {path}); });
+  const auto ended = std::chrono::steady_clock::now();
   pull_.join();
+  ExpectEndedSoonAfterThePull(ended);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a descriptor leaked";
   EXPECT_EQ(lost.status, kExitLinkFailure);
   EXPECT_NE(lost.err.find("lost the port COM1"), std::string::npos) << lost.err;
   EXPECT_NE(lost.err.find("No such device"), std::string::npos) << lost.err;
@@ -101,9 +117,13 @@ TEST_F(LostPortCli, AConfigurationReadCutShortByAPulledAdapterSaysThePortWasLost
   options_.command = "config read";
 
   // The link test has gone by then; some ten words are read.
+  const int descriptors = test::OpenDescriptorCount();
   PullOutAfter(120);
   const Outcome lost = Capture([&] { return RunConfig(options_, {"read", path}); });
+  const auto ended = std::chrono::steady_clock::now();
   pull_.join();
+  ExpectEndedSoonAfterThePull(ended);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a descriptor leaked";
   EXPECT_EQ(lost.status, kExitLinkFailure);
   EXPECT_NE(lost.err.find("lost the port COM1"), std::string::npos) << lost.err;
   EXPECT_FALSE(std::filesystem::exists(path)) << "a read cut short left a file";
