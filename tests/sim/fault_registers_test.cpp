@@ -9,6 +9,7 @@
 // from the other cells ctest runs them alongside the rest of the suite.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "config/config_sequences.h"
@@ -57,6 +58,13 @@ struct MapUnderTest {
   const char* name;
   const config::RegisterMap& (*map)();
 };
+
+// By name: GoogleTest would otherwise print the bytes of the function
+// pointer, which differ from build to build and so rename the ctest entries
+// (and lose the times ctest keeps to start its longest tests first).
+void PrintTo(const MapUnderTest& map, std::ostream* out) {
+  *out << map.name;
+}
 
 const MapUnderTest kMaps[] = {{"Full", &config::FullRegisterMap},
                               {"Legacy", &config::LegacyRegisterMap}};
