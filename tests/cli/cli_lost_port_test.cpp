@@ -2,9 +2,9 @@
 // download or a configuration read: exit 1, one message that names the port
 // and says it was lost, at once (within a register answer's wait of the
 // pull), no descriptor left open, and the next command on the adapter, once
-// it is back, works. Run in this process: the adapter that can be pulled out is a serial
-// backend (every call then fails with ENODEV), which another process cannot
-// be handed.
+// it is back, works. Run in this process: the adapter that can be pulled out
+// is a serial backend (every call then fails with ENODEV), which another
+// process cannot be handed.
 #include <gtest/gtest.h>
 
 #include <chrono>
