@@ -90,8 +90,8 @@ bool ReadPrinter(PortJobContext& context, Configuration& configuration) {
   if (!read.complete) {
     context.result.status = kExitLinkFailure;
     context.result.message = "reading the configuration from " + context.name +
-                             " failed at word 0x" + read.failedAddress + " (after " +
-                             std::to_string(read.wordsRead) + " words)";
+                             " failed after " + std::to_string(read.wordsRead) +
+                             " words: " + read.failure;
     context.result.data["wordsRead"] = read.wordsRead;
     return false;
   }

@@ -33,6 +33,7 @@ ReadOutcome ReadAllWords(const protocol::ExchangeChannel& channel, RegisterEngin
     const Result<std::string> reply = protocol::ReadRegister(channel, row->readAddress);
     if (!reply) {
       outcome.failedAddress = std::string(row->readAddress);
+      outcome.failure = reply.error();
       outcome.unreadable = engine.TakeProblems();
       return outcome;
     }

@@ -31,6 +31,9 @@ struct ReadOutcome {
   bool complete = false;
   // When not complete: the address text of the read that failed ("33").
   std::string failedAddress;
+  // When not complete: why that read failed ("no answer to the read of word
+  // 0x33"), so a log can tell a held line from a silent printer.
+  std::string failure;
   int wordsRead = 0;
   // Replies that could not be decoded; their settings kept their values.
   std::vector<ValueProblem> unreadable;

@@ -346,7 +346,9 @@ TEST_F(CliConfigTest, AFailedReadLeavesNoFileAndMistakesExitBeforeThePort) {
   const CliRun read =
       RunCli({"--port", silent.DevicePath(), "--no-link-test", "config", "read", file});
   EXPECT_EQ(read.status, 1) << read.err;
-  EXPECT_NE(read.err.find("failed at word 0x"), std::string::npos) << read.err;
+  EXPECT_NE(read.err.find("failed after 0 words: no answer to the read of word 0x"),
+            std::string::npos)
+      << read.err;
   EXPECT_FALSE(std::filesystem::exists(file));
 
   struct Case {
@@ -391,10 +393,10 @@ struct CliFaultCell {
 constexpr CliFaultCell kCliFaultCells[] = {
     {"none", CliFault::kNone, 0, " words from ", 0, "downloaded"},
     {"silent", CliFault::kSilent, 1, "did not answer the link test", 0, "downloaded"},
-    {"hangs up", CliFault::kHangsUp, 1, "failed at word 0x", 1, "did not take the data"},
+    {"hangs up", CliFault::kHangsUp, 1, " words: ", 1, "did not take the data"},
     {"garbage", CliFault::kGarbage, 1, "did not answer the link test", 0, "downloaded"},
     {"byte by byte", CliFault::kByteByByte, 0, " words from ", 0, "downloaded"},
-    {"late", CliFault::kLate, 1, "failed at word 0x", 0, "downloaded"},
+    {"late", CliFault::kLate, 1, " words: no answer to the read of word 0x", 0, "downloaded"},
 };
 
 // Starts the fault; a hang-up waits in its own thread until the printer has
@@ -510,7 +512,7 @@ TEST_F(CliXoffTest, ConfigReadHeldByXoffMidwayExitsOneNamingTheWordAfterItsWrite
   xoff.join();
   const auto held = HeldFor(ended);
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("failed at word 0x"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" words: the read command for word 0x"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(out)) << "a failed read saves nothing";
   // The word whose command met the XOFF, perhaps one answered word before it,
   // and the program's start and end.

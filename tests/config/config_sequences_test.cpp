@@ -78,6 +78,7 @@ TEST_F(ConfigSequences, AReadStopsAtTheFirstWordThatDoesNotCome) {
   const ReadOutcome outcome = ReadAllWords(printer.Channel(), dialog.engine);
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.failedAddress, "33");
+  EXPECT_EQ(outcome.failure, "no answer to the read of word 0x33");
   EXPECT_EQ(outcome.wordsRead, 52);
   EXPECT_EQ(printer.AddressesOf("\x02Ke").back(), "33");
   EXPECT_EQ(outcome.unreadable, (std::vector<ValueProblem>{{"SystemSet1", "0x1D", "zz\r\n"}}));
