@@ -79,7 +79,7 @@ void RunOne(const GlobalOptions& options, const ResolvedPort& target, const Port
     // with how far the command got.
     if (ownLink.DeviceLost()) {
       result.status = std::max(result.status, static_cast<int>(kExitLinkFailure));
-      result.message = "lost the port " + name + " (" + ownLink.LastSerialError() +
+      result.message = "lost the port " + name + " (" + ownLink.DeviceLossReason() +
                        "): the device went away during the command" +
                        (result.message.empty() ? "" : "; " + result.message);
     }
