@@ -74,12 +74,12 @@ void RunOne(const GlobalOptions& options, const ResolvedPort& target, const Port
   } else {
     PortJobContext context{target, ownLink, name, result, progress};
     job(context);
-    // A port whose device went away midway (an adapter pulled out) failed
-    // the command whatever the job made of its failed call; say so first,
-    // with how far the command got.
+    // A port whose device went away midway (an adapter or a USB printer
+    // pulled out) failed the command whatever the job made of its failed
+    // call; say so first, with how far the command got.
     if (ownLink.DeviceLost()) {
       result.status = std::max(result.status, static_cast<int>(kExitLinkFailure));
-      result.message = "lost the port " + name + " (" + ownLink.LastSerialError() +
+      result.message = "lost the port " + name + " (" + ownLink.DeviceLossReason() +
                        "): the device went away during the command" +
                        (result.message.empty() ? "" : "; " + result.message);
     }

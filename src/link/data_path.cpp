@@ -7,6 +7,7 @@
 // leaves whatever it did not take queued for the next read.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "link/clock.h"
 #include "link/link.h"
@@ -38,7 +39,27 @@ std::uint32_t Remaining(Clock& clock, std::uint32_t start, std::uint32_t limit) 
 // the window or kestra-cli takes the link down once.
 void NoteFailure(Link& link, const SerialDevice& device) {
   link.NoteSerialError(device.LastError());
-  if (device.Vanished()) link.NoteDeviceLost();
+  if (device.Vanished()) link.NoteDeviceLostBecause(device.LastError());
+}
+
+// The USB libraries report an unplugged printer as any failed call; asked
+// right after it, they say whether the device is gone.
+void NoteUsbFailure(Link& link, const std::string& goneReason) {
+  if (!goneReason.empty()) link.NoteDeviceLostBecause(goneReason);
+}
+
+bool WriteUsbApi(Link& link, UsbApiLibrary& api, const char* data, std::int32_t count) {
+  const std::int32_t handle = link.Record().UsbHandle;
+  if (api.uWrite(handle, 0, data, count) == count) return true;
+  NoteUsbFailure(link, api.GoneReason(handle));
+  return false;
+}
+
+bool WriteUsbPrinter(Link& link, UsbPrinterLibrary& printer, const char* data,
+                     std::int32_t count) {
+  if (printer.WriteQzUSBPrinter(data, count) == count) return true;
+  NoteUsbFailure(link, printer.GoneReason());
+  return false;
 }
 
 bool WriteSerial(Link& link, SerialDevice& device, const char* data, std::int32_t count,
@@ -132,11 +153,10 @@ bool WriteByKind(Link& link, const char* data, std::int32_t count, std::uint32_t
     case kPortParallel:
       return WriteParallel(link, data, count, limit);
     case kPortUsbApi:
-      return backends.usbApi != nullptr &&
-             backends.usbApi->uWrite(link.Record().UsbHandle, 0, data, count) == count;
+      return backends.usbApi != nullptr && WriteUsbApi(link, *backends.usbApi, data, count);
     case kPortUsbPrinter:
       return backends.usbPrinter != nullptr &&
-             backends.usbPrinter->WriteQzUSBPrinter(data, count) == count;
+             WriteUsbPrinter(link, *backends.usbPrinter, data, count);
     default:
       return false;
   }
@@ -148,13 +168,19 @@ ReadResult ReadByKind(Link& link) {
   switch (link.Kind()) {
     case kPortSerial:
       return ReadSerial(link);
-    case kPortUsbApi:
+    case kPortUsbApi: {
       if (backends.usbApi == nullptr) return {};
-      return MakeResult(backends.usbApi->uRead(link.Record().UsbHandle, 1, buffer, kReadBufferSize),
-                        buffer);
-    case kPortUsbPrinter:
+      const std::int32_t handle = link.Record().UsbHandle;
+      const std::int32_t count = backends.usbApi->uRead(handle, 1, buffer, kReadBufferSize);
+      if (count < 0) NoteUsbFailure(link, backends.usbApi->GoneReason(handle));
+      return MakeResult(count, buffer);
+    }
+    case kPortUsbPrinter: {
       if (backends.usbPrinter == nullptr) return {};
-      return MakeResult(backends.usbPrinter->ReadQzUSBPrinter(buffer, kReadBufferSize), buffer);
+      const std::int32_t count = backends.usbPrinter->ReadQzUSBPrinter(buffer, kReadBufferSize);
+      if (count < 0) NoteUsbFailure(link, backends.usbPrinter->GoneReason());
+      return MakeResult(count, buffer);
+    }
     default:
       return {};  // the parallel link only writes
   }
@@ -164,13 +190,18 @@ ReadResult ReadByKind(Link& link) {
 
 bool WriteData(Link& link, const char* data, std::int32_t count, std::uint32_t timeoutMs) {
   link.PutLimitInForce(timeoutMs);
-  const bool written = WriteByKind(link, data, count, timeoutMs);
+  // A device that went away takes nothing more, whatever the kind: the call
+  // fails at once without reaching the dead handle, so a send or a download
+  // stops at its next write and nothing is tried again on a device that is
+  // gone.
+  const bool written = !link.DeviceLost() && WriteByKind(link, data, count, timeoutMs);
   NoteTransfer(link.Kind(), TransferDirection::kSent,
                std::string_view(data, static_cast<std::size_t>(std::max(count, 0))), written);
   return written;
 }
 
 ReadResult ReadData(Link& link) {
+  if (link.DeviceLost()) return {};
   ReadResult result = ReadByKind(link);
   if (!result.text.empty()) NoteTransfer(link.Kind(), TransferDirection::kReceived, result.text);
   return result;
@@ -179,7 +210,7 @@ ReadResult ReadData(Link& link) {
 bool WaitForData(Link& link, std::uint32_t timeoutMs) {
   Clock& clock = link.LinkClock();
   const std::uint32_t start = clock.TickMs();
-  if (link.Kind() == kPortSerial) {
+  if (link.Kind() == kPortSerial && !link.DeviceLost()) {
     const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
     // A hang-up or an error also wakes the wait; only queued bytes count.
     if (device && device->WaitReadable(timeoutMs) && device->InQueue() > 0) return true;

@@ -102,7 +102,25 @@ bool Link::DeviceLost() const {
 }
 
 void Link::NoteDeviceLost(bool lost) {
+  if (!lost) {
+    std::lock_guard lock(textMutex_);
+    lossReason_.clear();
+  }
   record_->DeviceGone = lost;
+}
+
+void Link::NoteDeviceLostBecause(const std::string& reason) {
+  {
+    std::lock_guard lock(textMutex_);
+    lossReason_ = reason;
+  }
+  // After the reason, so whoever sees the loss finds its reason too.
+  record_->DeviceGone = true;
+}
+
+std::string Link::DeviceLossReason() const {
+  std::lock_guard lock(textMutex_);
+  return lossReason_;
 }
 
 const LinkBackends& Link::Backends() const {

@@ -122,12 +122,18 @@ class Link {
   std::string LastSerialError() const;
   void NoteSerialError(const std::string& reason);
 
-  // The serial port's device went away under the open link (an adapter
+  // The link's device went away under it (a serial adapter or a USB printer
   // pulled out, the line hung up): the data path notes it at the failed call
-  // and says nothing; the window and kestra-cli close the link and say so
-  // once. Forgotten when the port is opened again or the link closed.
+  // and says nothing; from then on the link refuses every write and read
+  // without reaching the device, so whatever was running stops at its next
+  // call. The window and kestra-cli close the link and say so once.
+  // Forgotten when the port is opened again or the link closed.
   bool DeviceLost() const;
   void NoteDeviceLost(bool lost = true);
+  // Marks the device lost with the system's words for why ("No such
+  // device"), which DeviceLossReason gives until the loss is forgotten.
+  void NoteDeviceLostBecause(const std::string& reason);
+  std::string DeviceLossReason() const;
 
   const LinkBackends& Backends() const;
   Clock& LinkClock() const;
@@ -143,6 +149,7 @@ class Link {
   mutable std::mutex textMutex_;
   std::string accessRefusal_;
   std::string serialError_;
+  std::string lossReason_;
 };
 
 // One reply chunk: the count as the channel reported it, and the bytes only

@@ -32,7 +32,7 @@ struct LinkStateRecord {
   std::atomic<std::uint16_t> LptBase{0};
   std::atomic<std::uint32_t> WriteTimeoutMs{0};
   std::atomic<std::int32_t> WrittenTotal{0};
-  // The open serial port's device went away (Link::DeviceLost).
+  // The link's device went away (Link::DeviceLost).
   std::atomic<bool> DeviceGone{false};
 
   std::string LinkName;

@@ -57,6 +57,8 @@ bool OpenApiModeEntry(Link& link, const std::string& entry) {
   const char digit = entry[kEntryNumberPosition];
   if (digit < '1' || digit > '9') return false;
   UsbApiLibrary& api = *link.Backends().usbApi;
+  // A printer unplugged from the last handle is forgotten with it.
+  link.NoteDeviceLost(false);
   const std::int32_t handle = api.OpenDeviceX(digit - '1');
   link.Record().UsbHandle = handle;
   // The library's contract is "1 or more is a handle"; a 0 is no device
@@ -69,6 +71,7 @@ bool OpenApiModeEntry(Link& link, const std::string& entry) {
 bool OpenPrinterClassEntry(Link& link, std::int32_t listPosition) {
   UsbPrinterLibrary& printer = *link.Backends().usbPrinter;
   printer.CloseQzUSBPrinter();
+  link.NoteDeviceLost(false);
   const std::int32_t handle = printer.OpenQzUSBPrinter(listPosition + 1);
   link.Record().UsbHandle = handle;
   if (handle == 0) return false;

@@ -5,9 +5,14 @@
 // printer itself). The link calls only these operations and relies only on the
 // results documented here. Real backends: libusb (API mode) and the kernel's
 // usblp nodes (printer class); tests use fakes.
+//
+// A printer unplugged in the middle of a transfer fails the call it was in
+// like any other failure; GoneReason then tells the two apart, so the link
+// can be marked lost (Link::DeviceLost) as a pulled serial adapter is.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kestra::link {
 
@@ -26,6 +31,10 @@ class UsbApiLibrary {
   // a negative value is an error.
   virtual std::int32_t uRead(std::int32_t handle, std::int32_t pipe, char* buffer,
                              std::int32_t size) = 0;
+  // Why the device behind handle is gone ("No such device"), once a call on
+  // it failed because the printer was unplugged; empty while it is there,
+  // for a handle that is not open, and from a library that cannot tell.
+  virtual std::string GoneReason(std::int32_t /*handle*/) { return {}; }
 };
 
 class UsbPrinterLibrary {
@@ -38,6 +47,10 @@ class UsbPrinterLibrary {
   virtual std::int32_t SetPortTimeout(std::int32_t first, std::int32_t second) = 0;
   virtual std::int32_t WriteQzUSBPrinter(const char* data, std::int32_t count) = 0;
   virtual std::int32_t ReadQzUSBPrinter(char* buffer, std::int32_t size) = 0;
+  // Why the open printer is gone, once a call on it failed because it was
+  // unplugged; empty while it is there and from a library that cannot tell.
+  // Opening a printer forgets it.
+  virtual std::string GoneReason() { return {}; }
 };
 
 }  // namespace kestra::link

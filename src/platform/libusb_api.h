@@ -16,6 +16,10 @@
 // whole packets, so a read fetches a packet-aligned chunk and keeps what does
 // not fit the caller's buffer for the next read: nothing is lost.
 //
+// A printer unplugged while its handle is open fails every transfer with
+// LIBUSB_ERROR_NO_DEVICE: from the first one GoneReason says so for that
+// handle, until it is closed.
+//
 // libusb is started on the first OpenDeviceX, not at construction.
 #pragma once
 
@@ -23,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +50,12 @@ std::vector<UsbId> ParseUsbIds(std::string_view text);
 // The pairs from KESTRA_USB_IDS; empty when it is unset.
 std::vector<UsbId> ConfiguredUsbIds();
 
+// Whether a libusb result (a libusb_error value) means the device is gone:
+// only LIBUSB_ERROR_NO_DEVICE. A stall, a time-out or a failed transfer
+// (LIBUSB_ERROR_IO, which a printer's bad cable can give for one transfer)
+// leave the handle usable.
+bool LibusbResultMeansDeviceGone(int result);
+
 class LibusbApiLibrary final : public link::UsbApiLibrary {
  public:
   static constexpr std::int32_t kMaxReadPollMs = 100;
@@ -60,6 +71,7 @@ class LibusbApiLibrary final : public link::UsbApiLibrary {
                       std::int32_t count) override;
   std::int32_t uRead(std::int32_t handle, std::int32_t pipe, char* buffer,
                      std::int32_t size) override;
+  std::string GoneReason(std::int32_t handle) override;
 
  private:
   struct ContextCloser {

@@ -123,6 +123,10 @@ std::vector<UsbId> ParseUsbIds(std::string_view text) {
   return ids;
 }
 
+bool LibusbResultMeansDeviceGone(int result) {
+  return result == LIBUSB_ERROR_NO_DEVICE;
+}
+
 std::vector<UsbId> ConfiguredUsbIds() {
   const char* text = std::getenv("KESTRA_USB_IDS");
   return text ? ParseUsbIds(text) : std::vector<UsbId>{};
@@ -158,6 +162,7 @@ class LibusbApiLibrary::OpenDevice {
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(data));
     const int result = libusb_bulk_transfer(handle_.get(), pipes_.outEndpoint, bytes, count,
                                             &transferred, writeMs_);
+    Note(result);
     // A time-out still reports what went before it.
     if (result == 0 || result == LIBUSB_ERROR_TIMEOUT || transferred > 0) return transferred;
     return -1;
@@ -172,6 +177,7 @@ class LibusbApiLibrary::OpenDevice {
       int transferred = 0;
       const int result = libusb_bulk_transfer(handle_.get(), pipes_.inEndpoint, chunk, kReadChunk,
                                               &transferred, readMs_);
+      Note(result);
       if (result != 0 && result != LIBUSB_ERROR_TIMEOUT && transferred == 0) return -1;
       pending_.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(transferred));
     }
@@ -181,13 +187,22 @@ class LibusbApiLibrary::OpenDevice {
     return static_cast<std::int32_t>(taken);
   }
 
+  bool Gone() const { return gone_.load(); }
+
  private:
+  // The send and receive workers reach the device from their own threads;
+  // whichever meets the unplug first marks it for both.
+  void Note(int result) {
+    if (LibusbResultMeansDeviceGone(result)) gone_ = true;
+  }
+
   DeviceHandle handle_;
   BulkPipes pipes_;
   std::atomic<unsigned> writeMs_{kDefaultWriteSeconds * 1000};
   std::atomic<unsigned> readMs_{kDefaultReadMs};
   std::mutex readMutex_;
   std::string pending_;
+  std::atomic<bool> gone_{false};
 };
 
 void LibusbApiLibrary::ContextCloser::operator()(libusb_context* context) const {
@@ -287,6 +302,12 @@ std::int32_t LibusbApiLibrary::uRead(std::int32_t handle, std::int32_t, char* bu
                                      std::int32_t size) {
   const std::shared_ptr<OpenDevice> device = Find(handle);
   return device ? device->Read(buffer, size) : -1;
+}
+
+std::string LibusbApiLibrary::GoneReason(std::int32_t handle) {
+  const std::shared_ptr<OpenDevice> device = Find(handle);
+  if (!device || !device->Gone()) return {};
+  return libusb_strerror(LIBUSB_ERROR_NO_DEVICE);
 }
 
 link::UsbApiLibrary& LibusbApi() {

@@ -8,10 +8,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "platform/device_access.h"
+#include "platform/posix_device_gone.h"
 
 namespace kestra::platform {
 namespace {
@@ -69,6 +71,7 @@ std::int32_t UsblpPrinterLibrary::OpenQzUSBPrinter(std::int32_t number) {
   }
   std::lock_guard lock(mutex_);
   node_ = std::make_shared<link::UniqueFd>(std::move(fd));
+  goneError_ = 0;
   return number;
 }
 
@@ -111,6 +114,7 @@ std::int32_t UsblpPrinterLibrary::WriteQzUSBPrinter(const char* data, std::int32
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) {  // the printer went away or refused the data
+      Fail(errno);
       failed = true;
       break;
     }
@@ -121,6 +125,7 @@ std::int32_t UsblpPrinterLibrary::WriteQzUSBPrinter(const char* data, std::int32
     if (left <= 0) break;
     pollfd ready{node->get(), POLLOUT, 0};
     if (::poll(&ready, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+      Fail(errno);
       failed = true;
       break;
     }
@@ -141,11 +146,28 @@ std::int32_t UsblpPrinterLibrary::ReadQzUSBPrinter(char* buffer, std::int32_t si
   }
   pollfd ready{node->get(), POLLIN, 0};
   const int polled = ::poll(&ready, 1, pollMs);
-  if (polled < 0) return errno == EINTR ? 0 : -1;
+  if (polled < 0) return errno == EINTR ? 0 : Fail(errno);
   if (polled == 0) return 0;
   const ssize_t n = ::read(node->get(), buffer, static_cast<std::size_t>(size));
-  if (n >= 0) return static_cast<std::int32_t>(n);
-  return errno == EAGAIN || errno == EINTR ? 0 : -1;
+  if (n > 0) return static_cast<std::int32_t>(n);
+  // A node whose printer is gone polls as hung up; a read there either
+  // fails (ENODEV, EIO) or finds nothing, and nothing will come again.
+  if (n == 0 && (ready.revents & POLLHUP) != 0) return Fail(EIO);
+  if (n == 0) return 0;
+  return errno == EAGAIN || errno == EINTR ? 0 : Fail(errno);
+}
+
+std::int32_t UsblpPrinterLibrary::Fail(int error) {
+  if (ErrnoMeansDeviceGone(error)) {
+    int none = 0;
+    goneError_.compare_exchange_strong(none, error);
+  }
+  return -1;
+}
+
+std::string UsblpPrinterLibrary::GoneReason() {
+  const int error = goneError_.load();
+  return error == 0 ? std::string{} : std::strerror(error);
 }
 
 link::UsbPrinterLibrary& UsblpPrinters() {

@@ -22,6 +22,7 @@
 #include "link/unique_fd.h"
 #include "platform/device_access.h"
 #include "platform/linux_termios2.h"
+#include "platform/posix_device_gone.h"
 #include "platform/posix_line_settings.h"
 
 namespace kestra::platform {
@@ -172,10 +173,7 @@ class PosixSerialDevice final : public link::SerialDevice {
 
  private:
   bool FailWith(int error) {
-    // A USB serial adapter pulled out fails every call with ENODEV (or ENXIO
-    // while the driver lets go); a hung-up terminal, which is what the kernel
-    // leaves of it, fails them with EIO.
-    if (error == ENODEV || error == ENXIO || error == EIO) vanished_ = true;
+    if (ErrnoMeansDeviceGone(error)) vanished_ = true;
     std::lock_guard lock(errorMutex_);
     lastError_ = ErrnoText(error);
     return false;

@@ -11,8 +11,14 @@
 // at most readMs, never longer than kMaxReadPollMs, and returns 0 when
 // nothing came. The node is opened non-blocking so that neither can hang on
 // a printer that stopped answering.
+//
+// A printer unplugged while its node is open fails every call on the node
+// (ENODEV, or EIO for a transfer the unplug cut off) and its poll reports a
+// hang-up: from the first such failure GoneReason says so, until a printer
+// is opened again.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,8 +47,12 @@ class UsblpPrinterLibrary final : public link::UsbPrinterLibrary {
   std::int32_t SetPortTimeout(std::int32_t first, std::int32_t second) override;
   std::int32_t WriteQzUSBPrinter(const char* data, std::int32_t count) override;
   std::int32_t ReadQzUSBPrinter(char* buffer, std::int32_t size) override;
+  std::string GoneReason() override;
 
  private:
+  // Notes error (an errno value) when it means the printer is gone; returns -1.
+  std::int32_t Fail(int error);
+
   // The open node, shared so that a close on one thread never pulls the
   // descriptor from under a read or write running on another.
   std::shared_ptr<link::UniqueFd> OpenNode();
@@ -51,6 +61,8 @@ class UsblpPrinterLibrary final : public link::UsbPrinterLibrary {
   std::shared_ptr<link::UniqueFd> node_;
   std::int32_t writeTimeoutMs_ = 45000;
   std::int32_t readPollMs_ = kMaxReadPollMs;
+  // The errno that showed the open printer gone; 0 while it is there.
+  std::atomic<int> goneError_{0};
 };
 
 // The process's instance, for the link's real backends.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32_device_gone.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_line_settings.h"
 
@@ -221,8 +222,11 @@ class Win32SerialDevice final : public link::SerialDevice {
     return lastError_;
   }
 
+  bool Vanished() const override { return vanished_.load(); }
+
  private:
   bool FailWith(DWORD error) {
+    if (ErrorMeansDeviceGone(error)) vanished_ = true;
     std::lock_guard lock(errorMutex_);
     lastError_ = error == WAIT_TIMEOUT ? "The wait timed out" : SystemMessage(error);
     return false;
@@ -272,6 +276,7 @@ class Win32SerialDevice final : public link::SerialDevice {
   const DCB original_;
   const COMMTIMEOUTS originalTimeouts_;
   std::atomic<bool> closed_{false};
+  std::atomic<bool> vanished_{false};
   // Calls share the port; Close alone takes it whole.
   std::shared_mutex mutex_;
   std::mutex readMutex_;

@@ -8,6 +8,10 @@
 // bytes count as queued until it completes. Closing sets an event of its own
 // that every wait also watches, cancels what is still pending and puts back
 // the DCB and time-outs the port had, so a port handed back is as found.
+//
+// A USB serial adapter pulled out under the open port fails the next call
+// with one of the errors win32_device_gone.h lists; from then on the device
+// says it has vanished, so the link is closed as lost, as on Linux.
 #pragma once
 
 #include "link/serial_device.h"

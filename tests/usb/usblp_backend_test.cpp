@@ -7,9 +7,12 @@
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "support/pty_peer.h"
@@ -115,6 +118,7 @@ TEST_F(UsblpBackendTest, AWriteToAPrinterThatStoppedReadingEndsWithTheCountItToo
       library_.WriteQzUSBPrinter(block.data(), static_cast<std::int32_t>(block.size()));
   EXPECT_GT(taken, 0);
   EXPECT_LT(taken, static_cast<std::int32_t>(block.size()));
+  EXPECT_EQ(library_.GoneReason(), "") << "a printer that is only busy is still there";
 }
 
 TEST_F(UsblpBackendTest, APrinterThatHungUpFailsWritesAndGivesNoData) {
@@ -123,6 +127,36 @@ TEST_F(UsblpBackendTest, APrinterThatHungUpFailsWritesAndGivesNoData) {
   char buffer[450];
   EXPECT_EQ(library_.WriteQzUSBPrinter("abc", 3), -1);
   EXPECT_LE(library_.ReadQzUSBPrinter(buffer, 450), 0);
+}
+
+// What the kernel leaves of a printer unplugged under its open node is a
+// node that hangs up and fails with EIO, as the pseudo-terminal does here;
+// whichever call meets it first, the printer counts as gone until another
+// is opened.
+TEST_F(UsblpBackendTest, AHungUpPrinterIsGoneUntilAPrinterIsOpenedAgain) {
+  char buffer[450];
+  const std::function<void()> firstCalls[] = {
+      [&] { EXPECT_EQ(library_.WriteQzUSBPrinter("abc", 3), -1); },
+      [&] { EXPECT_EQ(library_.ReadQzUSBPrinter(buffer, 450), -1); },
+  };
+  for (const auto& firstCall : firstCalls) {
+    printers_["lp10"] = std::make_unique<PtyPeer>();
+    fs::remove(folder_.path() / "lp10");
+    fs::create_symlink(printers_["lp10"]->path(), folder_.path() / "lp10");
+    ASSERT_NE(library_.OpenQzUSBPrinter(3), 0);
+    library_.SetPortTimeout(1000, 10);
+    EXPECT_EQ(library_.GoneReason(), "");
+    Printer("lp10").HangUp();
+    firstCall();
+    EXPECT_EQ(library_.GoneReason(), std::strerror(EIO));
+    EXPECT_EQ(library_.WriteQzUSBPrinter("abc", 3), -1);
+    EXPECT_EQ(library_.GoneReason(), std::strerror(EIO));
+
+    ASSERT_NE(library_.OpenQzUSBPrinter(1), 0);
+    EXPECT_EQ(library_.GoneReason(), "");
+    EXPECT_EQ(library_.WriteQzUSBPrinter("~!T", 3), 3);
+    EXPECT_EQ(Printer("lp0").ReceiveExactly(3), "~!T");
+  }
 }
 
 TEST_F(UsblpBackendTest, WithoutAnOpenPrinterEveryTransferFails) {

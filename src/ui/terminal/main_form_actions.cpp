@@ -194,16 +194,23 @@ bool TMainForm::FormCloseQuery() {
 bool TMainForm::CloseLostLink() {
   link::Link& printer = PrinterLink();
   if (!printer.IsOpen() || !printer.DeviceLost()) return false;
-  const link::LinkStatus state = printer.Status();
-  const std::string& name =
-      state.kind == link::kPortSerial ? state.serialPortName : state.linkName;
+  // The port as the status bar shows the open link ("COM1", "QZUSB-1",
+  // "类模式USB-1"); the link's own name when it shows none.
+  const QString panelPrefix = QString::fromUtf8(texts::kPortNamePanel);
+  QString name = StatusPanelText(0);
+  name = name.startsWith(panelPrefix) ? name.mid(panelPrefix.size()).trimmed() : QString();
+  if (name.isEmpty()) {
+    const link::LinkStatus state = printer.Status();
+    name = QString::fromStdString(state.kind == link::kPortSerial ? state.serialPortName
+                                                                  : state.linkName);
+  }
   // Closed before the box shows: while it is up, the clock and a receive
   // worker find no link to take down again, and the status bar already says
   // none is open. A receive worker goes on waiting on the closed link (it
   // sleeps there) until the port dialog opens the port again.
   link::CloseCurrentLink(printer);
   ApplyPortOutcome(QString::fromUtf8(texts::kPortNamePanel), LinkReach::kOpenFailed);
-  ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(QString::fromStdString(name)));
+  ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(name));
   return true;
 }
 
