@@ -22,7 +22,8 @@ MemoryFile::MemoryFile(const char* name) : fd_(::memfd_create(name, 0)) {
 }
 
 void MemoryFile::Write(std::string_view bytes) {
-  Check(::ftruncate(fd_.get(), 0) == 0, "memory file truncates");
+  // Written over, then cut to length where it was longer: emptying the file
+  // first would free its page and take a fresh one on every input.
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
@@ -30,6 +31,11 @@ void MemoryFile::Write(std::string_view bytes) {
     Check(n > 0, "memory file takes the bytes");
     done += static_cast<std::size_t>(n);
   }
+  if (bytes.size() < size_) {
+    Check(::ftruncate(fd_.get(), static_cast<off_t>(bytes.size())) == 0,
+          "memory file takes its length");
+  }
+  size_ = bytes.size();
 }
 
 }  // namespace kestra::fuzz

@@ -45,6 +45,7 @@ class MemoryFile {
  private:
   link::UniqueFd fd_;
   std::string path_;
+  std::size_t size_ = 0;  // what the file holds now
 };
 
 // Time moves only when slept: the printer's waits run in no time at all.

@@ -1,5 +1,10 @@
 // Any file as an INI file and as a configuration file of both dialogs (the
-// dialogs' load, kestra-cli config write). Properties:
+// dialogs' load, kestra-cli config write).
+//
+// The input's first byte picks the dialog whose map loads the file (top bit
+// clear: the full dialog, set: the legacy one); the rest is the file. One map
+// an input, rather than both, halves the cost of a run while the fuzzer
+// still explores each map with files of its own. Properties:
 //  - the INI reader takes any bytes; what it writes back reads the same;
 //    a value set reads back as set (blanks and one pair of quotes aside);
 //  - LoadConfigFile loads any readable file: every entry of its load order
@@ -12,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config_file.h"
 #include "config/full_register_map.h"
@@ -41,39 +47,50 @@ void CheckIni(std::string_view text) {
   Check(reread.Find("FUZZ", "key") == "value", "a value set survives the file");
 }
 
-void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
-               const std::string& path) {
-  config::Settings settings = config::RegisterEngine::InitialSettings(map);
+// What CheckLoad needs of a map, worked out once per process: the
+// properties are checked for every input, the map never changes.
+struct MapFacts {
+  const config::RegisterMap& map;
+  config::Settings initial;         // a fresh dialog's settings
+  std::set<std::string> rowWheres;  // every entry of the load order
+  // The text entries taken unchanged: plain edits that no later fallback
+  // row may replace.
+  std::vector<const config::IniLoadRow*> plainTextRows;
+
+  explicit MapFacts(const config::RegisterMap& of)
+      : map(of), initial(config::RegisterEngine::InitialSettings(of)) {
+    for (const config::IniLoadRow& row : map.loadOrder) {
+      rowWheres.insert(EntryWhere(row.section, row.key));
+      if (row.kind != config::IniLoadKind::kControlText) continue;
+      const config::ControlRow* control = map.FindControl(row.control);
+      if (control == nullptr || control->kind == config::ControlKind::kCounterEdit) continue;
+      bool replacedLater = false;
+      for (const config::IniLoadRow& other : map.loadOrder) {
+        if (other.kind == config::IniLoadKind::kFallback && other.control == row.control) {
+          replacedLater = true;
+        }
+      }
+      if (!replacedLater) plainTextRows.push_back(&row);
+    }
+  }
+};
+
+void CheckLoad(const MapFacts& facts, const config::IniFile& ini, const std::string& path) {
+  config::Settings settings = facts.initial;
   config::PreservedWords preserved;
-  config::RegisterEngine engine(map, settings, preserved);
+  config::RegisterEngine engine(facts.map, settings, preserved);
 
   const kestra::Result<std::vector<config::ValueProblem>> first =
       config::LoadConfigFile(path, engine);
   Check(first.has_value(), "a readable file loads");
 
-  std::set<std::string> rowWheres;
-  for (const config::IniLoadRow& row : map.loadOrder) {
-    const std::string where = EntryWhere(row.section, row.key);
-    rowWheres.insert(where);
-    if (row.kind != config::IniLoadKind::kControlText) continue;
-    const config::ControlRow* control = map.FindControl(row.control);
-    if (control == nullptr || control->kind == config::ControlKind::kCounterEdit) continue;
-    const std::optional<std::string> value = ini.Find(row.section, row.key);
-    if (!value) continue;
-    // A later fallback row may replace the text; only check what stands.
-    bool replacedLater = false;
-    for (const config::IniLoadRow& other : map.loadOrder) {
-      if (other.kind == config::IniLoadKind::kFallback && other.control == row.control) {
-        replacedLater = true;
-      }
-    }
-    if (!replacedLater) {
-      Check(settings[row.control].text == *value, "a text entry is taken unchanged");
-    }
+  for (const config::IniLoadRow* row : facts.plainTextRows) {
+    const std::optional<std::string> value = ini.Find(row->section, row->key);
+    if (value) Check(settings[row->control].text == *value, "a text entry is taken unchanged");
   }
   for (const config::ValueProblem& problem : *first) {
     Check(!problem.setting.empty(), "a problem names its setting");
-    Check(rowWheres.count(problem.where) == 1, "a problem names an entry of the load order");
+    Check(facts.rowWheres.count(problem.where) == 1, "a problem names an entry of the load order");
   }
 
   const config::Settings afterFirst = settings;
@@ -89,12 +106,14 @@ void CheckLoad(const config::RegisterMap& map, const config::IniFile& ini,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
   static kestra::fuzz::MemoryFile file("config.ini");
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  static const MapFacts full(config::FullRegisterMap());
+  static const MapFacts legacy(config::LegacyRegisterMap());
+  const bool legacyDialog = (data[0] & 0x80) != 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   CheckIni(text);
   file.Write(text);
-  const config::IniFile ini(text);
-  CheckLoad(config::FullRegisterMap(), ini, file.Path());
-  CheckLoad(config::LegacyRegisterMap(), ini, file.Path());
+  CheckLoad(legacyDialog ? legacy : full, config::IniFile(text), file.Path());
   return 0;
 }

@@ -97,7 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // feeds alike.
   constexpr std::int64_t kNowMs = 0;
 
-  PrinterModel byteByByte;
+  // A fresh printer works out its configuration words from the register
+  // map's file defaults, which costs more than most inputs; every input
+  // starts from a copy of one printer made once.
+  static const PrinterModel fresh;
+  PrinterModel byteByByte = fresh;
   std::string allReplies;
   for (char byte : stream) {
     const std::size_t before = byteByByte.Commands().size();
@@ -116,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     allReplies += reply;
   }
 
-  PrinterModel whole;
+  PrinterModel whole = fresh;
   const std::string wholeReply = whole.Feed(stream, kNowMs);
   Check(wholeReply == allReplies, "the same answers however the line cuts the stream");
   Check(SameCommands(whole, byteByByte), "the same commands however the line cuts the stream");

@@ -3,9 +3,12 @@
 // configuration dialog's read, the legacy dialog's read, kestra-cli config
 // read), and on into the update that would write the settings back.
 //
-// The input's first byte says how the line cuts what follows into reads
-// (1 to 16 bytes a read; 0: all of it in the first read); the rest is
-// everything the printer sends while the words are read. Properties:
+// The input's first byte picks the dialog (top bit clear: the full one, set:
+// the legacy one) and, in its other bits, how the line cuts what follows into
+// reads (their value modulo 17: 1 to 16 bytes a read; 0: all of it in the
+// first read); the rest is everything the printer sends while the words are
+// read. One map an input, rather than both, halves the cost of a run while
+// the fuzzer still explores each map with streams of its own. Properties:
 //  - a complete read read every word; a stopped one names the word it
 //    stopped at, and read none after it;
 //  - every problem names a setting and where it came from;
@@ -67,8 +70,17 @@ void CheckProblems(const std::vector<config::ValueProblem>& problems) {
   }
 }
 
+// A fresh dialog's settings: built once per process, copied for each read.
+const config::Settings& Initial(const config::RegisterMap& map) {
+  static const config::Settings full =
+      config::RegisterEngine::InitialSettings(config::FullRegisterMap());
+  static const config::Settings legacy =
+      config::RegisterEngine::InitialSettings(config::LegacyRegisterMap());
+  return &map == &config::FullRegisterMap() ? full : legacy;
+}
+
 void ReadAndUpdate(const config::RegisterMap& map, std::string_view stream, std::size_t chunk) {
-  config::Settings settings = config::RegisterEngine::InitialSettings(map);
+  config::Settings settings = Initial(map);
   config::PreservedWords preserved;
   config::RegisterEngine engine(map, settings, preserved);
 
@@ -109,9 +121,10 @@ void ReadAndUpdate(const config::RegisterMap& map, std::string_view stream, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t chunk = data[0] % 17;
+  const bool legacyDialog = (data[0] & 0x80) != 0;
+  const std::size_t chunk = (data[0] & 0x7F) % 17;
   const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
-  ReadAndUpdate(config::FullRegisterMap(), stream, chunk);
-  ReadAndUpdate(config::LegacyRegisterMap(), stream, chunk);
+  ReadAndUpdate(legacyDialog ? config::LegacyRegisterMap() : config::FullRegisterMap(), stream,
+                chunk);
   return 0;
 }
