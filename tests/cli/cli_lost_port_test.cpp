@@ -20,6 +20,7 @@
 #include "cli/cli_download.h"
 #include "link/link.h"
 #include "sim/virtual_printer.h"
+#include "support/plain_text.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
 #include "support/unpluggable_serial.h"
@@ -84,10 +85,7 @@ class LostPortCli : public ::testing::Test {
 };
 
 TEST_F(LostPortCli, ADownloadCutShortByAPulledAdapterSaysThePortWasLost) {
-  std::string bytes;
-  for (int line = 0; bytes.size() < 256 * 1024; ++line) {
-    bytes += "line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  }
+  const std::string bytes = test::PlainPrinterText(256 * 1024);
   const std::string path = (folder_.path() / "image.bin").string();
   std::ofstream(path, std::ios::binary) << bytes;
   options_.command = "download";

@@ -18,6 +18,7 @@
 #include "link/link.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_usb_libraries.h"
+#include "support/plain_text.h"
 #include "support/temp_folder.h"
 #include "support/unpluggable_usb.h"
 
@@ -39,9 +40,7 @@ class LostUsbPortCli : public ::testing::Test {
     fakeApi_.AddDevice(0);
     options_.command = "download";
 
-    for (int line = 0; bytes_.size() < 256 * 1024; ++line) {
-      bytes_ += "line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-    }
+    bytes_ = test::PlainPrinterText(256 * 1024);
     path_ = (folder_.path() / "image.bin").string();
     std::ofstream(path_, std::ios::binary) << bytes_;
   }

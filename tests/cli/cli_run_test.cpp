@@ -28,6 +28,7 @@
 #include "cli/run_cli.h"
 #include "link/unique_fd.h"
 #include "sim/virtual_printer.h"
+#include "support/plain_text.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -451,8 +452,7 @@ TEST_F(CliRunTest, ConfigReadInEveryFaultEndsInTimeAndSaysWhatFailed) {
 TEST_F(CliRunTest, DownloadInEveryFaultEndsInTimeAndSaysWhatFailed) {
   // Plain text, so the printer has nothing to answer; long enough that the
   // hang-up strikes midway.
-  std::string bytes;
-  while (bytes.size() < 200000) bytes += "font data line ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\r\n";
+  const std::string bytes = PlainPrinterText(200000);
   const std::string file = WriteFile(bytes);
   for (const CliFaultCell& cell : kCliFaultCells) {
     SCOPED_TRACE(cell.name);
@@ -526,8 +526,7 @@ TEST_F(CliXoffTest, ConfigReadHeldByXoffMidwayExitsOneNamingTheWordAfterItsWrite
 }
 
 TEST_F(CliXoffTest, DownloadHeldByXoffMidwayExitsOneAfterOneBytesLimit) {
-  std::string bytes;
-  while (bytes.size() < 20000) bytes += "font data line ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\r\n";
+  const std::string bytes = PlainPrinterText(20000);
   const std::string file = WriteFile(bytes);
   sim::VirtualPrinter printer;
   ASSERT_TRUE(printer.Running()) << printer.Error();

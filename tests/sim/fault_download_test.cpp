@@ -14,6 +14,7 @@
 
 #include "fault_line.h"
 #include "link/file_download.h"
+#include "support/plain_text.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
@@ -36,11 +37,7 @@ constexpr int kStrikeAfterWrites = 1000;
 
 // Plain text only: a command inside the file would make the printer answer.
 std::string FileBytes() {
-  std::string bytes;
-  for (int line = 0; bytes.size() < 3000; ++line) {
-    bytes += "font line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  }
-  return bytes;
+  return PlainPrinterText(3000);
 }
 
 TEST(DownloadFaults, EveryCellEndsAtOnceOrCompletesAndTheNextDownloadWorks) {

@@ -27,6 +27,7 @@
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/plain_text.h"
 #include "support/unpluggable_serial.h"
 #include "ui/config/form_eeprom.h"
 #include "ui/download/down_dialog.h"
@@ -54,15 +55,6 @@ link::LinkBackends Backends(test::FakeLinkBackends& fakes, link::SerialDeviceOpe
   backends.clock = &link::SystemClock();
   backends.serial = &serial;
   return backends;
-}
-
-// Text the printer takes as text, without a command in it that it answers.
-std::string PlainBytes(std::size_t size) {
-  std::string bytes;
-  for (int line = 0; bytes.size() < size; ++line) {
-    bytes += "line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  }
-  return bytes;
 }
 
 class LostPortTest : public ::testing::Test {
@@ -143,7 +135,7 @@ class LostPortTest : public ::testing::Test {
 TEST_F(LostPortTest, PulledDuringASendStopsItWithOneMessage) {
   OpenPortAgain();
   ASSERT_TRUE(link_.IsOpen());
-  const std::string page = PlainBytes(40000);
+  const std::string page = test::PlainPrinterText(40000);
   Controls(form_).sendEditor->SetText(QString::fromLatin1(page));
   PullOutAfter(2000);
   Controls(form_).sendAction->trigger();
@@ -157,7 +149,7 @@ TEST_F(LostPortTest, PulledDuringADownloadClosesTheDialogWithOneMessage) {
   OpenPortAgain();
   ASSERT_TRUE(link_.IsOpen());
   const std::string path = ::testing::TempDir() + "lost_port_download.bin";
-  const std::string bytes = PlainBytes(256 * 1024);
+  const std::string bytes = test::PlainPrinterText(256 * 1024);
   std::ofstream(path, std::ios::binary) << bytes;
   prompter_.ChooseFile(QString::fromStdString(path));
 

@@ -30,6 +30,7 @@
 #include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/plain_text.h"
 #include "support/temp_folder.h"
 #include "support/unpluggable_usb.h"
 #include "ui/download/down_dialog.h"
@@ -47,15 +48,6 @@ using namespace std::chrono_literals;
 using ui::testing::Controls;
 
 const QString kNoOpenLink = QStringLiteral("端口名称：");
-
-// Text the printer takes as text, without a command in it that it answers.
-std::string PlainBytes(std::size_t size) {
-  std::string bytes;
-  for (int line = 0; bytes.size() < size; ++line) {
-    bytes += "line " + std::to_string(line) + " ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-  }
-  return bytes;
-}
 
 // The window on a link whose USB libraries can lose their printer. Only one
 // kind has a printer in a test: API mode when the in-memory library has a
@@ -148,7 +140,7 @@ class LostUsbPortTest : public ::testing::Test {
   void SendIsCutShort() {
     OpenUsbPort();
     ASSERT_TRUE(link_.IsOpen());
-    const std::string page = PlainBytes(40000);
+    const std::string page = test::PlainPrinterText(40000);
     Controls(form_).sendEditor->SetText(QString::fromLatin1(page));
     Plug().UnplugAfter(2000);
     Controls(form_).sendAction->trigger();
@@ -165,7 +157,7 @@ class LostUsbPortTest : public ::testing::Test {
     OpenUsbPort();
     ASSERT_TRUE(link_.IsOpen());
     const std::string path = (nodes_.path() / "download.bin").string();
-    const std::string bytes = PlainBytes(256 * 1024);
+    const std::string bytes = test::PlainPrinterText(256 * 1024);
     std::ofstream(path, std::ios::binary) << bytes;
     prompter_.ChooseFile(QString::fromStdString(path));
 
