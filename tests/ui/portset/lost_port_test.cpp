@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 
 #include <chrono>
 #include <cstdio>
@@ -73,17 +72,6 @@ class LostPortTest : public ::testing::Test {
     ::unsetenv("KESTRA_COM1");
   }
 
-  // Waits, serving the window, until done() holds; false after a generous limit.
-  static bool WaitUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QThread::msleep(2);
-    }
-    return true;
-  }
-
   // Opens the port dialog from the window's menu and presses OK with the
   // choices it shows (COM1, the link test on).
   void OpenPortAgain() {
@@ -117,7 +105,7 @@ class LostPortTest : public ::testing::Test {
     const std::size_t before = printer_.Received().size();
     Controls(form_).sendEditor->SetText(QStringLiteral("back again"));
     Controls(form_).sendAction->trigger();
-    EXPECT_TRUE(WaitUntil([&] { return !form_.Workers().SendRunning(); }));
+    EXPECT_TRUE(ui::testing::ServeWindowUntil([&] { return !form_.Workers().SendRunning(); }));
     EXPECT_TRUE(printer_.WaitForReceived(before + 10, 30s));
     EXPECT_EQ(printer_.Received().substr(before), "back again");
     EXPECT_TRUE(prompter_.Texts().isEmpty()) << prompter_.Texts().join('|').toStdString();
@@ -139,7 +127,7 @@ TEST_F(LostPortTest, PulledDuringASendStopsItWithOneMessage) {
   Controls(form_).sendEditor->SetText(QString::fromLatin1(page));
   PullOutAfter(2000);
   Controls(form_).sendAction->trigger();
-  ASSERT_TRUE(WaitUntil([&] { return !form_.Workers().SendRunning(); }));
+  ASSERT_TRUE(ui::testing::ServeWindowUntil([&] { return !form_.Workers().SendRunning(); }));
   EXPECT_LT(printer_.Received().size(), page.size()) << "the adapter went before the page did";
   EXPECT_FALSE(form_.PrinterActionsLocked());
   ExpectLostThenReconnects();
@@ -190,11 +178,12 @@ TEST_F(LostPortTest, PulledWhileOnlyListeningIsSaidByTheClock) {
   Controls(form_).showReceivePaneAction->trigger();
   ASSERT_TRUE(link::ReceivePaneShown);
   ASSERT_TRUE(printer_.SendNow("hello"));
-  ASSERT_TRUE(WaitUntil([&] { return !Controls(form_).receiveEditor->IsEmpty(); }));
+  ASSERT_TRUE(
+      ui::testing::ServeWindowUntil([&] { return !Controls(form_).receiveEditor->IsEmpty(); }));
 
   serial_.SetUnplugged(true);
   // The receive worker meets the dead port and notes it; the clock says it.
-  ASSERT_TRUE(WaitUntil([&] { return link_.DeviceLost(); }));
+  ASSERT_TRUE(ui::testing::ServeWindowUntil([&] { return link_.DeviceLost(); }));
   Controls(form_).TickClock();
   Controls(form_).TickClock();
   ExpectLostThenReconnects();

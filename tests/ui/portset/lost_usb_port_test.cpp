@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QThread>
 
 #include <chrono>
 #include <cstdio>
@@ -78,17 +77,6 @@ class LostUsbPortTest : public ::testing::Test {
     return backends;
   }
 
-  // Waits, serving the window, until done() holds; false after a generous limit.
-  static bool WaitUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QThread::msleep(2);
-    }
-    return true;
-  }
-
   // Opens the USB printer the port dialog lists, of whichever kind it offers.
   void OpenUsbPort() {
     const bool shown = ui::testing::OpenPortDialogFromTheMenu(form_, [](TSetPort& dialog) {
@@ -107,15 +95,14 @@ class LostUsbPortTest : public ::testing::Test {
   // The port as the status bar shows it.
   QString PortName() const { return apiMode_ ? "QZUSB-1" : "类模式USB-1"; }
   // What reached the printer.
-  std::string Received() {
-    return apiMode_ ? fakes_.usbApi.Written(0) : printer_.Received();
-  }
+  std::string Received() { return apiMode_ ? fakes_.usbApi.Written(0) : printer_.Received(); }
 
   // The window said once that the port was lost and has no link open; then,
   // with the printer back, the port opens again and a page goes out.
   void ExpectLostThenReconnects() {
-    EXPECT_EQ(prompter_.Texts(),
-              QStringList{QStringLiteral("端口%1已断开,请检查设备连接后重新打开端口!").arg(PortName())});
+    EXPECT_EQ(
+        prompter_.Texts(),
+        QStringList{QStringLiteral("端口%1已断开,请检查设备连接后重新打开端口!").arg(PortName())});
     EXPECT_FALSE(link_.IsOpen());
     EXPECT_EQ(form_.StatusPanelText(0), kNoOpenLink);
 
@@ -129,7 +116,7 @@ class LostUsbPortTest : public ::testing::Test {
     const std::size_t before = Received().size();
     Controls(form_).sendEditor->SetText(QStringLiteral("back again"));
     Controls(form_).sendAction->trigger();
-    EXPECT_TRUE(WaitUntil([&] { return !form_.Workers().SendRunning(); }));
+    EXPECT_TRUE(ui::testing::ServeWindowUntil([&] { return !form_.Workers().SendRunning(); }));
     if (!apiMode_) {
       EXPECT_TRUE(printer_.WaitForReceived(before + 10, 30s));
     }
@@ -144,7 +131,7 @@ class LostUsbPortTest : public ::testing::Test {
     Controls(form_).sendEditor->SetText(QString::fromLatin1(page));
     Plug().UnplugAfter(2000);
     Controls(form_).sendAction->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return !form_.Workers().SendRunning(); }));
+    ASSERT_TRUE(ui::testing::ServeWindowUntil([&] { return !form_.Workers().SendRunning(); }));
     if (!apiMode_) {
       EXPECT_TRUE(printer_.WaitForReceived(2000, 30s));
     }
@@ -187,11 +174,12 @@ class LostUsbPortTest : public ::testing::Test {
     } else {
       ASSERT_TRUE(printer_.SendNow("hello"));
     }
-    ASSERT_TRUE(WaitUntil([&] { return !Controls(form_).receiveEditor->IsEmpty(); }));
+    ASSERT_TRUE(
+        ui::testing::ServeWindowUntil([&] { return !Controls(form_).receiveEditor->IsEmpty(); }));
 
     Plug().SetUnplugged(true);
     // The receive worker meets the dead printer and notes it; the clock says it.
-    ASSERT_TRUE(WaitUntil([&] { return link_.DeviceLost(); }));
+    ASSERT_TRUE(ui::testing::ServeWindowUntil([&] { return link_.DeviceLost(); }));
     Controls(form_).TickClock();
     Controls(form_).TickClock();
     ExpectLostThenReconnects();

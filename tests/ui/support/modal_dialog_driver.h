@@ -43,4 +43,8 @@ bool DriveModalDialog(QAction& opener, const std::function<void(Dialog&)>& drive
 bool OpenPortDialogFromTheMenu(QMainWindow& form,
                                const std::function<void(portset::TSetPort&)>& choose = {});
 
+// Serves the window's events until done() holds; false after a minute, a
+// limit no loaded machine comes near.
+bool ServeWindowUntil(const std::function<bool()>& done);
+
 }  // namespace kestra::ui::testing
