@@ -43,10 +43,12 @@ void ConnectAppDialogs(ui::terminal::TMainForm& mainForm) {
         });
   };
   mainForm.Dialogs.deviceConfiguration = [&mainForm] {
-    ui::config::ShowDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
+    ui::config::ShowDeviceConfiguration(mainForm.DialogExchangeChannel(), mainForm.ConfigSession(),
+                                        &mainForm);
   };
   mainForm.Dialogs.legacyDeviceConfiguration = [&mainForm] {
-    ui::config::ShowLegacyDeviceConfiguration(mainForm.DialogExchangeChannel(), &mainForm);
+    ui::config::ShowLegacyDeviceConfiguration(mainForm.DialogExchangeChannel(),
+                                              mainForm.ConfigSession(), &mainForm);
   };
   mainForm.Dialogs.fileDownload = [&mainForm] {
     ui::download::ShowFileDownload(&mainForm, mainForm.LinkInUse());

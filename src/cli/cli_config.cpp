@@ -11,6 +11,7 @@
 #include "config/config_sequences.h"
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
+#include "config/printer_session.h"
 #include "config/value_text.h"
 #include "protocol/register_access.h"
 
@@ -49,7 +50,7 @@ void TellRateOfFileWithoutOne(const std::string& path, const config::RegisterMap
 // same engine, sequences and file code run either.
 struct Variant {
   const config::RegisterMap& map;
-  config::RegisterEngine (*engine)(config::Settings&);
+  config::RegisterEngine (*engine)(config::Settings&, config::PrinterSession&);
 };
 
 Variant VariantFor(const GlobalOptions& options) {
@@ -57,11 +58,14 @@ Variant VariantFor(const GlobalOptions& options) {
   return {config::FullRegisterMap(), &config::FullEngine};
 }
 
-// A settings record with its engine, as one dialog holds them.
+// A settings record with its engine, as one dialog holds them, and the
+// memory of the hidden bits of the one printer (or file) it is about: each
+// printer job makes its own, so printers read at once keep their own bits.
 struct Configuration {
   explicit Configuration(const Variant& variant)
       : settings(config::RegisterEngine::InitialSettings(variant.map)),
-        engine(variant.engine(settings)) {}
+        engine(variant.engine(settings, session)) {}
+  config::PrinterSession session;
   config::Settings settings;
   config::RegisterEngine engine;
 };

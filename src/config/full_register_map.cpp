@@ -543,8 +543,8 @@ const RegisterMap& FullRegisterMap() {
   return map;
 }
 
-RegisterEngine FullEngine(Settings& settings) {
-  return RegisterEngine(FullRegisterMap(), settings, FullConfigWords());
+RegisterEngine FullEngine(Settings& settings, PrinterSession& printer) {
+  return RegisterEngine(FullRegisterMap(), settings, printer.fullMap);
 }
 
 }  // namespace kestra::config

@@ -3,6 +3,7 @@
 // baud table, read and update orders and its INI entries.
 #pragma once
 
+#include "config/printer_session.h"
 #include "config/register_engine.h"
 #include "config/register_map.h"
 
@@ -10,7 +11,7 @@ namespace kestra::config {
 
 const RegisterMap& FullRegisterMap();
 
-// An engine over the full map and the process-wide FullConfigWords.
-RegisterEngine FullEngine(Settings& settings);
+// An engine over the full map and the printer's preserved words for it.
+RegisterEngine FullEngine(Settings& settings, PrinterSession& printer);
 
 }  // namespace kestra::config

@@ -269,13 +269,8 @@ const RegisterMap& LegacyRegisterMap() {
   return map;
 }
 
-PreservedWords& LegacyConfigWords() {
-  static PreservedWords words;
-  return words;
-}
-
-RegisterEngine LegacyEngine(Settings& settings) {
-  return RegisterEngine(LegacyRegisterMap(), settings, LegacyConfigWords());
+RegisterEngine LegacyEngine(Settings& settings, PrinterSession& printer) {
+  return RegisterEngine(LegacyRegisterMap(), settings, printer.legacyMap);
 }
 
 }  // namespace kestra::config

@@ -5,6 +5,7 @@
 // same register engine as the full map.
 #pragma once
 
+#include "config/printer_session.h"
 #include "config/register_engine.h"
 #include "config/register_map.h"
 
@@ -12,12 +13,9 @@ namespace kestra::config {
 
 const RegisterMap& LegacyRegisterMap();
 
-// The legacy dialog's bit-field words as last read or loaded. Like the full
-// dialog's they live for the whole process, but they are a record of their
-// own: the two dialogs own different bits of the same words.
-PreservedWords& LegacyConfigWords();
-
-// An engine over the legacy map and LegacyConfigWords.
-RegisterEngine LegacyEngine(Settings& settings);
+// An engine over the legacy map and the printer's preserved words for it (a
+// record apart from the full map's: the two dialogs own different bits of the
+// same words).
+RegisterEngine LegacyEngine(Settings& settings, PrinterSession& printer);
 
 }  // namespace kestra::config

@@ -34,11 +34,6 @@ int ItemIndex(const ControlState& state, std::string_view item) {
 
 }  // namespace
 
-PreservedWords& FullConfigWords() {
-  static PreservedWords words;
-  return words;
-}
-
 std::string AddressText(int address) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(address & 0xFF));

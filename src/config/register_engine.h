@@ -3,9 +3,9 @@
 // It decodes a word, as the printer returned it or a file holds it, into the
 // controls the map names, and builds a word back from them. Bit-field words
 // keep the bits no control owns in a preserved member that outlives the
-// dialog (FullConfigWords for the full dialog), because the printer uses those
-// bits for things this tool does not show and a read-modify-write must not
-// clear them. Counters span two words and are decoded from both.
+// dialog (the printer's session, printer_session.h), because the printer uses
+// those bits for things this tool does not show and a read-modify-write must
+// not clear them. Counters span two words and are decoded from both.
 //
 // Nothing here guesses: a word that needs a number and is not one (bit-field
 // words, counters, code, switch and baud words) leaves its controls as they
@@ -29,12 +29,6 @@ struct PreservedWords {
   std::array<std::uint16_t, kWordCount> byAddress{};
 };
 
-// The full dialog's preserved words. They live for the whole process: the
-// dialog is created anew on every opening, they are not. (Whether the baud
-// group lists the optional rate is its item list, which belongs to one
-// opening; nothing needs the decision after the dialog closes.)
-PreservedWords& FullConfigWords();
-
 // A setting that could not be taken or used: what the window calls it, its
 // address ("0x1D", "0x0A,0x0B"; an INI key in [section] for file entries) and
 // the text that was refused.
@@ -48,7 +42,10 @@ struct ValueProblem {
 
 class RegisterEngine {
  public:
-  // The engine works on settings and the process-wide memory it is given.
+  // The engine works on settings and on the preserved words it is given,
+  // which outlive it (one printer's, see printer_session.h). Whether the baud
+  // group lists the optional rate is its item list, which belongs to one
+  // record; nothing needs the decision after the record goes.
   RegisterEngine(const RegisterMap& map, Settings& settings, PreservedWords& preserved);
 
   // The design values of every control of the map: what a fresh dialog shows.

@@ -126,15 +126,15 @@ TEST(LegacyEngine, BuildingReducesThePreservedMemberToItsKeepMask) {
   EXPECT_EQ(dialog.preserved.byAddress[0x31], 0xFFE5);
 }
 
-TEST(LegacyEngine, ReadingTheWordsFillsTheProcessWideRecordNotTheFullOne) {
+TEST(LegacyEngine, ReadingTheWordsFillsThePrintersLegacyRecordNotItsFullOneNorAnotherPrinters) {
+  PrinterSession printer;
+  PrinterSession otherPrinter;
   Settings settings = RegisterEngine::InitialSettings(LegacyRegisterMap());
-  RegisterEngine engine = LegacyEngine(settings);
-  LegacyConfigWords().byAddress[0x33] = 0;
-  FullConfigWords().byAddress[0x33] = 0;
+  RegisterEngine engine = LegacyEngine(settings, printer);
   engine.DecodeWord(0x33, "1234");
-  EXPECT_EQ(LegacyConfigWords().byAddress[0x33], 0x1234);
-  EXPECT_EQ(FullConfigWords().byAddress[0x33], 0);
-  LegacyConfigWords().byAddress[0x33] = 0;
+  EXPECT_EQ(printer.legacyMap.byAddress[0x33], 0x1234);
+  EXPECT_EQ(printer.fullMap.byAddress[0x33], 0);
+  EXPECT_EQ(otherPrinter.legacyMap.byAddress[0x33], 0);
 }
 
 // ----- counters --------------------------------------------------------------

@@ -33,6 +33,7 @@ QString Q(const char* text) {
 }  // namespace
 
 ConfigWindow::ConfigWindow(protocol::ExchangeChannel channel,
+                           kestra::config::PrinterSession& printer,
                            const kestra::config::RegisterMap& map, EngineFactory makeEngine,
                            const ConfigWindowLayout& layout, const OwnTexts& ownTexts,
                            QWidget* parent)
@@ -40,7 +41,7 @@ ConfigWindow::ConfigWindow(protocol::ExchangeChannel channel,
       channel_(std::move(channel)),
       ownTexts_(ownTexts),
       settings_(RegisterEngine::InitialSettings(map)),
-      engine_(makeEngine(settings_)) {
+      engine_(makeEngine(settings_, printer)) {
   BuildConfigWindow(*this, map, layout, controls_, statusPanels_);
 }
 

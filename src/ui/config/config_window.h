@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/printer_session.h"
 #include "config/register_engine.h"
 #include "config/settings.h"
 #include "link/link.h"
@@ -76,12 +77,15 @@ class ConfigWindow : public QDialog {
     const char* openFilter;  // the file dialogs' filters
     const char* saveFilter;
   };
-  using EngineFactory = kestra::config::RegisterEngine (*)(kestra::config::Settings&);
+  using EngineFactory = kestra::config::RegisterEngine (*)(kestra::config::Settings&,
+                                                           kestra::config::PrinterSession&);
 
-  // Messages and file dialogs go through the prompter in force.
-  ConfigWindow(protocol::ExchangeChannel channel, const kestra::config::RegisterMap& map,
-               EngineFactory makeEngine, const ConfigWindowLayout& layout, const OwnTexts& ownTexts,
-               QWidget* parent);
+  // Messages and file dialogs go through the prompter in force. printer is
+  // the memory of the printer's hidden bits that the opener keeps for its
+  // link; it outlives the window.
+  ConfigWindow(protocol::ExchangeChannel channel, kestra::config::PrinterSession& printer,
+               const kestra::config::RegisterMap& map, EngineFactory makeEngine,
+               const ConfigWindowLayout& layout, const OwnTexts& ownTexts, QWidget* parent);
 
   void showEvent(QShowEvent* event) override;
   // Esc does nothing: the window closes only by its close box, so one key

@@ -26,8 +26,9 @@ constexpr ConfigWindowLayout kLayout{
 
 }  // namespace
 
-TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent)
-    : ConfigWindow(std::move(channel), kestra::config::LegacyRegisterMap(),
+TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel,
+                           kestra::config::PrinterSession& printer, QWidget* parent)
+    : ConfigWindow(std::move(channel), printer, kestra::config::LegacyRegisterMap(),
                    &kestra::config::LegacyEngine, kLayout,
                    OwnTexts{.shownReplies = ReplyEnd::kWhole,
                             .updateDone = legacy_texts::kUpdateDone,

@@ -3,8 +3,8 @@
 // read from the printer, written back, loaded from and saved to an INI file.
 //
 // Like the full dialog it is the configuration window (config_window.h) over
-// the Qt-free core, here with the legacy register map and its process-wide
-// preserved words (LegacyConfigWords).
+// the Qt-free core, here with the legacy register map and the printer's
+// preserved words for it (PrinterSession::legacyMap).
 //
 // It differs from the full dialog in what these printers need: reading from
 // the printer is offered on serial links only, the command check is switched
@@ -22,8 +22,10 @@ class TEepRomType3 : public ConfigWindow {
   Q_OBJECT
 
  public:
-  // Messages and file dialogs go through the prompter in force.
-  explicit TEepRomType3(protocol::ExchangeChannel channel, QWidget* parent = nullptr);
+  // Messages and file dialogs go through the prompter in force; printer
+  // keeps the hidden bits of the printer on the channel's link.
+  TEepRomType3(protocol::ExchangeChannel channel, kestra::config::PrinterSession& printer,
+               QWidget* parent = nullptr);
 
  protected:
   bool LinkCarriesReads(std::int32_t portKind) const override;

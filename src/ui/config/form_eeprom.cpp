@@ -31,8 +31,9 @@ constexpr ConfigWindowLayout kLayout{
 
 }  // namespace
 
-TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent)
-    : ConfigWindow(std::move(channel), kestra::config::FullRegisterMap(),
+TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel,
+                         kestra::config::PrinterSession& printer, QWidget* parent)
+    : ConfigWindow(std::move(channel), printer, kestra::config::FullRegisterMap(),
                    &kestra::config::FullEngine, kLayout,
                    // Like every reply a box shows, a value is shown only up to
                    // its first NUL.

@@ -13,8 +13,10 @@ class TFormEeprom : public ConfigWindow {
   Q_OBJECT
 
  public:
-  // Messages and file dialogs go through the prompter in force.
-  explicit TFormEeprom(protocol::ExchangeChannel channel, QWidget* parent = nullptr);
+  // Messages and file dialogs go through the prompter in force; printer
+  // keeps the hidden bits of the printer on the channel's link.
+  TFormEeprom(protocol::ExchangeChannel channel, kestra::config::PrinterSession& printer,
+              QWidget* parent = nullptr);
 
   void btnExitClick();
 

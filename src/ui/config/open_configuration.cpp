@@ -7,13 +7,15 @@
 
 namespace kestra::ui::config {
 
-void ShowDeviceConfiguration(protocol::ExchangeChannel channel, QWidget* owner) {
-  TFormEeprom dialog(std::move(channel), owner);
+void ShowDeviceConfiguration(protocol::ExchangeChannel channel,
+                             kestra::config::PrinterSession& printer, QWidget* owner) {
+  TFormEeprom dialog(std::move(channel), printer, owner);
   dialog.exec();
 }
 
-void ShowLegacyDeviceConfiguration(protocol::ExchangeChannel channel, QWidget* owner) {
-  TEepRomType3 dialog(std::move(channel), owner);
+void ShowLegacyDeviceConfiguration(protocol::ExchangeChannel channel,
+                                   kestra::config::PrinterSession& printer, QWidget* owner) {
+  TEepRomType3 dialog(std::move(channel), printer, owner);
   dialog.exec();
 }
 

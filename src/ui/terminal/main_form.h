@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "config/printer_session.h"
 #include "link/workers.h"
 #include "protocol/exchange.h"
 #include "ui/terminal/chunked_text_edit.h"
@@ -89,6 +90,10 @@ class TMainForm : public QMainWindow {
   // This window's link, for the dialogs that open it or send files over it.
   const link::LinkIo& LinkInUse() const { return linkIo_; }
   link::Link& PrinterLink() const { return *linkIo_.link; }
+  // What the configuration dialogs remember of the printer on this window's
+  // link from one opening to the next (the bits of its words no control
+  // shows); it lives as long as the window.
+  kestra::config::PrinterSession& ConfigSession() { return configSession_; }
   // While a send runs nothing else may talk to the printer: its bytes would
   // land between the page's bytes, and its time limit would replace the
   // send's. So the send locks every action that would (the one-click
@@ -320,6 +325,7 @@ class TMainForm : public QMainWindow {
   void Wait(int ms);
 
   link::LinkIo linkIo_;
+  kestra::config::PrinterSession configSession_;
   qsizetype receivePaneLimit_ = kDefaultReceivePaneLimit;
   QActionGroup* printerActions_ = nullptr;
   SendPages pages_;

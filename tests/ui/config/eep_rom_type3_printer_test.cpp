@@ -29,18 +29,11 @@ using ui::terminal::testing::PrinterTerminalTest;
 class LegacyOnPrinter : public PrinterTerminalTest {
  protected:
   void SetUp() override {
-    kestra::config::LegacyConfigWords() = {};
-    kestra::config::FullConfigWords() = {};
     PrinterTerminalTest::SetUp();
     printer.SetVersionText("VKTA 2.10");
     LinkState().SerialPortName = "COM1";
     LinkState().VerifyOnOpen = true;
     app::ConnectAppDialogs(*form);
-  }
-  void TearDown() override {
-    PrinterTerminalTest::TearDown();
-    kestra::config::LegacyConfigWords() = {};
-    kestra::config::FullConfigWords() = {};
   }
 
   // Chooses "设备配置", runs script on whatever dialog comes up and closes it.

@@ -51,7 +51,6 @@ class LegacyDialogTest : public ConfigDialogTest<TEepRomType3> {
     ConfigDialogTest::SetUp();
     printer.words = kestra::config::MapDefaultWords(kestra::config::LegacyRegisterMap());
   }
-  void ResetMapMemory() override { kestra::config::LegacyConfigWords() = {}; }
 
   std::string FileText(const QString& path) const {
     QFile file(path);
@@ -76,7 +75,7 @@ TEST_F(LegacyDialogTest, TheWindowHasItsCaptionTabsFourButtonsAndThreePanels) {
 }
 
 TEST_F(LegacyDialogTest, BeforeItIsShownThePortPanelHasNoName) {
-  dialog = std::make_unique<TEepRomType3>(printer.Channel());
+  dialog = std::make_unique<TEepRomType3>(printer.Channel(), session);
   EXPECT_EQ(dialog->StatusPanelText(0), Q("端口名称:"));
 }
 

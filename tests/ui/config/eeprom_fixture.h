@@ -1,7 +1,8 @@
 // A configuration dialog under test: the scripted prompter in force, a
-// scripted register printer as its channel, and the process-wide memory of
-// the configuration words reset around every test. The full dialog's tests
-// use EepromTest, the legacy dialog's derive their own from the same base.
+// scripted register printer as its channel, and a printer session of the
+// test's own (the hidden bits of the words, which outlive a dialog's opening
+// as the main window keeps them). The full dialog's tests use EepromTest, the
+// legacy dialog's derive their own from the same base.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/printer_session.h"
 #include "config/register_engine.h"
 #include "link/link_state.h"
 #include "protocol/commands.h"
@@ -60,25 +62,17 @@ template <typename Dialog>
 class ConfigDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMemory();
     PrinterLink().SetKind(link::kPortSerial);
     PrinterLink().SetOpen(true);
     LinkState().SerialPortName = "/dev/ttyS0";
     ASSERT_TRUE(folder.isValid());
   }
-  void TearDown() override {
-    dialog.reset();
-    ResetMemory();
-  }
-  void ResetMemory() { ResetMapMemory(); }
+  void TearDown() override { dialog.reset(); }
   // The scripted printer's link, which the dialog is handed with its channel.
   link::Link& PrinterLink() { return printer.printerLink; }
   link::LinkStateRecord& LinkState() { return printer.printerLink.Record(); }
-  // The words the dialog's map keeps from one opening to the next.
-  virtual void ResetMapMemory() = 0;
-
   Dialog& Show() {
-    dialog = std::make_unique<Dialog>(printer.Channel());
+    dialog = std::make_unique<Dialog>(printer.Channel(), session);
     dialog->show();
     return *dialog;
   }
@@ -164,16 +158,13 @@ class ConfigDialogTest : public ::testing::Test {
 
   ui::testing::ScriptedPrompter prompter;
   RegisterPrinterScript printer;
+  // What the main window keeps for its link from one opening to the next.
+  kestra::config::PrinterSession session;
   QTemporaryDir folder;
   std::unique_ptr<Dialog> dialog;
 };
 
-class EepromTest : public ConfigDialogTest<TFormEeprom> {
- protected:
-  void ResetMapMemory() override {
-    kestra::config::FullConfigWords() = {};
-  }
-};
+using EepromTest = ConfigDialogTest<TFormEeprom>;
 
 // The widgets of a tab page that show text: labels, radio buttons, check
 // boxes, edits.

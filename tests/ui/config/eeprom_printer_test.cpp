@@ -28,14 +28,9 @@ using ui::terminal::testing::PrinterTerminalTest;
 class EepromOnPrinter : public PrinterTerminalTest {
  protected:
   void SetUp() override {
-    kestra::config::FullConfigWords() = {};
     PrinterTerminalTest::SetUp();
     LinkState().SerialPortName = "COM1";
     app::ConnectAppDialogs(*form);
-  }
-  void TearDown() override {
-    PrinterTerminalTest::TearDown();
-    kestra::config::FullConfigWords() = {};
   }
 
   // Chooses "设备配置" and runs script on the dialog once it is up; returns
@@ -112,6 +107,27 @@ TEST_F(EepromOnPrinter, AFullReadAndUpdateLeaveThePrinterHoldingTheWordsSent) {
   EXPECT_EQ(printer.Word(0x00), 0x0123);
   EXPECT_EQ(printer.Word(0x0A), 0x0002);
   EXPECT_EQ(printer.Word(0x21), 0x000C);
+}
+
+// The bits of a word that no control shows are the printer's, not the
+// dialog's: read in one opening, they go back with an update typed by hand in
+// the next, since the window keeps them for its link.
+TEST_F(EepromOnPrinter, HiddenBitsReadInOneOpeningGoBackWithAnUpdateInTheNext) {
+  printer.SetWord(0x32, static_cast<std::uint16_t>(0xAB00 | (printer.Word(0x32) & 0x00FF)));
+  OpenDialog([&](TFormEeprom& dialog) { dialog.btnReadPrintClick(); });
+  printer.SetWord(0x32, printer.Word(0x32) & 0x00FF);
+
+  OpenDialog([&](TFormEeprom& dialog) {
+    // A fresh opening shows no values: every word is typed again.
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+      if (edit->text().isEmpty()) edit->setText(QStringLiteral("0000"));
+    }
+    dialog.btnSetPrintClick();
+  });
+  ASSERT_EQ(prompter.Texts().last(),
+            QStringLiteral("更新完毕,请在打印机进退纸动作后复位打印机使配置生效!"))
+      << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(printer.Word(0x32) & 0xFF00, 0xAB00);
 }
 
 }  // namespace

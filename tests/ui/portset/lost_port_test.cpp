@@ -60,7 +60,6 @@ class LostPortTest : public ::testing::Test {
  protected:
   LostPortTest() {
     ::setenv("KESTRA_COM1", printer_.DevicePath().c_str(), 1);
-    kestra::config::FullConfigWords() = {};
     app::ConnectAppDialogs(form_);
     form_.show();
   }

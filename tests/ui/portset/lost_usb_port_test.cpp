@@ -57,7 +57,6 @@ class LostUsbPortTest : public ::testing::Test {
   LostUsbPortTest() {
     std::filesystem::create_symlink(printer_.DevicePath(), nodes_.path() / "lp0");
     ::setenv("KESTRA_USBLP_DIR", nodes_.path().c_str(), 1);
-    kestra::config::FullConfigWords() = {};
     app::ConnectAppDialogs(form_);
     form_.show();
   }
