@@ -139,9 +139,7 @@ void Download(benchmark::State& state, std::size_t size, bool logged, bool paced
   }
   const fs::path logPath = Scratch("wire.log");
   protocol::ProtocolLog log(logPath.string());
-  std::unique_ptr<link::ScopedTransferLog> inForce;
-  if (logged) inForce = std::make_unique<link::ScopedTransferLog>(&log);
-  protocol::ProtocolLog::SetThreadPortName(printer.DevicePath());
+  if (logged) printerLink.AttachTransferLog(&log, printer.DevicePath());
   const link::LinkIo io = link::RealLinkIo(printerLink);
   // The writer thread's work shows only in the process's CPU time, not in
   // the benchmark's (this thread's): both are reported.
@@ -170,7 +168,7 @@ void Download(benchmark::State& state, std::size_t size, bool logged, bool paced
   state.counters["per_byte"] = benchmark::Counter(
       static_cast<double>(bytes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["process_cpu_ms"] = processCpuMs / static_cast<double>(state.iterations());
-  inForce.reset();
+  printerLink.AttachTransferLog(nullptr);
   fs::remove(file);
   fs::remove(logPath);
 }
@@ -186,14 +184,14 @@ void BM_LogOfOneByteWrites(benchmark::State& state) {
   const fs::path logPath = Scratch("bytes.log");
   protocol::ProtocolLog log(logPath.string());
   if (!log.Opened()) return state.SkipWithError("no log");
-  protocol::ProtocolLog::SetThreadPortName("/dev/pts/9");
+  const std::string* port = log.KeepPortName("/dev/pts/9");
   std::string bytes(kSerialBytes, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x20 + i * 7 % 95);
   double processCpuMs = 0;
   for (auto _ : state) {
     const double cpuBefore = ProcessCpuMs();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      log.Transfer(link::kPortSerial, link::TransferDirection::kSent,
+      log.Transfer(port, link::kPortSerial, link::TransferDirection::kSent,
                    std::string_view(bytes).substr(i, 1), true);
     }
     log.Flush();

@@ -8,7 +8,8 @@
 // its pseudo-terminal, so the tool can be tried without a printer;
 // --demo-version TEXT sets the version text it answers. --service shows the
 // Tools menu's "sss" item, the way to the device test. --log FILE writes
-// every transfer with the printer to FILE (exit 3 when it cannot be written).
+// every transfer with the printer to FILE (exit 3 when it cannot be written);
+// the log is attached to the window's link.
 //
 // This is where the program's parts are chosen: the operating system's link
 // backends, the Qt message boxes and file dialogs, and the real link for the
@@ -27,7 +28,6 @@
 #include "app/start_up.h"
 #include "link/link.h"
 #include "link/link_io.h"
-#include "link/transfer_log.h"
 #include "platform/real_backends.h"
 #include "protocol/protocol_log.h"
 #include "sim/virtual_printer.h"
@@ -43,16 +43,12 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
-  // The window's one link to the printer, handed down to everything that
-  // talks to it; it outlives the window.
-  kestra::link::Link printerLink;
 
   // Before anything can open COM1 (see app/demo_printer.h).
   const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   // Opened before any window: a log that cannot be written stops the start.
   std::unique_ptr<kestra::protocol::ProtocolLog> protocolLog;
-  std::unique_ptr<kestra::link::ScopedTransferLog> logInForce;
   if (const std::string path = kestra::app::ProtocolLogPath(arguments); !path.empty()) {
     protocolLog = std::make_unique<kestra::protocol::ProtocolLog>(path);
     if (!protocolLog->Opened()) {
@@ -60,8 +56,12 @@ int main(int argc, char* argv[]) {
                    protocolLog->Error().c_str());
       return 3;
     }
-    logInForce = std::make_unique<kestra::link::ScopedTransferLog>(protocolLog.get());
   }
+  // The window's one link to the printer, handed down to everything that
+  // talks to it; it outlives the window, and the log outlives it. Its lines
+  // are named by the kind of link, since the window changes ports.
+  kestra::link::Link printerLink;
+  printerLink.AttachTransferLog(protocolLog.get());
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kestra::ui::texts::kProgramTitle));

@@ -11,7 +11,6 @@
 #include "link/link.h"
 #include "protocol/command_names.h"
 #include "protocol/commands.h"
-#include "protocol/protocol_log.h"
 
 namespace kestra::cli {
 namespace {
@@ -62,7 +61,8 @@ void RunOne(const GlobalOptions& options, const ResolvedPort& target, const Port
   const SteadyClock::time_point start = SteadyClock::now();
   // This port's link: its own port, kind, time limits and error texts.
   link::Link ownLink;
-  protocol::ProtocolLog::SetThreadPortName(target.typed);
+  // Its transfers go into the run's log under the port as the user typed it.
+  ownLink.AttachTransferLog(options.transferLog, target.typed);
   result.port = target.typed;
   const std::string name = DescribePort(target.port);
   progress(name + ": opening");

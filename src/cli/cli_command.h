@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_port.h"
+#include "link/transfer_log.h"
 #include "protocol/exchange.h"
 
 namespace kestra::cli {
@@ -34,6 +35,9 @@ struct GlobalOptions {
   bool yes = false;      // clear-fonts: the question the window asks, answered
   bool verify = false;   // config write: read every word back
   std::string logPath;   // the protocol log; empty for none
+  // The protocol log opened from logPath, which every port's link writes to;
+  // nullptr for none.
+  link::TransferLog* transferLog = nullptr;
   // send
   bool hexInput = false;                // the text is hex ("02 76")
   std::string pageFile;                 // --file: a page file as the window saves it

@@ -22,7 +22,6 @@
 #include "cli/cli_printer_commands.h"
 #include "cli/cli_send.h"
 #include "link/link.h"
-#include "link/transfer_log.h"
 #include "platform/real_backends.h"
 #include "protocol/protocol_log.h"
 
@@ -259,8 +258,9 @@ int RunWithLog(const Command& command, const GlobalOptions& options,
     PrintError("cannot write the log " + options.logPath + ": " + log.Error());
     return kExitFileError;
   }
-  const link::ScopedTransferLog inForce(&log);
-  return command.run(options, args);
+  GlobalOptions logged = options;
+  logged.transferLog = &log;
+  return command.run(logged, args);
 }
 
 int Main(int argc, char* argv[]) {

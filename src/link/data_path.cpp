@@ -195,15 +195,15 @@ bool WriteData(Link& link, const char* data, std::int32_t count, std::uint32_t t
   // stops at its next write and nothing is tried again on a device that is
   // gone.
   const bool written = !link.DeviceLost() && WriteByKind(link, data, count, timeoutMs);
-  NoteTransfer(link.Kind(), TransferDirection::kSent,
-               std::string_view(data, static_cast<std::size_t>(std::max(count, 0))), written);
+  link.NoteTransfer(TransferDirection::kSent,
+                    std::string_view(data, static_cast<std::size_t>(std::max(count, 0))), written);
   return written;
 }
 
 ReadResult ReadData(Link& link) {
   if (link.DeviceLost()) return {};
   ReadResult result = ReadByKind(link);
-  if (!result.text.empty()) NoteTransfer(link.Kind(), TransferDirection::kReceived, result.text);
+  if (!result.text.empty()) link.NoteTransfer(TransferDirection::kReceived, result.text);
   return result;
 }
 
@@ -240,7 +240,7 @@ bool VerifyConnection(Link& link) {
     const std::int32_t queued = device ? device->InQueue() : -1;
     if (queued > 0) {
       const std::string chunk = ReadQueued(*device, queued);
-      if (!chunk.empty()) NoteTransfer(link.Kind(), TransferDirection::kReceived, chunk);
+      if (!chunk.empty()) link.NoteTransfer(TransferDirection::kReceived, chunk);
       if (!chunk.empty() && chunk.back() == kLinkTestAnswer) {
         device->PurgeInput();
         return true;

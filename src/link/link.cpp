@@ -144,4 +144,15 @@ ParallelChannelState& Link::Parallel() {
   return parallel_;
 }
 
+void Link::AttachTransferLog(TransferLog* log, const std::string& name) {
+  transferLog_ = log;
+  transferLogName_ = log != nullptr ? log->KeepPortName(name) : nullptr;
+}
+
+void Link::NoteTransfer(TransferDirection direction, std::string_view bytes, bool written) {
+  if (transferLog_ != nullptr) {
+    transferLog_->Transfer(transferLogName_, Kind(), direction, bytes, written);
+  }
+}
+
 }  // namespace kestra::link

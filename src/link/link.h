@@ -22,6 +22,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+
+#include "link/transfer_log.h"
 
 namespace kestra::link {
 
@@ -138,6 +141,14 @@ class Link {
   const LinkBackends& Backends() const;
   Clock& LinkClock() const;
 
+  // Puts every transfer over this link into log (not owned; nullptr for
+  // none) under name, or under the link's kind when name is empty. Attach
+  // before any thread transfers over the link and keep the log until the
+  // link's last transfer; the attachment is read without a lock.
+  void AttachTransferLog(TransferLog* log, const std::string& name = {});
+  // Reports one transfer to the attached log; nothing without one.
+  void NoteTransfer(TransferDirection direction, std::string_view bytes, bool written = true);
+
   // For the link's own channels and the composition root.
   LinkStateRecord& Record();
   const LinkStateRecord& Record() const;
@@ -146,6 +157,8 @@ class Link {
  private:
   std::unique_ptr<LinkStateRecord> record_;
   ParallelChannelState parallel_;
+  TransferLog* transferLog_ = nullptr;
+  const std::string* transferLogName_ = nullptr;
   mutable std::mutex textMutex_;
   std::string accessRefusal_;
   std::string serialError_;

@@ -1,14 +1,18 @@
-// A hook on every transfer of the data path, for the protocol log.
+// A log of every transfer over a link, for the protocol log.
 //
 // When something goes wrong between the program and a printer, the one
-// record that settles it is every byte in each direction with its time. The
-// data path reports each write it made and each read that brought bytes to
-// the log in force, if any; the log itself (its file, its clock, the port's
-// name, the command names) lives with the program that asked for it. With no
-// log in force the cost is one atomic load per transfer.
+// record that settles it is every byte in each direction with its time. A
+// link carries the log attached to it (Link::AttachTransferLog) and the name
+// its lines go under; the data path reports each write it made and each read
+// that brought bytes to that log. The log itself (its file, its clock, the
+// command names) lives with the program that asked for it. Each link has its
+// own attachment, so kestra-cli's printer threads each log under their own
+// port without any state of the thread or the process. With no log attached
+// the cost is one pointer test per transfer.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestra::link {
@@ -18,28 +22,19 @@ enum class TransferDirection { kSent, kReceived };
 class TransferLog {
  public:
   virtual ~TransferLog() = default;
-  // Called on the thread that made the transfer, right after it; portKind is
-  // the kind of the link it went over, bytes what a write was given (written
-  // tells whether all of it went) or what a read brought. Must be safe to
-  // call from several threads at once.
-  virtual void Transfer(std::int32_t portKind, TransferDirection direction, std::string_view bytes,
-                        bool written) = 0;
+  // The name a link's transfers are logged under, kept by the log for as
+  // long as it lives: a transfer hands over the pointer, not a copy (a
+  // download makes a transfer of every byte). Called when a link is
+  // attached, never per transfer. For an empty name it gives nullptr: each
+  // transfer is then named by the kind of link it went over, as for the
+  // window's one link, which changes ports while its workers transfer.
+  virtual const std::string* KeepPortName(const std::string& name) = 0;
+  // Called on the thread that made the transfer, right after it; port is what
+  // KeepPortName gave, portKind the kind of the link it went over, bytes what
+  // a write was given (written tells whether all of it went) or what a read
+  // brought. Must be safe to call from several threads at once.
+  virtual void Transfer(const std::string* port, std::int32_t portKind,
+                        TransferDirection direction, std::string_view bytes, bool written) = 0;
 };
-
-// The log in force for the whole process (not owned); nullptr for none.
-void SetTransferLog(TransferLog* log);
-
-// Puts a log in force for its lifetime and takes it out again after.
-class ScopedTransferLog {
- public:
-  explicit ScopedTransferLog(TransferLog* log) { SetTransferLog(log); }
-  ~ScopedTransferLog() { SetTransferLog(nullptr); }
-  ScopedTransferLog(const ScopedTransferLog&) = delete;
-  ScopedTransferLog& operator=(const ScopedTransferLog&) = delete;
-};
-
-// Reports one transfer to the log in force; does nothing without one.
-void NoteTransfer(std::int32_t portKind, TransferDirection direction, std::string_view bytes,
-                  bool written = true);
 
 }  // namespace kestra::link

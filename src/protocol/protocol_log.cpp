@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 #include "codec/escape_hex.h"
 #include "link/link.h"
@@ -18,19 +17,6 @@ namespace {
 
 // How often the writer looks for new lines: the most a line waits.
 constexpr auto kWriteEvery = std::chrono::milliseconds(2);
-
-// The port names threads log under. A transfer hands over a pointer to its
-// name, not a copy and not a shared count (which two threads would bump on
-// every byte); so names are kept for the life of the process, one per
-// distinct name: a run has a handful of ports.
-const std::string* KeptName(std::string name) {
-  static std::mutex mutex;
-  static std::set<std::string> names;
-  std::lock_guard lock(mutex);
-  return &*names.insert(std::move(name)).first;
-}
-
-thread_local const std::string* threadPortName = nullptr;
 
 // The kind of the link a transfer went over. The link's names are not used:
 // they change on the window's thread while workers transfer.
@@ -227,8 +213,10 @@ const std::string& ProtocolLog::Error() const {
   return error_;
 }
 
-void ProtocolLog::SetThreadPortName(std::string name) {
-  threadPortName = KeptName(std::move(name));
+const std::string* ProtocolLog::KeepPortName(const std::string& name) {
+  if (name.empty()) return nullptr;
+  std::lock_guard lock(mutex_);
+  return &*portNames_.insert(name).first;
 }
 
 std::string ProtocolLog::FormatLine(double ms, std::string_view port,
@@ -240,14 +228,15 @@ std::string ProtocolLog::FormatLine(double ms, std::string_view port,
   return line;
 }
 
-void ProtocolLog::Transfer(std::int32_t portKind, link::TransferDirection direction,
-                           std::string_view bytes, bool written) {
+void ProtocolLog::Transfer(const std::string* port, std::int32_t portKind,
+                           link::TransferDirection direction, std::string_view bytes,
+                           bool written) {
   if (!fd_.valid()) return;
   const auto micros =
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now() - start_)
                                      .count());
-  const std::string* port = threadPortName ? threadPortName : LinkKindName(portKind);
+  if (port == nullptr) port = LinkKindName(portKind);
   const bool one = bytes.size() == 1;
   Record record{.micros = micros,
                 .port = port,

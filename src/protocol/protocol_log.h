@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,13 +48,12 @@ class ProtocolLog : public link::TransferLog {
   bool Opened() const;
   const std::string& Error() const;  // the system's reason when not opened
 
-  // The port the calling thread's transfers are logged under. Without one
-  // (the window, which has one link at a time) the kind of the open link is
-  // used: "serial", "LPT", "USB-API", "USB-printer".
-  static void SetThreadPortName(std::string name);
-
-  void Transfer(std::int32_t portKind, link::TransferDirection direction, std::string_view bytes,
-                bool written) override;
+  // A link attached with an empty name (the window, which has one link at a
+  // time) is logged under the kind of link each transfer went over:
+  // "serial", "LPT", "USB-API", "USB-printer".
+  const std::string* KeepPortName(const std::string& name) override;
+  void Transfer(const std::string* port, std::int32_t portKind, link::TransferDirection direction,
+                std::string_view bytes, bool written) override;
 
   // Returns once every transfer handed over so far is in the file.
   void Flush();
@@ -67,7 +67,7 @@ class ProtocolLog : public link::TransferLog {
   // here; longer transfers append theirs to the batch's one byte buffer.
   struct Record {
     std::uint64_t micros;     // since the log was opened
-    const std::string* port;  // kept for the life of the process
+    const std::string* port;  // one of portNames_
     std::uint32_t offset;     // into the batch's bytes, when size is not 1
     std::uint32_t size;
     link::TransferDirection direction;
@@ -87,6 +87,10 @@ class ProtocolLog : public link::TransferLog {
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  // The names links are attached under: a run has a handful of ports, and a
+  // record points at its name instead of copying it (or sharing a count
+  // that two printer threads would bump on every byte).
+  std::set<std::string> portNames_;
   Batch pending_;
   std::uint64_t handedOver_ = 0;
   std::uint64_t inFile_ = 0;

@@ -4,6 +4,7 @@
 // force.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -91,14 +92,19 @@ TEST(OwnLinks, ARefusedOpenLeavesItsHintInTheLinkThatTriedAndNowhereElse) {
 
 class RecordingLog final : public TransferLog {
  public:
-  void Transfer(std::int32_t portKind, TransferDirection direction, std::string_view bytes,
-                bool written) override {
+  const std::string* KeepPortName(const std::string& name) override {
     std::lock_guard lock(mutex);
-    lines.push_back(std::to_string(portKind) +
+    return &names.emplace_back(name);
+  }
+  void Transfer(const std::string* port, std::int32_t portKind, TransferDirection direction,
+                std::string_view bytes, bool written) override {
+    std::lock_guard lock(mutex);
+    lines.push_back(*port + " " + std::to_string(portKind) +
                     (direction == TransferDirection::kSent ? " TX " : " RX ") + std::string(bytes) +
                     (written ? "" : " failed"));
   }
   std::mutex mutex;
+  std::deque<std::string> names;  // pointers into it stay valid as it grows
   std::vector<std::string> lines;
 };
 
@@ -111,7 +117,7 @@ TEST(TransferLog, TheDataPathReportsEveryWriteAndEveryReadThatBroughtBytes) {
   fakes.usbPrinter.printerCount = 1;
   ASSERT_NE(fakes.usbPrinter.OpenQzUSBPrinter(1), 0);
   RecordingLog log;
-  SetTransferLog(&log);
+  printer.AttachTransferLog(&log, "printer");
 
   fakes.usbPrinter.QueueReply(test::Reply("0400\r\n"));
   EXPECT_TRUE(WriteData(printer, "\x02Ke1E", 5, 2000));
@@ -119,11 +125,11 @@ TEST(TransferLog, TheDataPathReportsEveryWriteAndEveryReadThatBroughtBytes) {
   ReadData(printer);  // nothing came: no line
   fakes.usbPrinter.QueueWriteResult(0);
   EXPECT_FALSE(WriteData(printer, "A", 1, 2000));
-  SetTransferLog(nullptr);
+  printer.AttachTransferLog(nullptr);
   WriteData(printer, "B", 1, 2000);
 
-  EXPECT_EQ(log.lines,
-            (std::vector<std::string>{"3 TX \x02Ke1E", "3 RX 0400\r\n", "3 TX A failed"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"printer 3 TX \x02Ke1E", "printer 3 RX 0400\r\n",
+                                                 "printer 3 TX A failed"}));
 }
 
 }  // namespace

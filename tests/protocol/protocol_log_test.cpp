@@ -111,20 +111,20 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
+TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderItsLinksName) {
   test::TempFolder folder;
   const std::string path = (folder.path() / "wire.log").string();
   ProtocolLog log(path);
   ASSERT_TRUE(log.Opened()) << log.Error();
-  link::SetTransferLog(&log);
-  std::thread([] {
-    ProtocolLog::SetThreadPortName("/dev/pts/7");
-    link::NoteTransfer(link::kPortSerial, TransferDirection::kSent, RegisterReadCmd("1E"));
-  }).join();
-  // A thread without a port name (the window's) logs under the kind of the
+  link::Link named;
+  named.AttachTransferLog(&log, "/dev/pts/7");
+  std::thread([&] { named.NoteTransfer(TransferDirection::kSent, RegisterReadCmd("1E")); }).join();
+  // A link attached without a name (the window's) logs under the kind of
   // link the transfer went over.
-  std::thread([] { link::NoteTransfer(link::kPortUsbApi, TransferDirection::kReceived, "Y"); })
-      .join();
+  link::Link window;
+  window.AttachTransferLog(&log);
+  window.SetKind(link::kPortUsbApi);
+  window.NoteTransfer(TransferDirection::kReceived, "Y");
   // In the file before the log closes, not only at its end.
   log.Flush();
   std::vector<std::string> lines = Lines(path);
@@ -133,10 +133,12 @@ TEST(ProtocolLogFile, WritesEachTransferAsItHappensUnderTheThreadsPortName) {
   EXPECT_TRUE(lines[0].ends_with("RegisterReadCmd 0x1E")) << lines[0];
   EXPECT_NE(lines[1].find(" USB-API RX 1 "), std::string::npos) << lines[1];
 
-  link::SetTransferLog(nullptr);
-  link::NoteTransfer(link::kPortSerial, TransferDirection::kSent, "ignored");
+  named.AttachTransferLog(nullptr);
+  named.NoteTransfer(TransferDirection::kSent, "ignored");
+  link::Link unlogged;
+  unlogged.NoteTransfer(TransferDirection::kSent, "ignored too");
   log.Flush();
-  EXPECT_EQ(Lines(path).size(), 2u) << "a log no longer in force got a line";
+  EXPECT_EQ(Lines(path).size(), 2u) << "a link without the log got a line";
 }
 
 TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
@@ -147,13 +149,15 @@ TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
   {
     ProtocolLog log(path);
     ASSERT_TRUE(log.Opened()) << log.Error();
-    const link::ScopedTransferLog inForce(&log);
+    // One link a thread, as kestra-cli runs its printers.
+    std::vector<link::Link> links(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([t] {
-        ProtocolLog::SetThreadPortName("port" + std::to_string(t));
+      links[static_cast<std::size_t>(t)].AttachTransferLog(&log, "port" + std::to_string(t));
+      threads.emplace_back([&links, t] {
         for (int i = 0; i < kTransfers; ++i) {
-          link::NoteTransfer(link::kPortSerial, TransferDirection::kSent, RegisterReadCmd("1E"));
+          links[static_cast<std::size_t>(t)].NoteTransfer(TransferDirection::kSent,
+                                                          RegisterReadCmd("1E"));
         }
       });
     }
@@ -161,9 +165,16 @@ TEST(ProtocolLogFile, LinesOfSeveralThreadsLandWholeAndEveryOneArrives) {
   }  // closing the log writes the rest
   const std::vector<std::string> lines = Lines(path);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kTransfers));
+  std::vector<int> perPort(kThreads, 0);
   for (const std::string& line : lines) {
     ASSERT_TRUE(line.ends_with("\tRegisterReadCmd 0x1E")) << line;
+    for (int t = 0; t < kThreads; ++t) {
+      if (line.find(" port" + std::to_string(t) + " TX ") != std::string::npos) {
+        ++perPort[static_cast<std::size_t>(t)];
+      }
+    }
   }
+  EXPECT_EQ(perPort, std::vector<int>(kThreads, kTransfers)) << "each link's lines under its name";
 }
 
 TEST(ProtocolLogFile, AFileThatCannotBeCreatedSaysWhy) {

@@ -14,7 +14,6 @@
 
 #include "app/start_up.h"
 #include "link/link.h"
-#include "link/transfer_log.h"
 #include "link/workers.h"
 #include "protocol/protocol_log.h"
 #include "sim/virtual_printer.h"
@@ -83,9 +82,11 @@ TEST_F(WindowProtocolLog, TheLinkTestAndAVersionQueryLeaveTheirLines) {
   ASSERT_EQ(ProtocolLogPath({"--log", path}), path);
   protocol::ProtocolLog log(path);
   ASSERT_TRUE(log.Opened()) << log.Error();
-  const link::ScopedTransferLog inForce(&log);
   {
+    // The window's link, attached as the program attaches it: lines named by
+    // the link's kind.
     link::Link printerLink;
+    printerLink.AttachTransferLog(&log);
     ui::terminal::TMainForm form(link::RealLinkIo(printerLink));
     ConnectAppDialogs(form);
     form.show();
