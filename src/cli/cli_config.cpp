@@ -12,6 +12,7 @@
 #include "config/full_register_map.h"
 #include "config/legacy_register_map.h"
 #include "config/printer_session.h"
+#include "config/restore_check.h"
 #include "config/value_text.h"
 #include "protocol/register_access.h"
 
@@ -177,6 +178,35 @@ void SaveBeside(PortResult& result, Configuration& configuration, const std::str
   }
 }
 
+// A backup that would not give the printer back what it holds says so once,
+// word by word ("TPH_Sensor_F: the printer holds 0000; this file restores
+// 00E4"), in the notes and as data; the rate has a note of its own.
+void NoteWhatTheFileRestoresDifferently(PortResult& result, Configuration& configuration,
+                                        const std::string& path) {
+  const Result<std::vector<config::RestoreDifference>> differences =
+      config::CompareWithSavedFile(path, configuration.engine);
+  if (!differences) {
+    result.notes.push_back("cannot read " + path + " back to check what it restores: " +
+                           differences.error());
+    return;
+  }
+  nlohmann::json list = nlohmann::json::array();
+  for (const config::RestoreDifference& difference : *differences) {
+    const std::string held = difference.held.empty()
+                                 ? "the printer holds a value that is not written back"
+                                 : "the printer holds " + difference.held;
+    const std::string restored = difference.restored.empty()
+                                     ? "this file leaves the word as it is"
+                                     : "this file restores " + difference.restored;
+    result.notes.push_back(difference.entry + ": " + held + "; " + restored);
+    list.push_back({{"address", difference.address},
+                    {"entry", difference.entry},
+                    {"printer", difference.held},
+                    {"file", difference.restored}});
+  }
+  result.data["restoresDifferently"] = list;
+}
+
 int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
   if (options.ports.size() > 1 && pattern.find("{port}") == std::string::npos) {
     PrintError("config read from several ports needs {port} in the file name "
@@ -200,6 +230,7 @@ int ReadAndSave(const GlobalOptions& options, const std::string& pattern) {
         context.result.notes.push_back(
             RateNotSavedNote(*code, config::BaudRateOfFile(path, variant.map)));
       }
+      NoteWhatTheFileRestoresDifferently(context.result, configuration, path);
     }
   };
   return ReadEveryPrinter(options, variant, save, "; nothing was saved");
@@ -215,11 +246,8 @@ std::string WordLabel(const config::RegisterMap& map, int address) {
     if (const config::ControlRow* row = map.FindControl(control)) caption = row->caption;
   }
   std::string iniKey;
-  for (const config::IniSaveRow& row : map.saveOrder) {
-    if (row.address == address || (!control.empty() && row.control == control)) {
-      iniKey = std::string(row.section) + "/" + std::string(row.key);
-      break;
-    }
+  if (const config::IniSaveRow* row = map.FindSaveRowOfWord(address)) {
+    iniKey = std::string(row->section) + "/" + std::string(row->key);
   }
   std::string names = iniKey;
   if (!caption.empty()) names += (names.empty() ? "" : ", ") + caption;

@@ -23,6 +23,15 @@ const PreservedRow* RegisterMap::FindPreserved(int address) const {
   return nullptr;
 }
 
+const IniSaveRow* RegisterMap::FindSaveRowOfWord(int address) const {
+  const WordRow* word = FindWord(address);
+  const std::string_view control = word != nullptr ? word->control : std::string_view();
+  for (const IniSaveRow& row : saveOrder) {
+    if (row.address == address || (!control.empty() && row.control == control)) return &row;
+  }
+  return nullptr;
+}
+
 const CounterRow* RegisterMap::FindCounterOf(int address) const {
   for (const CounterRow& row : counters) {
     if (row.lowAddress == address || row.highAddress == address) return &row;

@@ -286,6 +286,8 @@ struct RegisterMap {
   const WordRow* FindWord(int address) const;
   const PreservedRow* FindPreserved(int address) const;
   const CounterRow* FindCounterOf(int address) const;
+  // The file entry that carries a word: its own, or its control's.
+  const IniSaveRow* FindSaveRowOfWord(int address) const;
 };
 
 }  // namespace kestra::config

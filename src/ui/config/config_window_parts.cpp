@@ -13,6 +13,7 @@
 
 #include "base/result.h"
 #include "codec/gbk_text.h"
+#include "config/restore_check.h"
 #include "link/link.h"
 #include "ui/common/prompter.h"
 #include "ui/config/register_form_builder.h"
@@ -146,21 +147,44 @@ namespace {
 
 // The file holds no rate when the printer's code is none of the offered ones;
 // say which rate writing it back will set instead, before it surprises.
-void WarnRateNotSaved(const QString& caption, const std::string& code,
-                      const kestra::config::FileBaudRate& rate) {
+QString RateNotSavedText(const std::string& code, const kestra::config::FileBaudRate& rate) {
   const QString shownCode = QString::fromStdString(code);
-  QString text;
   if (rate.rate.empty()) {
-    text = Q(texts::kRateNotSavedNoneRestored)
-               .arg(shownCode, QString::fromStdString(rate.entry.value_or(std::string())));
-  } else if (rate.entry) {
-    text =
-        Q(texts::kRateNotSavedOlderEntry)
-            .arg(shownCode, QString::fromStdString(rate.rate), QString::fromStdString(*rate.entry));
-  } else {
-    text = Q(texts::kRateNotSaved).arg(shownCode, QString::fromStdString(rate.rate));
+    return Q(texts::kRateNotSavedNoneRestored)
+        .arg(shownCode, QString::fromStdString(rate.entry.value_or(std::string())));
   }
-  ActivePrompter().ShowWarning(caption, text);
+  if (rate.entry) {
+    return Q(texts::kRateNotSavedOlderEntry)
+        .arg(shownCode, QString::fromStdString(rate.rate), QString::fromStdString(*rate.entry));
+  }
+  return Q(texts::kRateNotSaved).arg(shownCode, QString::fromStdString(rate.rate));
+}
+
+QString WordOrNotWritten(const std::string& word) {
+  return word.empty() ? Q(texts::kNotWritten) : QString::fromStdString(word);
+}
+
+// Everything the saved file would give back otherwise than it was saved, in
+// one box: a line per word, then the rate; nothing when it gives back all.
+void WarnWhatTheFileRestoresDifferently(const QString& caption, const std::string& path,
+                                        kestra::config::RegisterEngine& engine) {
+  QStringList lines;
+  // A file that cannot be read back right after it was written has nothing
+  // more to say than the save did.
+  const kestra::Result<std::vector<kestra::config::RestoreDifference>> differences =
+      kestra::config::CompareWithSavedFile(path, engine);
+  if (differences && !differences->empty()) {
+    lines << Q(texts::kRestoreHeading);
+    for (const kestra::config::RestoreDifference& difference : *differences) {
+      lines << Q(texts::kRestoreLine)
+                   .arg(QString::fromStdString(difference.entry), WordOrNotWritten(difference.held),
+                        WordOrNotWritten(difference.restored));
+    }
+  }
+  if (const std::optional<std::string> code = engine.UnofferedBaudCode()) {
+    lines << RateNotSavedText(*code, kestra::config::BaudRateOfFile(path, engine.Map()));
+  }
+  if (!lines.isEmpty()) ActivePrompter().ShowWarning(caption, lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -180,9 +204,7 @@ void SaveToChosenFile(const QString& caption, const QString& filter, const Confi
     ReportFileError(caption, texts::kSaveFailed, saved.error());
     return;
   }
-  if (const std::optional<std::string> code = record.engine.UnofferedBaudCode()) {
-    WarnRateNotSaved(caption, *code, kestra::config::BaudRateOfFile(path, record.engine.Map()));
-  }
+  WarnWhatTheFileRestoresDifferently(caption, path, record.engine);
 }
 
 }  // namespace kestra::ui::config

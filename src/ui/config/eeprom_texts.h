@@ -49,6 +49,15 @@ inline constexpr const char* kRateNotSavedNoneRestored =
     "打印机的波特率代码%1不在可选的每秒位数中:文件中不保存波特率,"
     "文件中原有的BundSet=%2也不选择任何速率,写回打印机时不改变打印机的波特率";
 
+// After a save, the words the saved file would give the printer otherwise
+// than the settings it was saved from (the file's own load rules): one line
+// each follows, with the file entry (%1), the word as saved (%2) and as the
+// file restores it (%3); the rate line above comes last.
+inline constexpr const char* kRestoreHeading = "此文件写回打印机时,以下设置将与保存时不同:";
+inline constexpr const char* kRestoreLine = "%1: 保存时为%2,此文件恢复为%3";
+// Either side of a line when the word is not written at all.
+inline constexpr const char* kNotWritten = "不写入";
+
 // A configuration file that could not be read or written; the file and the
 // reason follow.
 inline constexpr const char* kLoadFailed = "读配置文件失败:";

@@ -525,6 +525,35 @@ TEST_F(EepromTest, SavingARateTheDialogDoesNotOfferSaysWhatTheFileWillSet) {
   EXPECT_EQ(prompter.Calls().size(), 1u);
 }
 
+// A backup that would not give back what it was saved from says so right
+// after the save, in one box: every word its load turns into another, then
+// the rate it cannot hold.
+TEST_F(EepromTest, SavingAFileThatRestoresOtherWordsNamesThemAllInOneBox) {
+  printer.words[0x06] = 0x0000;  // the file's load takes 0000 for its fallback entry
+  printer.words[0x21] = 0x0003;
+  Show();
+  dialog->btnReadPrintClick();
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("backup.ini"), 0);
+  dialog->btnWrintFileClick();
+  ASSERT_EQ(prompter.Calls().size(), 2u);
+  EXPECT_EQ(prompter.Calls()[1].caption, Q("设备配置"));
+  EXPECT_EQ(prompter.Calls()[1].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompter.Calls()[1].text,
+            Q("此文件写回打印机时,以下设置将与保存时不同:\n"
+              "TPH_Sensor_F: 保存时为0000,此文件恢复为00E4\n"
+              "打印机的波特率代码0003不在可选的每秒位数中:文件中不保存波特率,"
+              "写回打印机时将设置为9600"));
+
+  // Settings the file can carry: the save says nothing more.
+  Edit("TPH_Sensor_F")->setText(Q("00E4"));
+  Group("RgBaudeRate")->SetIndex(2);
+  prompter.ClearCalls();
+  prompter.ChooseFile(Path("backup.ini"), 0);
+  dialog->btnWrintFileClick();
+  EXPECT_EQ(prompter.Calls().size(), 1u);
+}
+
 TEST_F(EepromTest, OnAParallelLinkAFileCanBeLoadedAndWrittenToThePrinter) {
   const QString path = Path("parallel.ini");
   {
