@@ -15,13 +15,14 @@
 // backends, the Qt message boxes and file dialogs, and the real link for the
 // main window. Tests put their fakes in the same places.
 //
-// --help and --version are answered first, before Qt looks for a display.
+// The command line is read first, before Qt looks for a display: --help,
+// --version and a command line the program refuses (exit 2) are answered
+// without one, and without a window (app/program_options.h).
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/demo_printer.h"
 #include "app/program_options.h"
@@ -37,19 +38,19 @@
 #include "ui/terminal/main_form.h"
 
 int main(int argc, char* argv[]) {
-  if (const auto information =
-          kestra::app::InformationRequested(std::vector<std::string>(argv + 1, argv + argc))) {
-    std::fputs(information->c_str(), stdout);
-    return 0;
+  const kestra::app::CommandLine commandLine = kestra::app::ParseCommandLine(argc, argv);
+  if (commandLine.exitStatus) {
+    std::fputs(commandLine.text.c_str(), *commandLine.exitStatus == 0 ? stdout : stderr);
+    return *commandLine.exitStatus;
   }
+  const kestra::app::StartOptions& options = commandLine.options;
   kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
 
   // Before anything can open COM1 (see app/demo_printer.h).
-  const auto demoPrinter = kestra::app::StartDemoPrinterFromArguments(argc, argv);
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto demoPrinter = kestra::app::StartDemoPrinterIfWanted(options);
   // Opened before any window: a log that cannot be written stops the start.
   std::unique_ptr<kestra::protocol::ProtocolLog> protocolLog;
-  if (const std::string path = kestra::app::ProtocolLogPath(arguments); !path.empty()) {
+  if (const std::string& path = options.logPath; !path.empty()) {
     protocolLog = std::make_unique<kestra::protocol::ProtocolLog>(path);
     if (!protocolLog->Opened()) {
       std::fprintf(stderr, "kestra: cannot write the log %s: %s\n", path.c_str(),
@@ -78,7 +79,7 @@ int main(int argc, char* argv[]) {
   kestra::app::ApplyReceivePaneLimit(mainForm, std::getenv("KESTRA_RECEIVE_PANE_MB"));
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
-  if (kestra::app::ServiceItemsWanted(arguments)) kestra::app::ShowServiceItems(mainForm);
+  if (options.serviceItems) kestra::app::ShowServiceItems(mainForm);
   mainForm.show();
   return QApplication::exec();
 }

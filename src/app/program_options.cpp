@@ -1,94 +1,203 @@
 #include "app/program_options.h"
 
-#include <algorithm>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <array>
 
 namespace kestra::app {
 namespace {
 
-constexpr std::array kOptions{
-    ProgramOption{"--demo", "",
-                  "run the built-in virtual printer and point COM1 at it, so that every "
-                  "command can be tried without a printer"},
-    ProgramOption{"--demo-version", "TEXT",
-                  "the virtual printer's answer to the version query (implies --demo); a text "
-                  "beginning with VKTA selects the legacy configuration dialog"},
-    ProgramOption{"--service", "",
-                  "show the item \"sss\" at the end of the Tools menu, which opens the device "
-                  "test (authentication, counters, device number)"},
-    ProgramOption{"--help", "", "print this help and exit"},
-    ProgramOption{"--version", "", "print the version and exit"},
+const QString kDemo = QStringLiteral("demo");
+const QString kDemoVersion = QStringLiteral("demo-version");
+const QString kService = QStringLiteral("service");
+const QString kLog = QStringLiteral("log");
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+
+constexpr char kProgramName[] = "kestra";
+
+// Qt's own options, as Qt 6 reads them from argv: QCoreApplication (the QML
+// debugger), QGuiApplication, QApplication and the X11 platform plugin, which
+// also takes the older X spellings -geometry, -title and -icon. The parser
+// must know which take a value, the next argument (-style fusion) or after
+// '=' (-style=fusion), so that it skips the value as Qt will.
+struct QtOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr std::array kQtOptions{
+    QtOption{"qmljsdebugger", true},
+    QtOption{"platform", true},
+    QtOption{"platformpluginpath", true},
+    QtOption{"platformtheme", true},
+    QtOption{"plugin", true},
+    QtOption{"qwindowgeometry", true},
+    QtOption{"qwindowicon", true},
+    QtOption{"qwindowtitle", true},
+    QtOption{"reverse", false},
+    QtOption{"session", true},
+    QtOption{"testability", false},
+    QtOption{"style", true},
+    QtOption{"stylesheet", true},
+    QtOption{"widgetcount", false},
+    QtOption{"display", true},
+    QtOption{"geometry", true},
+    QtOption{"title", true},
+    QtOption{"icon", true},
+    QtOption{"name", true},
+    QtOption{"visual", true},
+    QtOption{"nograb", false},
+    QtOption{"dograb", false},
 };
 
-// Descriptions start in this column; longer option names push theirs to the
-// next line, the way GNU programs (and so help2man) lay them out.
-constexpr std::size_t kDescriptionColumn = 24;
-constexpr std::size_t kLineWidth = 79;
+constexpr char kDescription[] =
+    "Service tool for thermal and thermal-transfer barcode label printers: connect\n"
+    "one printer over a serial port, a parallel port or USB, send printer commands\n"
+    "and watch the replies, edit the printer's configuration words and download\n"
+    "files.";
 
-// The description broken at blanks into lines that end before kLineWidth,
-// each continuation indented to the description column.
-std::string Wrapped(const std::string& description) {
-  std::string text;
-  std::size_t column = kDescriptionColumn;
-  std::size_t start = 0;
-  while (start < description.size()) {
-    std::size_t end = description.find(' ', start);
-    if (end == std::string::npos) end = description.size();
-    const std::string word = description.substr(start, end - start);
-    if (column > kDescriptionColumn && column + 1 + word.size() > kLineWidth) {
-      text += "\n" + std::string(kDescriptionColumn, ' ');
-      column = kDescriptionColumn;
-    } else if (column > kDescriptionColumn) {
-      text += ' ';
-      ++column;
-    }
-    text += word;
-    column += word.size();
-    start = end + 1;
+// After the option list: what help2man turns into the page's last paragraphs.
+constexpr char kAfterOptions[] =
+    "\n"
+    "Qt's own options (-platform, -style, -qwindowgeometry, ...) are passed on to\n"
+    "Qt.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed, or --help or --version answered\n"
+    "  2  the command line is wrong (an unknown option, a missing value)\n"
+    "  3  the log FILE cannot be written; no window opens\n";
+
+void DeclareOptions(QCommandLineParser& parser) {
+  // Qt's options are words after a single dash (-platform, -style): read
+  // "-word" as the option "word", not as the letters w, o, r, d.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(QString::fromUtf8(kDescription));
+  parser.addOptions({
+      {kDemo, QStringLiteral("run the built-in virtual printer and point COM1 at it, so that every "
+                             "command can be tried without a printer")},
+      {kDemoVersion,
+       QStringLiteral("the virtual printer's answer to the version query (implies --demo); a "
+                      "text beginning with VKTA selects the legacy configuration dialog"),
+       QStringLiteral("TEXT")},
+      {kService,
+       QStringLiteral("show the item \"sss\" at the end of the Tools menu, which opens the "
+                      "device test (authentication, counters, device number)")},
+      {kLog,
+       QStringLiteral("write every transfer with the printer to FILE as it happens: "
+                      "milliseconds, port, TX or RX, byte count, escaped text, hex and the "
+                      "command's name"),
+       QStringLiteral("FILE")},
+      {QStringList{QStringLiteral("h"), kHelp}, QStringLiteral("print this help and exit")},
+      {kVersion, QStringLiteral("print the version and exit")},
+  });
+  for (const QtOption& qtOption : kQtOptions) {
+    QCommandLineOption option(QString::fromLatin1(qtOption.name));
+    if (qtOption.takesValue) option.setValueName(QStringLiteral("VALUE"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
   }
-  return text;
 }
 
-bool Has(const std::vector<std::string>& arguments, const char* option) {
-  return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+// Text as the system hands it over (file names, argv): its own bytes.
+std::string LocalBytes(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
+
+// An option name the parser did not know, as it was typed ("-services");
+// the parser reports names without their dashes or value.
+QString AsTyped(const QString& name, const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (argument == QStringLiteral("--")) break;
+    if (!argument.startsWith(u'-')) continue;
+    const QString typed = argument.section(u'=', 0, 0);
+    QString bare = typed;
+    while (bare.startsWith(u'-')) bare.remove(0, 1);
+    if (bare == name) return typed;
+  }
+  return QStringLiteral("--") + name;
+}
+
+// Why the parser refused the arguments, in the program's words.
+QString RefusalOf(const QCommandLineParser& parser, const QStringList& arguments) {
+  const QStringList unknown = parser.unknownOptionNames();
+  if (!unknown.isEmpty()) {
+    QStringList typed;
+    for (const QString& name : unknown) typed << u'\'' + AsTyped(name, arguments) + u'\'';
+    return (unknown.size() == 1 ? QStringLiteral("unknown option ")
+                                : QStringLiteral("unknown options ")) +
+           typed.join(QStringLiteral(", "));
+  }
+  // A missing value ("Missing value after '--log'.") or one given to an
+  // option that takes none ("Unexpected value after '--demo'.", for --demo=1).
+  QString reason = parser.errorText();
+  if (reason.endsWith(u'.')) reason.chop(1);
+  if (!reason.isEmpty()) reason[0] = reason[0].toLower();
+  return reason;
+}
+
+CommandLine Refused(const QString& reason) {
+  CommandLine refused;
+  refused.exitStatus = kUsageErrorStatus;
+  refused.text = std::string(kProgramName) + ": " + LocalBytes(reason) + " (see --help)\n";
+  return refused;
 }
 
 }  // namespace
 
-std::span<const ProgramOption> ProgramOptions() {
-  return kOptions;
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  DeclareOptions(parser);
+  // parse() skips the first word, the program's name.
+  if (!parser.parse(QStringList{QString::fromLatin1(kProgramName)} + arguments)) {
+    return Refused(RefusalOf(parser, arguments));
+  }
+  if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
+    return Refused(QStringLiteral("unexpected argument '%1'").arg(extra.front()));
+  }
+
+  CommandLine commandLine;
+  if (parser.isSet(kHelp)) {
+    commandLine.exitStatus = 0;
+    commandLine.text = HelpText();
+    return commandLine;
+  }
+  if (parser.isSet(kVersion)) {
+    commandLine.exitStatus = 0;
+    commandLine.text = VersionLine() + "\n";
+    return commandLine;
+  }
+  // An empty name would otherwise mean no log at all, silently.
+  if (parser.isSet(kLog) && parser.value(kLog).isEmpty()) {
+    return Refused(QStringLiteral("--log needs a file name"));
+  }
+  StartOptions& options = commandLine.options;
+  options.demo = parser.isSet(kDemo) || parser.isSet(kDemoVersion);
+  options.demoVersionText = LocalBytes(parser.value(kDemoVersion));
+  options.serviceItems = parser.isSet(kService);
+  options.logPath = LocalBytes(parser.value(kLog));
+  return commandLine;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return ParseCommandLine(arguments);
 }
 
 std::string VersionLine() {
-  return std::string("kestra ") + KESTRA_VERSION_TEXT;
+  return std::string(kProgramName) + " " + KESTRA_VERSION_TEXT;
 }
 
-std::string UsageText() {
-  std::string text =
-      "Usage: kestra [OPTION]...\n"
-      "Service tool for thermal and thermal-transfer barcode label printers: connect\n"
-      "one printer over a serial port, a parallel port or USB, send printer commands\n"
-      "and watch the replies, edit the printer's configuration words and download\n"
-      "files.\n\n"
-      "Options:\n";
-  for (const ProgramOption& option : kOptions) {
-    std::string head = std::string("  ") + option.name;
-    if (*option.argument != '\0') head += std::string(" ") + option.argument;
-    if (head.size() + 2 > kDescriptionColumn) {
-      head += "\n";
-      head.append(kDescriptionColumn, ' ');
-    } else {
-      head.append(kDescriptionColumn - head.size(), ' ');
-    }
-    text += head + Wrapped(option.description) + "\n";
-  }
-  return text;
-}
-
-std::optional<std::string> InformationRequested(const std::vector<std::string>& arguments) {
-  if (Has(arguments, "--help") || Has(arguments, "-h")) return UsageText();
-  if (Has(arguments, "--version")) return VersionLine() + "\n";
-  return std::nullopt;
+std::string HelpText() {
+  QCommandLineParser parser;
+  DeclareOptions(parser);
+  // Qt's usage line names the program as the application object was started
+  // with (a path in the build tree), or "<executable_name>" before there is
+  // one; the manual page names it plainly.
+  const QString qtHelp = parser.helpText();
+  const QString afterUsageLine = qtHelp.mid(qtHelp.indexOf(u'\n') + 1);
+  return std::string("Usage: ") + kProgramName + " [options]\n" + LocalBytes(afterUsageLine) +
+         kAfterOptions;
 }
 
 }  // namespace kestra::app

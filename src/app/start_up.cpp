@@ -1,7 +1,5 @@
 #include "app/start_up.h"
 
-#include <algorithm>
-
 #include "app/about_box.h"
 #include "ui/config/open_configuration.h"
 #include "ui/devicetest/open_service_window.h"
@@ -67,18 +65,6 @@ void ApplyReceivePaneLimit(ui::terminal::TMainForm& mainForm, const char* megaby
   bool ok = false;
   const int value = QString::fromLatin1(megabytes).trimmed().toInt(&ok);
   if (ok && value >= 1 && value <= 4096) mainForm.SetReceivePaneLimit(qsizetype{value} << 20);
-}
-
-bool ServiceItemsWanted(const std::vector<std::string>& arguments) {
-  return std::find(arguments.begin(), arguments.end(), "--service") != arguments.end();
-}
-
-std::string ProtocolLogPath(const std::vector<std::string>& arguments) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--log" && i + 1 < arguments.size()) return arguments[i + 1];
-    if (arguments[i].starts_with("--log=")) return arguments[i].substr(6);
-  }
-  return {};
 }
 
 void ShowServiceItems(ui::terminal::TMainForm& mainForm) {

@@ -1,15 +1,12 @@
 // The pieces of start-up that are more than creating the main window: the
 // dialogs the main window opens through its hooks, the hidden device test
-// instance, and the service option.
+// instance, and the service items.
 //
-// `--service` shows the Tools menu's "sss" item, which opens the device test.
-// The item is hidden otherwise: the device test clears amount counters and
-// rewrites the device number, which is the maker's technicians' work, not an
-// operator's.
+// `--service` (StartOptions::serviceItems) shows the Tools menu's "sss"
+// item, which opens the device test. The item is hidden otherwise: the device
+// test clears amount counters and rewrites the device number, which is the
+// maker's technicians' work, not an operator's.
 #pragma once
-
-#include <string>
-#include <vector>
 
 namespace kestra::ui::terminal {
 class TMainForm;
@@ -33,12 +30,6 @@ void CreateHiddenDialogs(ui::terminal::TMainForm& mainForm);
 // 1 to 4096), when that holds one; otherwise the window's default stays.
 // A technician capturing a whole day's log raises it; a small machine lowers it.
 void ApplyReceivePaneLimit(ui::terminal::TMainForm& mainForm, const char* megabytes);
-
-// Whether the arguments (without the program name) ask for the service items.
-bool ServiceItemsWanted(const std::vector<std::string>& arguments);
-// The file named by --log FILE (or --log=FILE), empty when none is asked for:
-// the protocol log of every transfer (protocol/protocol_log.h).
-std::string ProtocolLogPath(const std::vector<std::string>& arguments);
 
 // Makes the service items visible: "sss" under "工具(&T)".
 void ShowServiceItems(ui::terminal::TMainForm& mainForm);

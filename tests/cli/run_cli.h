@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace kestra::test {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = ProgramRun;
 
 // Killed after two generous minutes.
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});

@@ -145,6 +145,17 @@ TEST(PackagingFiles, ManualPagesListEveryOptionThatHelpLists) {
   }
 }
 
+// The window program's page against what it takes: an option its parser knows
+// but its --help leaves out would pass the check above unseen.
+TEST(PackagingFiles, WindowProgramsPageNamesEveryOptionItTakes) {
+  if (!ManPagesMade()) GTEST_SKIP() << "no manual pages were made: apt-get install help2man";
+  const std::set<std::string> inPage = LongOptions(PlainManSource(ManPage(kPrograms[0])));
+  for (const char* option :
+       {"--demo", "--demo-version", "--service", "--log", "--help", "--version"}) {
+    EXPECT_TRUE(inPage.count(option)) << option;
+  }
+}
+
 TEST(PackagingFiles, EveryPlaceShowsTheOneVersion) {
   for (const Program& program : {kPrograms[0], kPrograms[2]}) {
     const ShellRun run =

@@ -1,49 +1,164 @@
-// kestra's --help and --version, answered before Qt starts.
+// kestra's command line: what each list of arguments starts the program
+// with, answers (--help, --version) or refuses (exit 2, naming the argument),
+// all before Qt starts; Qt's own options are taken and left to Qt.
 #include "app/program_options.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace kestra::app {
+
+void PrintTo(const StartOptions& options, std::ostream* out) {
+  *out << "{demo " << options.demo << ", demoVersionText \"" << options.demoVersionText
+       << "\", serviceItems " << options.serviceItems << ", logPath \"" << options.logPath << "\"}";
+}
+
 namespace {
 
-TEST(ProgramOptions, HelpAndVersionAreAnsweredAndEverythingElsePassesOn) {
+struct Case {
+  QStringList arguments;
+  std::optional<int> exitStatus;  // nullopt: the program starts with options
+  StartOptions options;
+  std::string text;  // what it prints when it does not start
+};
+
+Case Starts(QStringList arguments, StartOptions options) {
+  return {std::move(arguments), std::nullopt, std::move(options), ""};
+}
+Case Answers(QStringList arguments, std::string text) {
+  return {std::move(arguments), 0, {}, std::move(text)};
+}
+Case Refuses(QStringList arguments, const std::string& reason) {
+  return {std::move(arguments), kUsageErrorStatus, {}, "kestra: " + reason + " (see --help)\n"};
+}
+
+// The options a case starts with are written {demo, demoVersionText,
+// serviceItems, logPath}.
+TEST(ProgramOptions, EachCommandLineStartsAnswersOrIsRefused) {
   const std::string version = std::string("kestra ") + KESTRA_VERSION_TEXT + "\n";
-  struct Case {
-    std::vector<std::string> arguments;
-    std::optional<std::string> starts;  // nullopt: the program starts as usual
-  };
+  const std::string help = HelpText();
   const Case cases[] = {
-      {{}, std::nullopt},
-      {{"--demo", "--service"}, std::nullopt},
-      {{"-platform", "offscreen"}, std::nullopt},
-      {{"--version"}, version},
-      {{"--demo", "--version"}, version},
-      {{"--help"}, "Usage: kestra [OPTION]..."},
-      {{"-h"}, "Usage: kestra [OPTION]..."},
-      {{"--version", "--help"}, "Usage: kestra [OPTION]..."},
+      Starts({}, {}),
+      Starts({"--demo"}, {true, "", false, ""}),
+      Starts({"--demo-version", "VKTA 1.0"}, {true, "VKTA 1.0", false, ""}),
+      Starts({"--demo-version=VKTA-7"}, {true, "VKTA-7", false, ""}),
+      Starts({"--demo", "-demo-version", "X2"}, {true, "X2", false, ""}),
+      Starts({"--demo-version="}, {true, "", false, ""}),  // the virtual printer's own text
+      Starts({"--service"}, {false, "", true, ""}),
+      Starts({"--log", "wire.log"}, {false, "", false, "wire.log"}),
+      Starts({"--log=/tmp/w.log", "--demo"}, {true, "", false, "/tmp/w.log"}),
+      Starts({"--log", "--demo"}, {false, "", false, "--demo"}),  // a value, whatever it looks like
+      Starts({"--demo", "--service", "--log", "日志 1.log"}, {true, "", true, "日志 1.log"}),
+      // Qt's own options, with and without values, among ours.
+      Starts({"-platform", "offscreen"}, {}),
+      Starts({"--platform", "offscreen", "--service"}, {false, "", true, ""}),
+      Starts({"-style=fusion", "--demo", "-reverse", "-qwindowgeometry", "640x480+0+0"},
+             {true, "", false, ""}),
+      Starts({"-qwindowtitle", "--demo"}, {}),  // a window title, not the demo
+
+      Answers({"--version"}, version),
+      Answers({"--demo", "--version"}, version),
+      Answers({"-platform", "offscreen", "--version"}, version),
+      Answers({"--help"}, help),
+      Answers({"-h"}, help),
+      Answers({"--version", "--help"}, help),
+
+      Refuses({"--bogus"}, "unknown option '--bogus'"),
+      Refuses({"-services"}, "unknown option '-services'"),
+      Refuses({"--demo", "--bogus=1", "-x"}, "unknown options '--bogus', '-x'"),
+      Refuses({"--help", "--bogus"}, "unknown option '--bogus'"),
+      Refuses({"--demo-version"}, "missing value after '--demo-version'"),
+      Refuses({"--demo", "--log"}, "missing value after '--log'"),
+      Refuses({"-platform"}, "missing value after '-platform'"),
+      Refuses({"--log="}, "--log needs a file name"),
+      Refuses({"--demo=yes"}, "unexpected value after '--demo'"),
+      Refuses({"printer.ini"}, "unexpected argument 'printer.ini'"),
+      Refuses({"--", "--demo"}, "unexpected argument '--demo'"),
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> answer = InformationRequested(c.arguments);
-    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
-    ASSERT_EQ(answer.has_value(), c.starts.has_value());
-    if (answer) {
-      EXPECT_TRUE(answer->starts_with(*c.starts)) << *answer;
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+    const CommandLine commandLine = ParseCommandLine(c.arguments);
+    EXPECT_EQ(commandLine.exitStatus, c.exitStatus);
+    EXPECT_EQ(commandLine.text, c.text);
+    if (!c.exitStatus) {
+      EXPECT_EQ(commandLine.options, c.options);
     }
   }
 }
 
-TEST(ProgramOptions, HelpListsEveryOptionOfTheTableWithinEightyColumns) {
-  const std::string help = UsageText();
-  for (const ProgramOption& option : ProgramOptions()) {
-    const std::string head = std::string("  ") + option.name +
-                             (*option.argument ? std::string(" ") + option.argument : "");
-    EXPECT_NE(help.find("\n" + head + " "), std::string::npos) << option.name;
+TEST(ProgramOptions, MainsArgumentsAreReadAfterTheProgramsName) {
+  char program[] = "/usr/bin/kestra";
+  char demo[] = "--demo-version";
+  char text[] = "VKTA 2";
+  char* argv[] = {program, demo, text, nullptr};
+  const CommandLine commandLine = ParseCommandLine(3, argv);
+  EXPECT_FALSE(commandLine.exitStatus) << commandLine.text;
+  EXPECT_EQ(commandLine.options, (StartOptions{true, "VKTA 2", false, ""}));
+}
+
+// Every option QGuiApplication, QApplication and the X11 platform plugin take
+// from argv, and whether it takes the next argument as its value: the parser
+// takes them all and skips their values as Qt does.
+TEST(ProgramOptions, QtsOwnOptionsAreTakenWithTheirValues) {
+  const std::pair<const char*, bool> qtOptions[] = {
+      {"platform", true},
+      {"platformpluginpath", true},
+      {"platformtheme", true},
+      {"plugin", true},
+      {"qwindowgeometry", true},
+      {"qwindowicon", true},
+      {"qwindowtitle", true},
+      {"reverse", false},
+      {"session", true},
+      {"testability", false},
+      {"style", true},
+      {"stylesheet", true},
+      {"widgetcount", false},
+      {"qmljsdebugger", true},
+      {"display", true},
+      {"geometry", true},
+      {"title", true},
+      {"icon", true},
+      {"name", true},
+      {"visual", true},
+      {"nograb", false},
+      {"dograb", false},
+  };
+  for (const auto& [name, takesValue] : qtOptions) {
+    SCOPED_TRACE(name);
+    // Followed by one of ours: that is the Qt option's value when it takes one.
+    const CommandLine commandLine =
+        ParseCommandLine({QStringLiteral("-") + QString::fromLatin1(name), "--service"});
+    EXPECT_FALSE(commandLine.exitStatus) << commandLine.text;
+    EXPECT_EQ(commandLine.options.serviceItems, !takesValue);
+    if (takesValue) {
+      const CommandLine withEquals = ParseCommandLine(
+          {QStringLiteral("-") + QString::fromLatin1(name) + "=value", "--service"});
+      EXPECT_FALSE(withEquals.exitStatus) << withEquals.text;
+      EXPECT_TRUE(withEquals.options.serviceItems);
+    }
   }
+}
+
+TEST(ProgramOptions, HelpListsEveryOptionWithinEightyColumnsAndHidesQts) {
+  const std::string help = HelpText();
+  EXPECT_TRUE(help.starts_with("Usage: kestra [options]\n")) << help;
+  const char* const heads[] = {"  --demo ",     "  --demo-version <TEXT> ",
+                               "  --service ",  "  --log <FILE> ",
+                               "  -h, --help ", "  --version "};
+  for (const char* head : heads)
+    EXPECT_NE(help.find(std::string("\n") + head), std::string::npos) << head;
+  // Qt's options are mentioned as Qt spells them, never listed as ours.
+  for (const char* qtOption : {"--platform", "--style", "--qwindowtitle", "<VALUE>"}) {
+    EXPECT_EQ(help.find(qtOption), std::string::npos) << qtOption;
+  }
+  EXPECT_NE(help.find("-platform, -style"), std::string::npos);
+  EXPECT_NE(help.find("\n  2  the command line is wrong"), std::string::npos);
+  EXPECT_NE(help.find("\n  3  the log FILE cannot be written"), std::string::npos);
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   // Every description word survives the wrapping.

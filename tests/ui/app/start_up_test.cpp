@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/about_box.h"
+#include "app/program_options.h"
 #include "link/link_state.h"
 #include "link/workers.h"
 #include "ui/support/main_form_controls.h"
@@ -69,16 +70,19 @@ TEST(StartUp, AboutOpensTheAboutBoxModallyOverTheMainWindow) {
 }
 
 TEST(StartUp, TheLogOptionNamesItsFileInEitherSpelling) {
-  const std::pair<std::vector<std::string>, std::string> cases[] = {
+  const std::pair<QStringList, std::string> cases[] = {
       {{}, ""},
       {{"--demo"}, ""},
       {{"--log", "wire.log"}, "wire.log"},
       {{"--demo", "--log=/tmp/w.log"}, "/tmp/w.log"},
-      {{"--log"}, ""},  // no file named: no log
   };
   for (const auto& [arguments, path] : cases) {
-    EXPECT_EQ(ProtocolLogPath(arguments), path);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    EXPECT_FALSE(commandLine.exitStatus) << commandLine.text;
+    EXPECT_EQ(commandLine.options.logPath, path);
   }
+  // No file named: the start stops there, rather than running without the log.
+  EXPECT_EQ(ParseCommandLine({"--log"}).exitStatus, kUsageErrorStatus);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_options.h"
 #include "app/start_up.h"
 #include "link/link.h"
 #include "link/workers.h"
@@ -79,7 +80,7 @@ class WindowProtocolLog : public ::testing::Test {
 TEST_F(WindowProtocolLog, TheLinkTestAndAVersionQueryLeaveTheirLines) {
   const std::string path = folder_.filePath(QStringLiteral("wire.log")).toStdString();
   // What `kestra --log FILE` does before it creates the window.
-  ASSERT_EQ(ProtocolLogPath({"--log", path}), path);
+  ASSERT_EQ(ParseCommandLine({"--log", QString::fromStdString(path)}).options.logPath, path);
   protocol::ProtocolLog log(path);
   ASSERT_TRUE(log.Opened()) << log.Error();
   {

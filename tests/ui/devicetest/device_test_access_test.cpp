@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/demo_printer.h"
+#include "app/program_options.h"
 #include "app/start_up.h"
 #include "link/link_state.h"
 #include "link/port_open.h"
@@ -40,23 +40,27 @@ using ui::terminal::testing::TerminalTest;
 
 struct ArgumentsCase {
   const char* name;
-  std::vector<std::string> arguments;
+  QStringList arguments;
   bool wanted;
+  bool refused;  // the program does not start at all
 };
 
 class ServiceOption : public ::testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ServiceOption, IsRecognisedAmongTheOthers) {
-  EXPECT_EQ(app::ServiceItemsWanted(GetParam().arguments), GetParam().wanted);
+  const app::CommandLine commandLine = app::ParseCommandLine(GetParam().arguments);
+  EXPECT_EQ(commandLine.options.serviceItems, GetParam().wanted);
+  EXPECT_EQ(commandLine.exitStatus == app::kUsageErrorStatus, GetParam().refused)
+      << commandLine.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ServiceOption,
-    ::testing::Values(ArgumentsCase{"None", {}, false},
-                      ArgumentsCase{"DemoOnly", {"--demo"}, false},
-                      ArgumentsCase{"Service", {"--service"}, true},
-                      ArgumentsCase{"DemoAndService", {"--demo", "--service"}, true},
-                      ArgumentsCase{"Misspelt", {"--services", "-service"}, false}),
+    ::testing::Values(ArgumentsCase{"None", {}, false, false},
+                      ArgumentsCase{"DemoOnly", {"--demo"}, false, false},
+                      ArgumentsCase{"Service", {"--service"}, true, false},
+                      ArgumentsCase{"DemoAndService", {"--demo", "--service"}, true, false},
+                      ArgumentsCase{"Misspelt", {"--services"}, false, true}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
       return std::string(info.param.name);
     });
@@ -211,10 +215,8 @@ TEST_F(DeviceTestOnPrinter, AHungUpLineFailsEveryButtonUnderItsOwnTitle) {
 // printer, and every button of the dialog behind "sss" works against it with
 // the write time limit the port dialog left in force.
 TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
-  app::DemoRequest request;
-  request.wanted = true;
   std::string error;
-  auto printer = app::StartDemoPrinter(request, error);
+  auto printer = app::StartDemoPrinter("", error);
   ASSERT_TRUE(printer) << error;
   form = std::make_unique<ui::terminal::TMainForm>(RealIo());
   app::CreateHiddenDialogs(*form);

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "app/program_options.h"
 #include "link/link.h"
 #include "link/port_open.h"
 #include "protocol/commands.h"
@@ -24,20 +24,20 @@ namespace kestra::app {
 namespace {
 
 struct ArgumentsCase {
-  std::vector<std::string> arguments;
+  QStringList arguments;
   bool wanted;
   std::string versionText;
-  bool error;
+  bool refused;
 };
 
 class DemoArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(DemoArgumentsTest, Parse) {
   const ArgumentsCase& c = GetParam();
-  const DemoRequest request = ParseDemoArguments(c.arguments);
-  EXPECT_EQ(request.wanted, c.wanted);
-  EXPECT_EQ(request.versionText, c.versionText);
-  EXPECT_EQ(!request.error.empty(), c.error);
+  const CommandLine commandLine = ParseCommandLine(c.arguments);
+  EXPECT_EQ(commandLine.options.demo, c.wanted);
+  EXPECT_EQ(commandLine.options.demoVersionText, c.versionText);
+  EXPECT_EQ(commandLine.exitStatus == kUsageErrorStatus, c.refused) << commandLine.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{{"--demo-version", "X2"}, true, "X2", false},
                       ArgumentsCase{{"--demo-version=VKTA-7"}, true, "VKTA-7", false},
                       ArgumentsCase{{"--demo", "--demo-version"}, false, "", true}));
+
+TEST(DemoPrinter, StartsOnlyWhenTheOptionsAskForIt) {
+  ::setenv("KESTRA_COM1", "/dev/ttyUSB7", 1);
+  EXPECT_EQ(StartDemoPrinterIfWanted({false, "VKTA 1.0", true, "wire.log"}), nullptr);
+  EXPECT_STREQ(std::getenv("KESTRA_COM1"), "/dev/ttyUSB7") << "COM1 stays where it was";
+  ::unsetenv("KESTRA_COM1");
+}
 
 // Sends one command and gathers its answer until it is at least size bytes
 // long (or five seconds have gone).
@@ -69,12 +76,9 @@ std::string Ask(link::Link& printerLink, const std::string& command, std::size_t
 TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
   link::Link printerLink;
   ui::testing::ScriptedPrompter prompter;
-  DemoRequest request;
-  request.wanted = true;
-  request.versionText = "VKTA demo 9";
-  std::string error;
-  auto printer = StartDemoPrinter(request, error);
-  ASSERT_TRUE(printer) << error;
+  // What main does for --demo-version "VKTA demo 9".
+  auto printer = StartDemoPrinterIfWanted({true, "VKTA demo 9", false, ""});
+  ASSERT_TRUE(printer) << "it did not start: the reason is on the standard error stream";
   EXPECT_EQ(std::getenv("KESTRA_COM1"), printer->DevicePath());
 
   {

@@ -1,0 +1,27 @@
+// What the command line asks of the window program once it starts, read
+// once by app/program_options and handed to the places that act on it: the
+// demo printer (app/demo_printer), the service items (app/start_up) and the
+// protocol log (main). Plain data, so each of those can be tried in a test
+// without a command line.
+#pragma once
+
+#include <string>
+
+namespace kestra::app {
+
+struct StartOptions {
+  // --demo, or --demo-version: the virtual printer runs inside the program
+  // and COM1 leads to it.
+  bool demo = false;
+  // --demo-version TEXT: the virtual printer's answer to the version query;
+  // empty: its own.
+  std::string demoVersionText;
+  // --service: the Tools menu shows "sss", the way to the device test.
+  bool serviceItems = false;
+  // --log FILE: every transfer with the printer is written there; empty: no log.
+  std::string logPath;
+
+  bool operator==(const StartOptions&) const = default;
+};
+
+}  // namespace kestra::app
