@@ -31,7 +31,6 @@
 #include "link/link.h"
 #include "link/link_io.h"
 #include "link/serial_channel.h"
-#include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "ui/terminal/main_form.h"
 
@@ -90,7 +89,6 @@ void StreamIntoThePane(benchmark::State& state) {
   for (auto _ : state) {
     sim::VirtualPrinter printer;
     link::Link printerLink;
-    link::ResetWorkerFlags();
     if (!printer.Running() ||
         !link::OpenSerial(printerLink, printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
       return state.SkipWithError("no virtual printer");

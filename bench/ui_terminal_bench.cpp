@@ -125,7 +125,7 @@ void AppendToReceivePane(benchmark::State& state, const std::string& reply, bool
     }
     state.PauseTiming();
     form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();
-    kestra::link::ReceiveRunning = false;
+    form.Workers().ReceiveRunning = false;
     state.ResumeTiming();
   }
   state.counters["chunks"] = static_cast<double>(chunks);

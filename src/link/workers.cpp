@@ -7,10 +7,6 @@
 
 namespace kestra::link {
 
-std::atomic<bool> ReceivePaneShown{false};
-std::atomic<bool> ReceiveRunning{false};
-std::atomic<bool> SendActive{false};
-
 namespace {
 
 // The longest a receive worker waits for the line before it looks at
@@ -27,22 +23,31 @@ constexpr std::size_t kMaxDrainBytes = std::size_t{1} << 20;
 // brings about 9 KB per poll, far below it.
 constexpr std::size_t kMaxBatchBytes = std::size_t{64} << 10;
 
-// Receive workers whose Execute has not returned yet. Raised on the main
-// thread before the worker's thread starts, so FlushReceived sees a worker
-// from the moment it is created.
-std::atomic<int> liveReceivers{0};
-
 Clock& ClockOf(const LinkIo& link) {
   return link.clock != nullptr ? *link.clock : SystemClock();
 }
 
-}  // namespace
-
-void ResetWorkerFlags() {
-  ReceivePaneShown = false;
-  ReceiveRunning = false;
-  SendActive = false;
+// Serial links only: everything the input holds, up to kMaxDrainBytes.
+std::string DrainSerialInput(const LinkIo& link) {
+  std::string received;
+  if (link.link->Kind() != kPortSerial) return received;
+  // Each read takes at most 450 bytes; what arrived beyond that stays queued
+  // for the next read instead of being purged, so read until nothing is left.
+  while (received.size() < kMaxDrainBytes) {
+    const ReadResult chunk = link.read();
+    if (chunk.text.empty()) break;
+    received += chunk.text;
+  }
+  return received;
 }
+
+// The drain's one insert, made even when nothing was read: it removes the
+// pane's selection.
+void ShowDrained(const ReceivePane& pane, const std::string& received) {
+  pane.insert(pane.hexViewChecked() ? codec::EscapesToHex(received) : received);
+}
+
+}  // namespace
 
 std::string_view SendProblemText(SendProblem problem) {
   switch (problem) {
@@ -74,23 +79,15 @@ SendBytes BuildSendBytes(std::string_view pageText, bool hexView) {
 }
 
 void FlushReceived(const LinkIo& link, const ReceivePane& pane) {
-  std::string received;
-  const bool workerShowsInput = ReceiveRunning.load() && liveReceivers.load() > 0;
-  if (link.link->Kind() == kPortSerial && !workerShowsInput) {
-    // Each read takes at most 450 bytes; what arrived beyond that stays queued
-    // for the next read instead of being purged, so read until nothing is left.
-    while (received.size() < kMaxDrainBytes) {
-      const ReadResult chunk = link.read();
-      if (chunk.text.empty()) break;
-      received += chunk.text;
-    }
-  }
-  pane.insert(pane.hexViewChecked() ? codec::EscapesToHex(received) : received);
+  ShowDrained(pane, DrainSerialInput(link));
 }
 
-Receive_Thread::Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane)
-    : link_(std::move(link)), handOver_(std::move(handOver)), pane_(std::move(pane)) {
-  ++liveReceivers;
+Receive_Thread::Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane,
+                               const std::atomic<bool>& receiveRunning)
+    : link_(std::move(link)),
+      handOver_(std::move(handOver)),
+      pane_(std::move(pane)),
+      receiveRunning_(receiveRunning) {
   thread_ = std::thread(&Receive_Thread::Execute, this);
 }
 
@@ -120,14 +117,14 @@ std::string Receive_Thread::TakeWhatArrived() {
     const ReadResult chunk = link_.read();
     if (chunk.text.empty()) break;
     batch += chunk.text;
-  } while (batch.size() < kMaxBatchBytes && ReceiveRunning.load());
+  } while (batch.size() < kMaxBatchBytes && receiveRunning_.load());
   return batch;
 }
 
 void Receive_Thread::Execute() {
   // The port's error state needs no clearing here: ReadData clears it before
   // every read.
-  while (ReceiveRunning.load()) {
+  while (receiveRunning_.load()) {
     WaitForLine();
     const std::string batch = TakeWhatArrived();
     if (batch.empty()) continue;
@@ -138,12 +135,15 @@ void Receive_Thread::Execute() {
                                           : codec::BytesToEscapes(batch));
     });
   }
-  --liveReceivers;
   ended_ = true;
 }
 
-Send_Thread::Send_Thread(LinkIo link, HandOver handOver, SendPage page)
-    : link_(std::move(link)), handOver_(std::move(handOver)), page_(std::move(page)) {
+Send_Thread::Send_Thread(LinkIo link, HandOver handOver, SendPage page,
+                         const std::atomic<bool>& sendActive)
+    : link_(std::move(link)),
+      handOver_(std::move(handOver)),
+      page_(std::move(page)),
+      sendActive_(sendActive) {
   thread_ = std::thread(&Send_Thread::Execute, this);
 }
 
@@ -171,7 +171,7 @@ void Send_Thread::Execute() {
   // One write per byte, so that clearing SendActive stops the send between
   // any two bytes; the bytes after that are skipped, not written.
   for (const char byte : send.bytes) {
-    if (!SendActive.load()) break;
+    if (!sendActive_.load()) break;
     if (!link_.write(&byte, 1, kSendByteTimeoutMs)) {
       handOver_([this] { page_.report(SendProblem::WriteFailed); });
       break;
@@ -197,7 +197,7 @@ void TerminalWorkers::Reap() {
 
 void TerminalWorkers::StartReceiveWorker() {
   Reap();
-  receivers_.push_back(std::make_unique<Receive_Thread>(link_, handOver_, pane_));
+  receivers_.push_back(std::make_unique<Receive_Thread>(link_, handOver_, pane_, ReceiveRunning));
 }
 
 bool TerminalWorkers::StartSend() {
@@ -206,7 +206,7 @@ bool TerminalWorkers::StartSend() {
   // Raised here, before the worker exists, so that an exit that clears it
   // right after this Send stops the new worker too.
   SendActive = true;
-  sender_ = std::make_unique<Send_Thread>(link_, handOver_, page_);
+  sender_ = std::make_unique<Send_Thread>(link_, handOver_, page_, SendActive);
   return true;
 }
 
@@ -222,7 +222,11 @@ bool TerminalWorkers::ReceiveWorkerAlive() const {
 }
 
 void TerminalWorkers::FlushReceived() {
-  link::FlushReceived(link_, pane_);
+  // Only this window's own workers count: another window's receive worker
+  // reads another link. ReceiveWorkerAlive holds from the worker's creation
+  // on, so a worker started just before this drain is seen too.
+  const bool workerShowsInput = ReceiveRunning.load() && ReceiveWorkerAlive();
+  ShowDrained(pane_, workerShowsInput ? std::string() : DrainSerialInput(link_));
 }
 
 void TerminalWorkers::WaitForAll(const std::function<void()>& processEvents) {

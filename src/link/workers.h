@@ -27,12 +27,20 @@
 // on the program's link: WriteData, ReadData, WaitForData, the link's kind
 // and its backends' clock); tests put fakes there.
 //
-// The window glues it together like this (main thread throughout):
+// The flags the window and its workers share (ReceivePaneShown, ReceiveRunning,
+// SendActive) are members of that window's TerminalWorkers, so two windows,
+// or a test beside a window, never stop or start each other's workers. Each
+// worker reads the flag of the TerminalWorkers that started it.
+//
+// The window glues it together like this (main thread throughout, workers
+// being the window's TerminalWorkers):
 //   Send action:     if !PortOpen: message; else { started = workers.StartSend();
 //                    if (started && page empty) message "没有数据发送" }
-//   ResumeReceiving: ReceiveRunning = true; if ReceivePaneShown: StartReceiveWorker()
-//   PauseReceiving:  if ReceivePaneShown { ReceiveRunning = false; GUI wait w ms }
-//   Exit:            ReceiveRunning = false; SendActive = false;
+//   ResumeReceiving: workers.ReceiveRunning = true;
+//                    if workers.ReceivePaneShown: workers.StartReceiveWorker()
+//   PauseReceiving:  if workers.ReceivePaneShown { workers.ReceiveRunning = false;
+//                    GUI wait w ms }
+//   Exit:            workers.ReceiveRunning = false; workers.SendActive = false;
 //                    workers.WaitForAll(process events); then close the link.
 #pragma once
 
@@ -50,20 +58,6 @@
 namespace kestra::link {
 
 class Clock;
-
-// The receive pane is shown, so a receive worker should run. Set by the
-// window's show and hide actions.
-extern std::atomic<bool> ReceivePaneShown;
-// The receive worker's loop condition. A worker that finds it false when it
-// starts ends at once; one that finds it false after a poll ends after that
-// poll's hand-over.
-extern std::atomic<bool> ReceiveRunning;
-// While false, a running send skips its remaining bytes without writing.
-// StartSend sets it true; the window clears it at exit.
-extern std::atomic<bool> SendActive;
-
-// Puts the three flags back to false (window creation, tests).
-void ResetWorkerFlags();
 
 // Runs routine on the main thread and returns when it has run.
 using HandOver = std::function<void(const std::function<void()>& routine)>;
@@ -110,28 +104,30 @@ struct SendBytes {
 };
 SendBytes BuildSendBytes(std::string_view pageText, bool hexView);
 
-// Main thread, before an exchange that reads a reply. Serial links only:
-// reads until the input is empty and inserts all of it into the pane, as hex
-// (EscapesToHex) when the pane's hex view is ticked, otherwise unchanged (no
-// escapes). Other link kinds read nothing. Either way the pane gets one
-// insert, so an empty drain still removes a selection. The output queue is
-// left alone: it can only hold bytes a send is still waiting on.
-// While a receive worker is alive and ReceiveRunning is true, the drain reads
-// nothing: that worker shows those bytes, and two readers would split them.
+// Before an exchange that reads a reply, on a link no receive worker reads
+// (kestra-cli's printers, the tests' own channels); TerminalWorkers has its
+// own FlushReceived for a window's link. Serial links only: reads until the
+// input is empty and inserts all of it into the pane, as hex (EscapesToHex)
+// when the pane's hex view is ticked, otherwise unchanged (no escapes).
+// Other link kinds read nothing. Either way the pane gets one insert, so an
+// empty drain still removes a selection. The output queue is left alone: it
+// can only hold bytes a send is still waiting on.
 void FlushReceived(const LinkIo& link, const ReceivePane& pane);
 
 // One receive worker: created running; its Execute loop, while
-// ReceiveRunning holds, waits up to 100 ms for the line (link.waitReadable,
-// or a plain sleep when the link has none), reads until the line is empty (or
-// 64 KiB are taken) and hands that batch to the main thread, converted there
-// with BytesToEscapes (or EscapesToHex in hex view). Each batch is converted
-// by itself, so a CR at the end of one batch and the LF that starts the next
-// show as <\x0D> and <\x0A>. Once ReceiveRunning is cleared the worker
-// reads at most once more and hands over at most one more batch.
+// receiveRunning (its window's ReceiveRunning) holds, waits up to 100 ms for
+// the line (link.waitReadable, or a plain sleep when the link has none), reads
+// until the line is empty (or 64 KiB are taken) and hands that batch to the
+// main thread, converted there with BytesToEscapes (or EscapesToHex in hex
+// view). Each batch is converted by itself, so a CR at the end of one batch
+// and the LF that starts the next show as <\x0D> and <\x0A>. Once
+// receiveRunning is cleared the worker reads at most once more and hands over
+// at most one more batch. receiveRunning must outlive the worker.
 class Receive_Thread {
  public:
-  Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane);
-  ~Receive_Thread();  // joins; the worker must be ending (ReceiveRunning false)
+  Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane,
+                 const std::atomic<bool>& receiveRunning);
+  ~Receive_Thread();  // joins; the worker must be ending (receiveRunning false)
   Receive_Thread(const Receive_Thread&) = delete;
   Receive_Thread& operator=(const Receive_Thread&) = delete;
 
@@ -146,17 +142,19 @@ class Receive_Thread {
   LinkIo link_;
   HandOver handOver_;
   ReceivePane pane_;
+  const std::atomic<bool>& receiveRunning_;
   std::atomic<bool> ended_{false};
   std::thread thread_;
 };
 
 // One send: created running. Disables Tb_Send, puts the limit 1000 ms in force,
 // has the main thread build the bytes from the page, writes them one byte per
-// write while SendActive holds, reports the first failure once and stops,
-// then enables Tb_Send again.
+// write while sendActive (its window's SendActive) holds, reports the first
+// failure once and stops, then enables Tb_Send again. sendActive must outlive
+// the worker.
 class Send_Thread {
  public:
-  Send_Thread(LinkIo link, HandOver handOver, SendPage page);
+  Send_Thread(LinkIo link, HandOver handOver, SendPage page, const std::atomic<bool>& sendActive);
   ~Send_Thread();  // joins
   Send_Thread(const Send_Thread&) = delete;
   Send_Thread& operator=(const Send_Thread&) = delete;
@@ -170,12 +168,15 @@ class Send_Thread {
   LinkIo link_;
   HandOver handOver_;
   SendPage page_;
+  const std::atomic<bool>& sendActive_;
   std::atomic<bool> ended_{false};
   std::thread thread_;
 };
 
-// The workers of one window. Used from the main thread only. Ended workers are
-// joined and freed whenever a new one starts, so none lingers.
+// The workers of one window and the flags they share with it. Used from the
+// main thread only, except the flags, which its workers read on their own
+// threads. Ended workers are joined and freed whenever a new one starts, so
+// none lingers.
 class TerminalWorkers {
  public:
   TerminalWorkers(LinkIo link, HandOver handOver, ReceivePane pane, SendPage page);
@@ -185,6 +186,20 @@ class TerminalWorkers {
   TerminalWorkers(const TerminalWorkers&) = delete;
   TerminalWorkers& operator=(const TerminalWorkers&) = delete;
 
+  // All three start false with the window. They are declared before the
+  // workers below, so they are destroyed after the workers have been joined.
+  //
+  // The receive pane is shown, so a receive worker should run. Set by the
+  // window's show and hide actions.
+  std::atomic<bool> ReceivePaneShown{false};
+  // The receive workers' loop condition. A worker that finds it false when it
+  // starts ends at once; one that finds it false after a poll ends after that
+  // poll's hand-over.
+  std::atomic<bool> ReceiveRunning{false};
+  // While false, a running send skips its remaining bytes without writing.
+  // StartSend sets it true; the window clears it at exit.
+  std::atomic<bool> SendActive{false};
+
   // Creates a receive worker; it runs at once and ends at once unless
   // ReceiveRunning is already true.
   void StartReceiveWorker();
@@ -193,9 +208,14 @@ class TerminalWorkers {
   // quietly).
   bool StartSend();
   bool SendRunning() const;
+  // A receive worker of this window has not ended yet. A worker counts from
+  // its creation in StartReceiveWorker, before its thread has run at all.
   bool ReceiveWorkerAlive() const;
 
-  // FlushReceived with this window's link and pane.
+  // link::FlushReceived with this window's link and pane, except that while
+  // a receive worker of this window is alive and ReceiveRunning is true it
+  // reads nothing (the pane still gets its one empty insert): that worker
+  // shows those bytes, and two readers would split them.
   void FlushReceived();
 
   // Waits until every worker has ended, calling processEvents between checks

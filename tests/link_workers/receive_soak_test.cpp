@@ -74,7 +74,6 @@ struct PageCheck {
 };
 
 TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
-  ResetWorkerFlags();
   const int descriptorsBefore = test::OpenDescriptorCount();
   {
     test::PtyPeer printer;
@@ -92,7 +91,7 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
     window.pageText = "soak page: the quick brown fox 0123456789\r\n";
     PageCheck pages{&window.pageText};
     TerminalWorkers workers{RealLinkIo(own), main.handOver(), pane.Pane(), window.Page()};
-    ReceiveRunning = true;
+    workers.ReceiveRunning = true;
     workers.StartReceiveWorker();
 
     long residentAfterFirstMiB = 0;
@@ -148,13 +147,12 @@ TEST(ReceiveSoak, RandomBytesArriveWholeAndInOrderWhilePagesAreSent) {
           << "memory grew during the stream";
     }
 
-    ReceiveRunning = false;
-    SendActive = false;
+    workers.ReceiveRunning = false;
+    workers.SendActive = false;
     workers.WaitForAll(main.processEvents());
     EXPECT_EQ(window.offMainThread, 0);
   }
   EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore) << "a descriptor leaked";
-  ResetWorkerFlags();
 }
 
 }  // namespace

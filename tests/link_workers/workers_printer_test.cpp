@@ -27,18 +27,16 @@ constexpr std::int32_t kFlowNone = 2;
 class WorkersPrinterTest : public ::testing::Test, protected test::OwnLink {
  protected:
   void SetUp() override {
-    ResetWorkerFlags();
     ASSERT_TRUE(printer.Running()) << printer.Error();
     ASSERT_TRUE(OpenSerial(PrinterLink(), printer.DevicePath(), 19200, 8, 1, kFlowNone, 0))
         << PrinterLink().LastSerialError();
     LinkState().PortOpen = true;
   }
   void TearDown() override {
-    ReceiveRunning = false;
-    SendActive = false;
+    workers.ReceiveRunning = false;
+    workers.SendActive = false;
     workers.WaitForAll(main.processEvents());
     EXPECT_EQ(window.offMainThread, 0);
-    ResetWorkerFlags();
   }
 
   // The test thread is the main thread: it keeps serving the send worker's
@@ -54,7 +52,7 @@ class WorkersPrinterTest : public ::testing::Test, protected test::OwnLink {
 };
 
 TEST_F(WorkersPrinterTest, AVersionQueryTypedOnThePageIsAnsweredIntoThePane) {
-  ReceiveRunning = true;
+  workers.ReceiveRunning = true;
   workers.StartReceiveWorker();
   window.pageText = "<\\x02>v";
   ASSERT_TRUE(workers.StartSend());
@@ -75,7 +73,7 @@ TEST_F(WorkersPrinterTest, HexPageArrivesWhole) {
 }
 
 TEST_F(WorkersPrinterTest, ACrAndItsLfInTwoChunksShowAsTwoEscapes) {
-  ReceiveRunning = true;
+  workers.ReceiveRunning = true;
   workers.StartReceiveWorker();
   ASSERT_TRUE(printer.SendNow("\r"));
   ASSERT_TRUE(main.ServeUntil([&] { return window.paneText == "<\\x0D>"; }));
@@ -96,7 +94,7 @@ TEST_F(WorkersPrinterTest, AStreamOfMegabytesShowsWholeAndInOrder) {
     window.paneHex = c.hex;
     window.paneText.clear();
     window.inserts.clear();
-    ReceiveRunning = true;
+    workers.ReceiveRunning = true;
     workers.StartReceiveWorker();
     printer.StartStream(0, c.bytes);
     const auto shown = [&] {
@@ -110,7 +108,7 @@ TEST_F(WorkersPrinterTest, AStreamOfMegabytesShowsWholeAndInOrder) {
     EXPECT_TRUE(shown() == sim::VirtualPrinter::StreamText(0, c.bytes)) << "lost or reordered";
     EXPECT_TRUE(std::any_of(window.inserts.begin(), window.inserts.end(),
                             [](const std::string& insert) { return insert.size() > 450; }));
-    ReceiveRunning = false;
+    workers.ReceiveRunning = false;
     ASSERT_TRUE(main.ServeUntil([&] { return !workers.ReceiveWorkerAlive(); }));
   }
 }

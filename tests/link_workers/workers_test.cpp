@@ -32,7 +32,7 @@ struct CountingLink {
       ++writes;
       if (count != 1) ++multiByteWrites;
       if (writes == failOnWrite) return false;
-      if (writes == clearSendActiveOnWrite) SendActive = false;
+      if (writes == clearSendActiveOnWrite) *sendActive = false;
       return write(data, count, timeoutMs);
     };
     io.read = [this, read = io.read] {
@@ -46,6 +46,9 @@ struct CountingLink {
   std::atomic<int> reads{0};
   int failOnWrite = -1;
   int clearSendActiveOnWrite = -1;
+  // The SendActive of the workers writing through this link, as an exit
+  // would clear it.
+  std::atomic<bool>* sendActive = nullptr;
 };
 
 // The link runs on the installed backends, with a fake API-mode USB library
@@ -58,21 +61,19 @@ LinkBackends WithUsbApi(UsbApiLibrary* usbApi) {
 
 class WorkersTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  WorkersTest() : OwnLink(WithUsbApi(&usb)) {}
+  WorkersTest() : OwnLink(WithUsbApi(&usb)) { counting.sendActive = &workers.SendActive; }
 
   void SetUp() override {
-    ResetWorkerFlags();
     ASSERT_TRUE(OpenSerial(PrinterLink(), peer.path(), 115200, 8, 1, kFlowNone, 0))
         << PrinterLink().LastSerialError();
     LinkState().PortKind = kPortSerial;
     LinkState().PortOpen = true;
   }
   void TearDown() override {
-    ReceiveRunning = false;
-    SendActive = false;
+    workers.ReceiveRunning = false;
+    workers.SendActive = false;
     workers.WaitForAll(main.processEvents());
     EXPECT_EQ(window.offMainThread, 0) << "a worker touched the window off the main thread";
-    ResetWorkerFlags();
   }
 
   void SendAndWait() {
@@ -182,7 +183,7 @@ TEST_F(WorkersTest, ExitWhileSendingStopsTheWorker) {
   window.pageText = std::string(20000, 'y');
   ASSERT_TRUE(workers.StartSend());
   ASSERT_TRUE(main.ServeUntil([&] { return counting.writes > 10; }));
-  SendActive = false;
+  workers.SendActive = false;
   workers.WaitForAll(main.processEvents());
   EXPECT_LT(counting.writes, 20000);
   EXPECT_EQ(window.sendButton.back(), true);
@@ -192,7 +193,7 @@ TEST_F(WorkersTest, ASecondSendWhileOneRunsIsRefused) {
   window.pageText = std::string(2000, 'z');
   ASSERT_TRUE(workers.StartSend());
   EXPECT_FALSE(workers.StartSend());
-  SendActive = false;
+  workers.SendActive = false;
   ASSERT_TRUE(main.ServeUntil([&] { return !workers.SendRunning(); }));
   window.pageText = "q";
   counting.writes = 0;
@@ -212,13 +213,13 @@ TEST_F(WorkersTest, ReceiveWorkerShowsEachChunkByItself) {
   for (const Case& c : cases) {
     window.paneHex = c.hex;
     window.paneText.clear();
-    ReceiveRunning = true;
+    workers.ReceiveRunning = true;
     workers.StartReceiveWorker();
     ASSERT_TRUE(peer.Send("\r"));
     ASSERT_TRUE(PaneShows(c.first));
     ASSERT_TRUE(peer.Send("\n"));
     ASSERT_TRUE(PaneShows(c.second));
-    ReceiveRunning = false;
+    workers.ReceiveRunning = false;
     ASSERT_TRUE(main.ServeUntil([&] { return !workers.ReceiveWorkerAlive(); }));
   }
 }
@@ -226,7 +227,7 @@ TEST_F(WorkersTest, ReceiveWorkerShowsEachChunkByItself) {
 TEST_F(WorkersTest, ReceiveWorkerShowsAReplyInEscapesAndHex) {
   const std::string reply = std::string("\x02VER 1.0\r\n\xB0\xA1", 12);
   window.paneHex = false;
-  ReceiveRunning = true;
+  workers.ReceiveRunning = true;
   workers.StartReceiveWorker();
   ASSERT_TRUE(peer.Send(reply));
   EXPECT_TRUE(PaneShows(std::string("<\\x02>VER 1.0\r\n\xB0\xA1")));
@@ -243,10 +244,10 @@ TEST_F(WorkersTest, AReceiveWorkerStartedWhileReceiveRunningIsFalseEndsAtOnce) {
 }
 
 TEST_F(WorkersTest, PausingTheReceiverEndsItAfterItsCurrentPoll) {
-  ReceiveRunning = true;
+  workers.ReceiveRunning = true;
   workers.StartReceiveWorker();
   ASSERT_TRUE(main.ServeUntil([&] { return counting.reads > 0; }));
-  ReceiveRunning = false;
+  workers.ReceiveRunning = false;
   ASSERT_TRUE(main.ServeUntil([&] { return !workers.ReceiveWorkerAlive(); }));
   const int readsAtEnd = counting.reads;
   ASSERT_TRUE(peer.Send("late"));
@@ -285,7 +286,7 @@ TEST_F(WorkersTest, FlushReceivedOnUsbOrParallelReadsNothingAndOnlyClearsTheSele
 // Reset and self-test drain without pausing the receiver; the worker that
 // runs then shows the bytes, and the drain leaves them to it.
 TEST_F(WorkersTest, FlushReceivedLeavesTheInputToARunningReceiver) {
-  ReceiveRunning = true;
+  workers.ReceiveRunning = true;
   workers.StartReceiveWorker();
   ASSERT_TRUE(peer.Send("OK"));
   workers.FlushReceived();

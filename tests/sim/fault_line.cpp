@@ -39,7 +39,6 @@ const char* FaultName(Fault fault) {
 }
 
 FaultLine::FaultLine() : printer_(std::make_unique<sim::VirtualPrinter>()) {
-  link::ResetWorkerFlags();
   link::LinkBackends backends = link::InstalledLinkBackends();
   real_ = backends.serial;
   opener_ = std::make_unique<UnpluggableSerialOpener>(*real_);
@@ -51,7 +50,6 @@ FaultLine::FaultLine() : printer_(std::make_unique<sim::VirtualPrinter>()) {
 
 FaultLine::~FaultLine() {
   link::CloseCurrentLink(*link_);
-  link::ResetWorkerFlags();
 }
 
 bool FaultLine::Open() {

@@ -27,15 +27,12 @@ class PrinterLinkTest : public ::testing::Test, protected OwnLink {
   explicit PrinterLinkTest(std::int32_t baud = 9600) : baud_(baud) {}
 
   void SetUp() override {
-    link::ResetWorkerFlags();
     ASSERT_TRUE(printer.Running()) << printer.Error();
     ASSERT_TRUE(link::OpenSerial(PrinterLink(), printer.DevicePath(), baud_, 8, 1, kFlowNone, 0))
         << PrinterLink().LastSerialError();
     PrinterLink().SetKind(link::kPortSerial);
     PrinterLink().SetOpen(true);
   }
-  void TearDown() override { link::ResetWorkerFlags(); }
-
   protocol::ExchangeChannel Channel() {
     protocol::ExchangeChannel channel;
     channel.io = RealIo();

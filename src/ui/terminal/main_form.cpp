@@ -164,8 +164,8 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
 TMainForm::~TMainForm() {
   // A window torn down without the exit question (a test, an aborted start)
   // still must not leave a worker behind that calls into it.
-  link::ReceiveRunning = false;
-  link::SendActive = false;
+  workers_->ReceiveRunning = false;
+  workers_->SendActive = false;
   workers_->WaitForAll([] { ui::WaitMs(10); });
 }
 
@@ -434,7 +434,7 @@ void TMainForm::FormCreate() {
   showReceivePaneAction->setEnabled(false);
   hideReceivePaneTool->setEnabled(false);
   showReceivePaneTool->setEnabled(false);
-  link::ReceivePaneShown = false;
+  workers_->ReceivePaneShown = false;
   previousPageAction->setEnabled(false);
   previousPageTool->setEnabled(false);
   pageNumberLabel->setText(QString::fromStdString(PageLabel(0)));

@@ -102,7 +102,8 @@ class TMainForm : public QMainWindow {
   // unlocking gives each the state the link's kind gave it meanwhile.
   void LockPrinterActions(bool locked);
   bool PrinterActionsLocked() const;
-  // The workers of this window (tests wait on them).
+  // The workers of this window and the flags they share with it (tests wait
+  // on the workers and read the flags).
   link::TerminalWorkers& Workers() { return *workers_; }
 
   QString StatusPanelText(int panel) const;

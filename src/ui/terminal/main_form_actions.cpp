@@ -91,7 +91,7 @@ void TMainForm::m_portSetClick() {
   const LinkBusy busy(linkBusy_);
   PauseReceiving(100);
   RunDialog(Dialogs.portSettings);
-  if (link::ReceivePaneShown) ResumeReceiving();
+  if (workers_->ReceivePaneShown) ResumeReceiving();
   // An API-mode USB link cannot share its pipe with the receive worker.
   if (PrinterLink().Kind() == link::kPortUsbApi && showReceivePaneAction->isChecked()) {
     m_commonModeClick();
@@ -180,8 +180,8 @@ bool TMainForm::FormCloseQuery() {
                                         ui::PromptIcon::None)) {
     return false;
   }
-  link::ReceiveRunning = false;
-  link::SendActive = false;  // a running send skips its remaining bytes
+  workers_->ReceiveRunning = false;
+  workers_->SendActive = false;  // a running send skips its remaining bytes
   clockTimer->stop();
   // A worker may be waiting in a hand-over to this thread: serve it while
   // waiting for the workers to end, and only then close the link under them.

@@ -15,17 +15,17 @@
 namespace kestra::ui::terminal {
 
 void TMainForm::PauseReceiving(int waitMs) {
-  if (!link::ReceivePaneShown) return;
+  if (!workers_->ReceivePaneShown) return;
   // The worker ends after its current sleep and read; the wait lets that
   // last read finish before the caller uses the link.
-  link::ReceiveRunning = false;
+  workers_->ReceiveRunning = false;
   Wait(waitMs);
 }
 
 void TMainForm::ResumeReceiving() {
   // Set before the worker starts: a worker that finds it false ends at once.
-  link::ReceiveRunning = true;
-  if (link::ReceivePaneShown) workers_->StartReceiveWorker();
+  workers_->ReceiveRunning = true;
+  if (workers_->ReceivePaneShown) workers_->StartReceiveWorker();
 }
 
 void TMainForm::FlushReceived() {
@@ -33,10 +33,10 @@ void TMainForm::FlushReceived() {
 }
 
 void TMainForm::BT_rwModeClick() {
-  link::ReceiveRunning = true;
+  workers_->ReceiveRunning = true;
   Wait(100);
   ApplyShownLayout();
-  link::ReceivePaneShown = true;
+  workers_->ReceivePaneShown = true;
   Wait(200);
   workers_->StartReceiveWorker();
   ClearReceivePane();
@@ -52,8 +52,8 @@ void TMainForm::m_commonModeClick() {
       showReceivePaneAction->setEnabled(true);
       hideReceivePaneTool->setEnabled(true);
     }
-    link::ReceivePaneShown = false;
-    link::ReceiveRunning = false;
+    workers_->ReceivePaneShown = false;
+    workers_->ReceiveRunning = false;
     Wait(300);
     showReceivePaneAction->setChecked(false);
     showReceivePaneTool->setVisible(true);
@@ -61,7 +61,7 @@ void TMainForm::m_commonModeClick() {
   } else {
     // Showing it this way keeps what the pane held and does not wait.
     ApplyShownLayout();
-    link::ReceivePaneShown = true;
+    workers_->ReceivePaneShown = true;
     ResumeReceiving();
     showReceivePaneAction->setChecked(true);
     hideReceivePaneTool->setVisible(true);

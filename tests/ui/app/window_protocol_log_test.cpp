@@ -67,10 +67,7 @@ class WindowProtocolLog : public ::testing::Test {
     printer_.SetVersionText("KESTRA LOG-7 V1.0");
     ::setenv("KESTRA_COM1", printer_.DevicePath().c_str(), 1);
   }
-  void TearDown() override {
-    link::ReceiveRunning = false;
-    ::unsetenv("KESTRA_COM1");
-  }
+  void TearDown() override { ::unsetenv("KESTRA_COM1"); }
 
   QTemporaryDir folder_;
   sim::VirtualPrinter printer_;
@@ -102,7 +99,7 @@ TEST_F(WindowProtocolLog, TheLinkTestAndAVersionQueryLeaveTheirLines) {
     ASSERT_GT(prompter_.Texts().size(), boxes) << "the version query showed no box";
     EXPECT_TRUE(prompter_.Texts().last().contains(QStringLiteral("KESTRA LOG-7 V1.0")))
         << prompter_.Texts().last().toStdString();
-    link::ReceiveRunning = false;
+    form.Workers().ReceiveRunning = false;
   }
   log.Flush();
 

@@ -16,9 +16,9 @@
 
 #include "app/start_up.h"
 #include "link/link.h"
+#include "link/link_io.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
-#include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "ui/download/down_dialog.h"
 #include "ui/support/main_form_controls.h"
@@ -37,7 +37,6 @@ const std::string kUpgradeCmd = "\x02!\xAA\x55\xA5\x5A\r";
 
 TEST(Upgrade, TheFileChosenAfterTheUpgradeCommandBecomesThePrintersFirmwareImage) {
   link::Link printerLink;
-  link::ResetWorkerFlags();
   sim::VirtualPrinter printer;
   ASSERT_TRUE(printer.Running()) << printer.Error();
   ui::testing::ScriptedPrompter prompter;

@@ -64,8 +64,8 @@ class LostPortTest : public ::testing::Test {
     form_.show();
   }
   ~LostPortTest() override {
-    link::ReceiveRunning = false;
-    link::SendActive = false;
+    form_.Workers().ReceiveRunning = false;
+    form_.Workers().SendActive = false;
     form_.Workers().WaitForAll([] { QCoreApplication::processEvents(); });
     if (pull_.joinable()) pull_.join();
     ::unsetenv("KESTRA_COM1");
@@ -175,7 +175,7 @@ TEST_F(LostPortTest, PulledWhileOnlyListeningIsSaidByTheClock) {
   OpenPortAgain();
   ASSERT_TRUE(link_.IsOpen());
   Controls(form_).showReceivePaneAction->trigger();
-  ASSERT_TRUE(link::ReceivePaneShown);
+  ASSERT_TRUE(form_.Workers().ReceivePaneShown);
   ASSERT_TRUE(printer_.SendNow("hello"));
   ASSERT_TRUE(
       ui::testing::ServeWindowUntil([&] { return !Controls(form_).receiveEditor->IsEmpty(); }));

@@ -61,8 +61,8 @@ class LostUsbPortTest : public ::testing::Test {
     form_.show();
   }
   ~LostUsbPortTest() override {
-    link::ReceiveRunning = false;
-    link::SendActive = false;
+    form_.Workers().ReceiveRunning = false;
+    form_.Workers().SendActive = false;
     form_.Workers().WaitForAll([] { QCoreApplication::processEvents(); });
     ::unsetenv("KESTRA_USBLP_DIR");
   }
@@ -167,7 +167,7 @@ class LostUsbPortTest : public ::testing::Test {
     OpenUsbPort();
     ASSERT_TRUE(link_.IsOpen());
     Controls(form_).showReceivePaneAction->trigger();
-    ASSERT_TRUE(link::ReceivePaneShown);
+    ASSERT_TRUE(form_.Workers().ReceivePaneShown);
     if (apiMode_) {
       fakes_.usbApi.QueueReply(0, test::Reply("hello"));
     } else {

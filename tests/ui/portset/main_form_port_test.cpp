@@ -47,7 +47,7 @@ class MainFormPortTest : public ::testing::Test, protected test::OwnLink {
     form_.show();
   }
   ~MainFormPortTest() override {
-    link::ReceiveRunning = false;
+    form_.Workers().ReceiveRunning = false;
     ::unsetenv("KESTRA_COM1");
   }
 
@@ -83,7 +83,7 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
 
   Controls(form_).showReceivePaneAction->trigger();
   ASSERT_TRUE(Controls(form_).showReceivePaneAction->isChecked());
-  ASSERT_TRUE(link::ReceivePaneShown);
+  ASSERT_TRUE(form_.Workers().ReceivePaneShown);
 
   OpenPortSettings([](TSetPort& dialog) {
     QTest::mouseClick(dialog.parallelRadio, Qt::LeftButton, Qt::NoModifier,
@@ -91,7 +91,7 @@ TEST_F(MainFormPortTest, SerialThenParallelLinkSetTheWindowUp) {
   });
   EXPECT_EQ(PrinterLink().Kind(), link::kPortParallel);
   EXPECT_EQ(form_.StatusPanelText(0), "端口名称： LPT1");
-  EXPECT_FALSE(link::ReceivePaneShown) << "the receive pane was hidden";
+  EXPECT_FALSE(form_.Workers().ReceivePaneShown) << "the receive pane was hidden";
   EXPECT_FALSE(Controls(form_).showReceivePaneAction->isChecked());
   EXPECT_FALSE(Controls(form_).receivePanel->isVisible());
   for (QAction* action : {Controls(form_).showReceivePaneAction,

@@ -141,7 +141,7 @@ TEST_F(TerminalActionsTest, ReceivePaneShowsEachChunkByItself) {
 
   Controls(f).showReceivePaneAction->trigger();
   EXPECT_FALSE(Controls(f).receivePanel->isVisible());
-  EXPECT_FALSE(link::ReceiveRunning);
+  EXPECT_FALSE(f.Workers().ReceiveRunning);
 }
 
 TEST_F(TerminalActionsTest, SavingReceivedDataAsksEachTime) {
@@ -225,18 +225,18 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
     EXPECT_TRUE(fakeLink.RepliesTaken()) << c.name;
     EXPECT_TRUE(Controls(f).receiveEditor->toPlainText().isEmpty()) << c.name;
   }
-  EXPECT_TRUE(link::ReceiveRunning);
+  EXPECT_TRUE(f.Workers().ReceiveRunning);
 }
 
 TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
   Controls(f).showReceivePaneTool->trigger();
-  ASSERT_TRUE(link::ReceiveRunning);
+  ASSERT_TRUE(f.Workers().ReceiveRunning);
   std::vector<std::string> seen;
   auto record = [&](const char* name) {
-    return [&seen, name] {
-      seen.push_back(std::string(name) + (link::ReceiveRunning ? " running" : " paused"));
+    return [&f, &seen, name] {
+      seen.push_back(std::string(name) + (f.Workers().ReceiveRunning ? " running" : " paused"));
     };
   };
   f.Dialogs.portSettings = record("port");
@@ -249,7 +249,7 @@ TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   Controls(f).deviceConfigAction->trigger();
   EXPECT_EQ(seen, (std::vector<std::string>{"port paused", "download paused", "test paused",
                                             "config paused"}));
-  EXPECT_TRUE(link::ReceiveRunning);
+  EXPECT_TRUE(f.Workers().ReceiveRunning);
   EXPECT_TRUE(WaitFor([&] { return f.Workers().ReceiveWorkerAlive(); }));
 }
 
@@ -281,7 +281,7 @@ TEST_F(TerminalActionsTest, ExitCancelledChangesNothing) {
   EXPECT_EQ(prompter.Calls()[0].text, QString::fromUtf8(texts::kExitQuestion));
   EXPECT_TRUE(f.isVisible());
   EXPECT_TRUE(Controls(f).clockTimer->isActive());
-  EXPECT_TRUE(link::ReceiveRunning);
+  EXPECT_TRUE(f.Workers().ReceiveRunning);
   Controls(f).showReceivePaneAction->trigger();
 }
 
@@ -295,8 +295,8 @@ TEST_F(TerminalActionsTest, ExitConfirmedStopsEverythingAndCloses) {
   Controls(f).exitAction->trigger();
   EXPECT_FALSE(f.isVisible());
   EXPECT_FALSE(Controls(f).clockTimer->isActive());
-  EXPECT_FALSE(link::ReceiveRunning);
-  EXPECT_FALSE(link::SendActive);
+  EXPECT_FALSE(f.Workers().ReceiveRunning);
+  EXPECT_FALSE(f.Workers().SendActive);
   EXPECT_FALSE(f.Workers().SendRunning());
   EXPECT_FALSE(f.Workers().ReceiveWorkerAlive());
   EXPECT_TRUE(fakeLink.Writes().empty());

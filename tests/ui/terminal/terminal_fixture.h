@@ -20,7 +20,6 @@
 #include "link/clock.h"
 #include "link/link_state.h"
 #include "link/serial_channel.h"
-#include "link/workers.h"
 #include "sim/virtual_printer.h"
 #include "support/own_link.h"
 #include "ui/common/gui_wait.h"
@@ -104,17 +103,13 @@ class RecordingLink {
 
 class TerminalTest : public ::testing::Test, protected test::OwnLink {
  protected:
-  void SetUp() override {
-    link::ResetWorkerFlags();
-    ASSERT_TRUE(folder.isValid());
-  }
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
   void TearDown() override {
     if (form) {
       // A window the test did not close: leave no worker behind.
       form.reset();
     }
-    link::ResetWorkerFlags();
   }
 
   TMainForm& MakeForm() {

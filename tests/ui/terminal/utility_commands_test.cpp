@@ -110,7 +110,9 @@ class UtilityCommandsTest : public TerminalTest {
     Controls(*form).showReceivePaneTool->trigger();
     ASSERT_TRUE(form->Workers().ReceiveWorkerAlive());
   }
-  bool Receiving() { return link::ReceiveRunning && form->Workers().ReceiveWorkerAlive(); }
+  bool Receiving() {
+    return form->Workers().ReceiveRunning && form->Workers().ReceiveWorkerAlive();
+  }
 };
 
 struct NoLinkCase {
@@ -278,7 +280,7 @@ TEST_F(UtilityCommandsTest, UpgradeSendsItsCommandThenOpensTheDownloadWithReceiv
   bool receivingDuringDialog = true;
   form->Dialogs.fileDownload = [&] {
     writtenBeforeDialog = fakeLink.Writes();
-    receivingDuringDialog = link::ReceiveRunning;
+    receivingDuringDialog = form->Workers().ReceiveRunning;
   };
   prompter.AnswerOk();
   Controls(*form).upgradeAction->trigger();
@@ -302,7 +304,9 @@ class UtilityPrinterTest : public PrinterTerminalTest {
     }
   }
 
-  bool Receiving() { return link::ReceiveRunning && form->Workers().ReceiveWorkerAlive(); }
+  bool Receiving() {
+    return form->Workers().ReceiveRunning && form->Workers().ReceiveWorkerAlive();
+  }
 };
 
 struct BytesCase {
