@@ -186,8 +186,8 @@ void NoteWhatTheFileRestoresDifferently(PortResult& result, Configuration& confi
   const Result<std::vector<config::RestoreDifference>> differences =
       config::CompareWithSavedFile(path, configuration.engine);
   if (!differences) {
-    result.notes.push_back("cannot read " + path + " back to check what it restores: " +
-                           differences.error());
+    result.notes.push_back("cannot read " + path +
+                           " back to check what it restores: " + differences.error());
     return;
   }
   nlohmann::json list = nlohmann::json::array();

@@ -34,7 +34,8 @@ std::vector<RestoreDifference> CompareWithSavedFile(const IniFile& file, Registe
     const std::optional<std::string> restored = restoring.BuildWord(address);
     if (held == restored) continue;
     const IniSaveRow* entry = map.FindSaveRowOfWord(address);
-    differences.push_back({address, entry != nullptr ? std::string(entry->key) : AddressText(address),
+    differences.push_back({address,
+                           entry != nullptr ? std::string(entry->key) : AddressText(address),
                            held.value_or(std::string()), restored.value_or(std::string())});
   }
   return differences;

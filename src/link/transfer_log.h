@@ -33,8 +33,8 @@ class TransferLog {
   // KeepPortName gave, portKind the kind of the link it went over, bytes what
   // a write was given (written tells whether all of it went) or what a read
   // brought. Must be safe to call from several threads at once.
-  virtual void Transfer(const std::string* port, std::int32_t portKind,
-                        TransferDirection direction, std::string_view bytes, bool written) = 0;
+  virtual void Transfer(const std::string* port, std::int32_t portKind, TransferDirection direction,
+                        std::string_view bytes, bool written) = 0;
 };
 
 }  // namespace kestra::link

@@ -50,10 +50,10 @@ class BatchOfDifferingPrinters : public ::testing::TestWithParam<bool> {
       // Only the kept bits differ: the ones a control owns keep the factory's.
       for (const config::PreservedRow& row : Map().preserved) {
         const std::uint16_t hidden = static_cast<std::uint16_t>(kHiddenHighBytes[i] << 8);
-        printers_[i]->SetWord(row.address, static_cast<std::uint16_t>(
-                                               (factory[static_cast<std::size_t>(row.address)] &
-                                                ~row.keepMask) |
-                                               (hidden & row.keepMask)));
+        printers_[i]->SetWord(row.address,
+                              static_cast<std::uint16_t>(
+                                  (factory[static_cast<std::size_t>(row.address)] & ~row.keepMask) |
+                                  (hidden & row.keepMask)));
       }
       printers_[i]->SetWord(kLabelLength, static_cast<std::uint16_t>(0x0400 + 0x100 * i));
     }
@@ -62,12 +62,14 @@ class BatchOfDifferingPrinters : public ::testing::TestWithParam<bool> {
   // Every printer at once, one JSON document for the run.
   std::vector<std::string> Args(const std::vector<std::string>& command) const {
     std::vector<std::string> args;
-    for (const auto& printer : printers_) args.insert(args.end(), {"--port", printer->DevicePath()});
+    for (const auto& printer : printers_)
+      args.insert(args.end(), {"--port", printer->DevicePath()});
     args.emplace_back("--json");
     return WithMap(args, command);
   }
   // One printer alone.
-  std::vector<std::string> OnePrinter(std::size_t i, const std::vector<std::string>& command) const {
+  std::vector<std::string> OnePrinter(std::size_t i,
+                                      const std::vector<std::string>& command) const {
     return WithMap({"--port", printers_[i]->DevicePath()}, command);
   }
   std::vector<std::string> WithMap(std::vector<std::string> args,
@@ -91,7 +93,8 @@ class BatchOfDifferingPrinters : public ::testing::TestWithParam<bool> {
     for (const config::PreservedRow& row : Map().preserved) {
       const config::IniSaveRow* entry = Map().FindSaveRowOfWord(row.address);
       ASSERT_NE(entry, nullptr) << config::AddressText(row.address);
-      EXPECT_EQ(file->Get(entry->section, entry->key, "(none)"), config::Hex4(printer.Word(row.address)))
+      EXPECT_EQ(file->Get(entry->section, entry->key, "(none)"),
+                config::Hex4(printer.Word(row.address)))
           << path << " " << entry->key;
     }
   }

@@ -31,7 +31,6 @@ struct RestoreCase {
   bool hiddenBits = false;
 };
 
-
 class RestoreCheck : public testing::TestWithParam<RestoreCase> {};
 
 TEST_P(RestoreCheck, NamesEveryWordTheBackupWouldRestoreDifferently) {
@@ -46,7 +45,8 @@ TEST_P(RestoreCheck, NamesEveryWordTheBackupWouldRestoreDifferently) {
 
   PrinterSession session;
   Settings settings = RegisterEngine::InitialSettings(map);
-  RegisterEngine engine = c.legacy ? LegacyEngine(settings, session) : FullEngine(settings, session);
+  RegisterEngine engine =
+      c.legacy ? LegacyEngine(settings, session) : FullEngine(settings, session);
   ASSERT_TRUE(ReadAllWords(printer.Channel(), engine).complete);
   IniFile backup;
   SaveConfigTo(backup, engine);
@@ -56,28 +56,27 @@ TEST_P(RestoreCheck, NamesEveryWordTheBackupWouldRestoreDifferently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Printers, RestoreCheck,
-    testing::Values(
-        RestoreCase{"FactoryWordsComeBackWhole", false, {}, {}},
-        RestoreCase{"LegacyFactoryWordsComeBackWhole", true, {}, {}},
-        // The file's load takes a distance of 0000 as "no entry" and loads
-        // the fallback entry, 00E4 without one.
-        RestoreCase{"ASensorDistanceOfZeroComesBackAsTheFallback",
-                    false,
-                    {{0x06, 0x0000}},
-                    {{0x06, "TPH_Sensor_F", "0000", "00E4"}}},
-        RestoreCase{"TheLegacyMapHasTheSameFallback",
-                    true,
-                    {{0x06, 0x0000}},
-                    {{0x06, "TPH_Sensor_F", "0000", "00E4"}}},
-        // The bits no control shows travel in the file's word entries.
-        RestoreCase{"HiddenBitsComeBackWhole", false, {}, {}, true},
-        RestoreCase{"HiddenBitsOfTheLegacyMapComeBackWhole", true, {}, {}, true},
-        // A rate the file cannot hold is named by the rate's own note, once.
-        RestoreCase{"AnUnofferedRateIsLeftToItsOwnNote", false, {{0x21, 0x0003}}, {}},
-        RestoreCase{"TwoDifferencesInUpdateOrder",
-                    false,
-                    {{0x06, 0x0000}, {0x21, 0x0003}},
-                    {{0x06, "TPH_Sensor_F", "0000", "00E4"}}}),
+    testing::Values(RestoreCase{"FactoryWordsComeBackWhole", false, {}, {}},
+                    RestoreCase{"LegacyFactoryWordsComeBackWhole", true, {}, {}},
+                    // The file's load takes a distance of 0000 as "no entry" and loads
+                    // the fallback entry, 00E4 without one.
+                    RestoreCase{"ASensorDistanceOfZeroComesBackAsTheFallback",
+                                false,
+                                {{0x06, 0x0000}},
+                                {{0x06, "TPH_Sensor_F", "0000", "00E4"}}},
+                    RestoreCase{"TheLegacyMapHasTheSameFallback",
+                                true,
+                                {{0x06, 0x0000}},
+                                {{0x06, "TPH_Sensor_F", "0000", "00E4"}}},
+                    // The bits no control shows travel in the file's word entries.
+                    RestoreCase{"HiddenBitsComeBackWhole", false, {}, {}, true},
+                    RestoreCase{"HiddenBitsOfTheLegacyMapComeBackWhole", true, {}, {}, true},
+                    // A rate the file cannot hold is named by the rate's own note, once.
+                    RestoreCase{"AnUnofferedRateIsLeftToItsOwnNote", false, {{0x21, 0x0003}}, {}},
+                    RestoreCase{"AWordIsNamedBesideARateLeftToItsNote",
+                                false,
+                                {{0x06, 0x0000}, {0x21, 0x0003}},
+                                {{0x06, "TPH_Sensor_F", "0000", "00E4"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A backup gone right after its save is not compared with an empty file's

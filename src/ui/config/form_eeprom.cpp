@@ -31,8 +31,8 @@ constexpr ConfigWindowLayout kLayout{
 
 }  // namespace
 
-TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel,
-                         kestra::config::PrinterSession& printer, QWidget* parent)
+TFormEeprom::TFormEeprom(protocol::ExchangeChannel channel, kestra::config::PrinterSession& printer,
+                         QWidget* parent)
     : ConfigWindow(std::move(channel), printer, kestra::config::FullRegisterMap(),
                    &kestra::config::FullEngine, kLayout,
                    // Like every reply a box shows, a value is shown only up to
