@@ -125,7 +125,7 @@ void PrintUsage(std::FILE* to) {
       "the results are written. With several ports one result line per port and a\n"
       "summary follow; a printer that fails never stops the others.\n"
       "\n"
-      "Exit status (with several ports, the highest of theirs):\n"
+      "Exit status:\n"
       "  0  success\n"
       "  1  the link did not open, the printer did not answer or a write failed, or a\n"
       "     verified word reads back differently\n"
@@ -133,7 +133,10 @@ void PrintUsage(std::FILE* to) {
       "     path that is missing or no character device, clear-fonts without --yes)\n"
       "  3  a file cannot be read or written, is empty, got shorter while it was\n"
       "     sent, or holds settings the printer cannot take; the log cannot be written\n"
-      "  4  config diff: the settings differ\n",
+      "  4  config diff: the settings differ\n"
+      "\n"
+      "With several ports the status is the gravest of theirs, in the order\n"
+      "0 < 4 < 1 < 3: a printer or a file that failed outranks settings that differ.\n",
       to);
 }
 
