@@ -78,7 +78,7 @@ TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIs
     const char* says;
   };
   const Case cases[] = {
-      {{}, 2, "usage:"},
+      {{}, 2, "Usage:"},
       {{"print", "x"}, 2, "unknown command 'print'"},
       {{"--speed", "9600", "download", file}, 2, "unknown option '--speed'"},
       {{"download", file}, 2, "needs --port"},
@@ -99,7 +99,7 @@ TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIs
     SCOPED_TRACE(run.err);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.says), std::string::npos);
-    EXPECT_TRUE(run.err.starts_with(c.status == 2 && c.args.empty() ? "usage:" : "kestra-cli: "));
+    EXPECT_TRUE(run.err.starts_with(c.status == 2 && c.args.empty() ? "Usage:" : "kestra-cli: "));
   }
 }
 
