@@ -101,15 +101,6 @@ void TakePorts(std::vector<std::string>& ports, const std::string& value) {
   }
 }
 
-// An option with a value, stored (or refused) by take as it is read, so
-// that mistakes are reported in the order they were typed.
-void ValueOption(CLI::App& app, const char* name, const char* value, const char* help,
-                 std::function<void(const std::string&)> take) {
-  app.add_option_function<std::string>(name, std::move(take), help)
-      ->option_text(value)
-      ->trigger_on_parse();
-}
-
 std::string NotEmpty(const char* option, const char* what, const std::string& value) {
   if (value.empty()) throw CLI::ValidationError(std::string(option) + " needs " + what);
   return value;
@@ -127,22 +118,24 @@ std::unique_ptr<CLI::App> MakeApp(CommandLine& line) {
   app->footer(kFooter);
   GlobalOptions& o = line.options;
 
-  ValueOption(*app, "--port", "PORT", kPortHelp,
-              [&o](const std::string& v) { TakePorts(o.ports, v); });
-  ValueOption(*app, "--baud", "RATE",
-              "serial: 2400, 4800, 9600, 19200, 38400, 56000, 57600 or\n"
-              "115200 (default 38400)",
-              [&o](const std::string& v) { o.line.baud = Number("--baud", v); });
-  ValueOption(*app, "--data-bits", "N", "serial: 7 or 8 (default 8)",
-              [&o](const std::string& v) { o.line.dataBits = Number("--data-bits", v); });
-  ValueOption(*app, "--stop-bits", "N", "serial: 1 or 2 (default 1)",
-              [&o](const std::string& v) { o.line.stopBits = Number("--stop-bits", v); });
-  ValueOption(*app, "--parity", "P", "serial: none, odd or even (default none)",
-              [&o](const std::string& v) { o.line.parity = v; });
-  ValueOption(*app, "--flow", "F",
-              "serial: hardware (CTS/RTS) or software (XON/XOFF)\n"
-              "(default hardware)",
-              [&o](const std::string& v) { o.line.flow = v; });
+  cmdline::AddValueOption(*app, "--port", "PORT", kPortHelp,
+                          [&o](const std::string& v) { TakePorts(o.ports, v); });
+  cmdline::AddValueOption(*app, "--baud", "RATE",
+                          "serial: 2400, 4800, 9600, 19200, 38400, 56000, 57600 or\n"
+                          "115200 (default 38400)",
+                          [&o](const std::string& v) { o.line.baud = Number("--baud", v); });
+  cmdline::AddValueOption(
+      *app, "--data-bits", "N", "serial: 7 or 8 (default 8)",
+      [&o](const std::string& v) { o.line.dataBits = Number("--data-bits", v); });
+  cmdline::AddValueOption(
+      *app, "--stop-bits", "N", "serial: 1 or 2 (default 1)",
+      [&o](const std::string& v) { o.line.stopBits = Number("--stop-bits", v); });
+  cmdline::AddValueOption(*app, "--parity", "P", "serial: none, odd or even (default none)",
+                          [&o](const std::string& v) { o.line.parity = v; });
+  cmdline::AddValueOption(*app, "--flow", "F",
+                          "serial: hardware (CTS/RTS) or software (XON/XOFF)\n"
+                          "(default hardware)",
+                          [&o](const std::string& v) { o.line.flow = v; });
   app->add_flag_callback(
       "--no-link-test", [&o] { o.linkTest = false; },
       "serial: skip the link test after opening the port (by default\n"
@@ -155,20 +148,22 @@ std::unique_ptr<CLI::App> MakeApp(CommandLine& line) {
                 "the printer holds differently (exit 1)");
   app->add_flag("--yes", o.yes, "clear-fonts: go ahead (the window asks first)");
   app->add_flag("--hex", o.hexInput, "send: TEXT is hex, as the send pages' hex view");
-  ValueOption(*app, "--file", "PAGE", "send: a page file as the window saves it",
-              [&o](const std::string& v) { o.pageFile = NotEmpty("--file", "a page file", v); });
-  ValueOption(
+  cmdline::AddValueOption(
+      *app, "--file", "PAGE", "send: a page file as the window saves it",
+      [&o](const std::string& v) { o.pageFile = NotEmpty("--file", "a page file", v); });
+  cmdline::AddValueOption(
       *app, "--wait", "MS", "send: then print what the printer sends back within MS ms",
       [&o](const std::string& v) { o.waitMs = static_cast<std::uint32_t>(Number("--wait", v)); });
   app->add_flag("--hex-reply", o.hexReply, "send: print that reply as hex instead of escaped text");
   app->add_flag("--json", o.json,
                 "one JSON document on standard output: per port the port,\n"
                 "status, message, notes, seconds and the command's data");
-  ValueOption(*app, "--log", "FILE",
-              "write every transfer to FILE as it happens: milliseconds,\n"
-              "port, TX or RX, byte count, escaped text, hex and the\n"
-              "command's name",
-              [&o](const std::string& v) { o.logPath = NotEmpty("--log", "a file name", v); });
+  cmdline::AddValueOption(
+      *app, "--log", "FILE",
+      "write every transfer to FILE as it happens: milliseconds,\n"
+      "port, TX or RX, byte count, escaped text, hex and the\n"
+      "command's name",
+      [&o](const std::string& v) { o.logPath = NotEmpty("--log", "a file name", v); });
   app->add_flag("--dry-run", o.dryRun,
                 "config write, reset, clear-fonts, send, download: say per\n"
                 "port what would be sent (commands and byte counts); nothing\n"

@@ -1,6 +1,7 @@
 #include "cmdline/read_command_line.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace kestra::cmdline {
 namespace {
@@ -33,6 +34,14 @@ std::string ValueMistake(const CLI::App& app, const std::vector<std::string>& ar
 }
 
 }  // namespace
+
+CLI::Option* AddValueOption(CLI::App& app, const std::string& name, const std::string& valueName,
+                            const std::string& help,
+                            std::function<void(const std::string& value)> take) {
+  return app.add_option_function<std::string>(name, std::move(take), help)
+      ->option_text(valueName)
+      ->trigger_on_parse();
+}
 
 Reading ReadCommandLine(CLI::App& app, const std::vector<std::string>& args) {
   if (std::string mistake = ValueMistake(app, args); !mistake.empty()) {

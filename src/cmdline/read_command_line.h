@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct Reading {
   Kind kind = Kind::kRun;
   std::string text;
 };
+
+// Adds an option that takes a value, handed to take as it is read: in the
+// order typed, so the first mistake typed is the one told and repeated
+// options (--word, --port) keep their order. take stores the value or
+// throws CLI::ValidationError with the whole message. valueName shows in
+// the help ("--baud RATE").
+CLI::Option* AddValueOption(CLI::App& app, const std::string& name, const std::string& valueName,
+                            const std::string& help,
+                            std::function<void(const std::string& value)> take);
 
 // Reads args (the words after the program's name) into app, which must
 // allow extras. "--" ends the options: what follows it goes to the app's

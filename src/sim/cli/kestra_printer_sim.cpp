@@ -77,15 +77,6 @@ T OrRefuse(const kestra::Result<T>& result, const std::string& option) {
   return *result;
 }
 
-void ValueOption(CLI::App& app, const char* name, const char* value, const char* help,
-                 std::function<void(const std::string&)> take) {
-  // Taken as read, so --word and --words keep the order they were given in
-  // and the first mistake typed is the one told.
-  app.add_option_function<std::string>(name, std::move(take), help)
-      ->option_text(value)
-      ->trigger_on_parse();
-}
-
 std::unique_ptr<CLI::App> MakeApp(SimOptions& options) {
   auto app = std::make_unique<CLI::App>(
       "Serve a virtual label printer on a pseudo-terminal: print the device path,\n"
@@ -95,37 +86,43 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& options) {
   app->formatter(std::make_shared<kestra::cmdline::GnuHelpFormatter>("[OPTIONS]", "", 23));
   app->allow_extras();
   app->footer(kFooter);
-  ValueOption(*app, "--version-text", "TEXT",
-              "answer to the version query (a text beginning with\n"
-              "VKTA makes the tool use its legacy configuration dialog)",
-              [&options](const std::string& v) { options.profile.versionText = v; });
-  ValueOption(*app, "--link", "PATH", "also reach the device through the symbolic link PATH",
-              [&options](const std::string& v) { options.linkPath = v; });
-  ValueOption(*app, "--stream", "RATE",
-              "send numbered text lines without end, RATE bytes a\n"
-              "second (0: as fast as the line takes them)",
-              [&options](const std::string& v) { options.streamRate = Rate(v); });
-  ValueOption(*app, "--ignore-writes", "ADDRESS",
-              "take writes of the configuration word at ADDRESS (hex,\n"
-              "00 to 7F, such as 1E or 0x1E) but never store them, as\n"
-              "a printer with a worn memory cell does",
-              [&options](const std::string& v) {
-                options.profile.ignoredWriteAddress =
-                    OrRefuse(kestra::sim::ParseWordAddress(v), "--ignore-writes");
-              });
-  ValueOption(*app, "--word", "ADDR=VALUE",
-              "start with VALUE (1 to 4 hex digits) in the configuration\n"
-              "word at ADDR (hex, 00 to 7F), such as 1E=0340; repeatable",
-              [&options](const std::string& v) {
-                options.words.push_back(OrRefuse(kestra::sim::ParseWordSetting(v), "--word"));
-              });
-  ValueOption(*app, "--words", "FILE", "start with the words FILE sets, one ADDR=VALUE a line",
-              [&options](const std::string& v) {
-                const auto file = OrRefuse(kestra::sim::ReadWordSettingsFile(v), "--words");
-                options.words.insert(options.words.end(), file.begin(), file.end());
-              });
-  ValueOption(*app, "--record", "FILE", "on exit, write every byte received to FILE",
-              [&options](const std::string& v) { options.recordPath = v; });
+  kestra::cmdline::AddValueOption(
+      *app, "--version-text", "TEXT",
+      "answer to the version query (a text beginning with\n"
+      "VKTA makes the tool use its legacy configuration dialog)",
+      [&options](const std::string& v) { options.profile.versionText = v; });
+  kestra::cmdline::AddValueOption(*app, "--link", "PATH",
+                                  "also reach the device through the symbolic link PATH",
+                                  [&options](const std::string& v) { options.linkPath = v; });
+  kestra::cmdline::AddValueOption(
+      *app, "--stream", "RATE",
+      "send numbered text lines without end, RATE bytes a\n"
+      "second (0: as fast as the line takes them)",
+      [&options](const std::string& v) { options.streamRate = Rate(v); });
+  kestra::cmdline::AddValueOption(*app, "--ignore-writes", "ADDRESS",
+                                  "take writes of the configuration word at ADDRESS (hex,\n"
+                                  "00 to 7F, such as 1E or 0x1E) but never store them, as\n"
+                                  "a printer with a worn memory cell does",
+                                  [&options](const std::string& v) {
+                                    options.profile.ignoredWriteAddress = OrRefuse(
+                                        kestra::sim::ParseWordAddress(v), "--ignore-writes");
+                                  });
+  kestra::cmdline::AddValueOption(
+      *app, "--word", "ADDR=VALUE",
+      "start with VALUE (1 to 4 hex digits) in the configuration\n"
+      "word at ADDR (hex, 00 to 7F), such as 1E=0340; repeatable",
+      [&options](const std::string& v) {
+        options.words.push_back(OrRefuse(kestra::sim::ParseWordSetting(v), "--word"));
+      });
+  kestra::cmdline::AddValueOption(
+      *app, "--words", "FILE", "start with the words FILE sets, one ADDR=VALUE a line",
+      [&options](const std::string& v) {
+        const auto file = OrRefuse(kestra::sim::ReadWordSettingsFile(v), "--words");
+        options.words.insert(options.words.end(), file.begin(), file.end());
+      });
+  kestra::cmdline::AddValueOption(*app, "--record", "FILE",
+                                  "on exit, write every byte received to FILE",
+                                  [&options](const std::string& v) { options.recordPath = v; });
   app->set_help_flag("-h,--help", "print this help and exit");
   app->set_version_flag("--version", std::string("kestra-printer-sim ") + KESTRA_VERSION_TEXT,
                         "print the version and exit");
