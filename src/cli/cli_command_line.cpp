@@ -170,10 +170,8 @@ std::unique_ptr<CLI::App> MakeApp(CommandLine& line) {
                 "is opened");
   // What no option takes: the command and its arguments.
   app->add_option("words", line.words);
-  // Last, as GNU tools list them.
-  app->set_version_flag("--version", std::string("kestra-cli ") + KESTRA_VERSION_TEXT,
-                        "print the program's version");
-  app->set_help_flag("-h,--help", "show this help");
+  cmdline::AddHelpAndVersion(*app, std::string("kestra-cli ") + KESTRA_VERSION_TEXT,
+                             "show this help", "print the program's version");
   return app;
 }
 

@@ -43,6 +43,15 @@ CLI::Option* AddValueOption(CLI::App& app, const std::string& name, const std::s
       ->trigger_on_parse();
 }
 
+void AddHelpAndVersion(CLI::App& app, const std::string& versionLine, const std::string& helpHelp,
+                       const std::string& versionHelp) {
+  app.set_help_flag();
+  app.add_flag_callback(
+         "-h,--help", [] { throw CLI::CallForHelp(); }, helpHelp)
+      ->trigger_on_parse();
+  app.set_version_flag("--version", versionLine, versionHelp)->trigger_on_parse();
+}
+
 Reading ReadCommandLine(CLI::App& app, const std::vector<std::string>& args) {
   if (std::string mistake = ValueMistake(app, args); !mistake.empty()) {
     return {Reading::Kind::kMistake, std::move(mistake)};

@@ -39,6 +39,13 @@ CLI::Option* AddValueOption(CLI::App& app, const std::string& name, const std::s
                             const std::string& help,
                             std::function<void(const std::string& value)> take);
 
+// Adds -h/--help and --version, after every other option so the help lists
+// them last, as GNU tools do. Each acts where it stands on the line, as with
+// getopt: "--help --baud fast" shows the help, "--baud fast --help" the
+// mistake. (CLI11's own help flag acts only once every value was read.)
+void AddHelpAndVersion(CLI::App& app, const std::string& versionLine, const std::string& helpHelp,
+                       const std::string& versionHelp);
+
 // Reads args (the words after the program's name) into app, which must
 // allow extras. "--" ends the options: what follows it goes to the app's
 // positionals whatever it looks like.

@@ -118,7 +118,7 @@ TEST(CliCommandLine, MistakesNameTheOptionAtFault) {
   }
 }
 
-TEST(CliCommandLine, HelpAndVersionWinWhereverTheyStand) {
+TEST(CliCommandLine, HelpAndVersionActWhereTheyStand) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"-h"}, {"--port", "COM1", "reset", "--help"}, {"send", "x", "-h"}}) {
     SCOPED_TRACE(Joined(args));
@@ -129,6 +129,12 @@ TEST(CliCommandLine, HelpAndVersionWinWhereverTheyStand) {
   const CommandLine version = ReadCliCommandLine({"reset", "--version"});
   EXPECT_EQ(version.reading.kind, Kind::kVersion);
   EXPECT_EQ(version.reading.text, std::string("kestra-cli ") + KESTRA_VERSION_TEXT);
+  // Read from the left, as getopt does: what comes first is what is done.
+  EXPECT_EQ(ReadCliCommandLine({"--help", "--baud", "fast"}).reading.kind, Kind::kHelp);
+  EXPECT_EQ(ReadCliCommandLine({"--version", "--wait=soon"}).reading.kind, Kind::kVersion);
+  const CommandLine mistake = ReadCliCommandLine({"--baud", "fast", "--help"});
+  EXPECT_EQ(mistake.reading.kind, Kind::kMistake);
+  EXPECT_EQ(mistake.reading.text, "--baud needs a number, not 'fast'");
   // After "--" it is a word like any other.
   EXPECT_EQ(ReadCliCommandLine({"send", "--", "--help"}).reading.kind, Kind::kRun);
 }

@@ -123,9 +123,8 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& options) {
   kestra::cmdline::AddValueOption(*app, "--record", "FILE",
                                   "on exit, write every byte received to FILE",
                                   [&options](const std::string& v) { options.recordPath = v; });
-  app->set_help_flag("-h,--help", "print this help and exit");
-  app->set_version_flag("--version", std::string("kestra-printer-sim ") + KESTRA_VERSION_TEXT,
-                        "print the version and exit");
+  kestra::cmdline::AddHelpAndVersion(*app, std::string("kestra-printer-sim ") + KESTRA_VERSION_TEXT,
+                                     "print this help and exit", "print the version and exit");
   return app;
 }
 
