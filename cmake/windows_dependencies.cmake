@@ -13,6 +13,15 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${json_include})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# CLI11 is headers only as well and likewise includes only the standard
+# library: its folder alone, the same narrow way.
+set(cli11_include ${CMAKE_BINARY_DIR}/cli11-include)
+file(MAKE_DIRECTORY ${cli11_include})
+file(CREATE_LINK /usr/include/CLI ${cli11_include}/CLI SYMBOLIC)
+add_library(CLI11 INTERFACE)
+target_include_directories(CLI11 SYSTEM INTERFACE ${cli11_include})
+add_library(CLI11::CLI11 ALIAS CLI11)
+
 # GoogleTest from its sources (libgtest-dev puts them in /usr/src), built
 # with this toolchain; its own warnings are not ours.
 if(BUILD_TESTING)

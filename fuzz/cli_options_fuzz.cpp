@@ -1,13 +1,15 @@
 // kestra-cli's options as a user may type them: any port name and any serial
-// line settings through the parser's entry point (cli_options_entry.h).
-// Properties: it never crashes; it accepts or refuses with the usage status;
-// an accepted port has a kind and a name to show, a printer-class number
-// from 1, and line settings that are positions in the port dialog's lists.
+// line settings, as the words of a command line, through the parser's entry
+// point (cli_options_entry.h). Properties: it never crashes or throws; it
+// accepts or refuses with a reason; an accepted port has a kind and a name
+// to show, a printer-class number from 1, and line settings that are
+// positions in the port dialog's lists.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/cli_port.h"
 #include "cli_options_entry.h"
@@ -18,8 +20,8 @@ namespace {
 using kestra::fuzz::Check;
 namespace cli = kestra::cli;
 
-// The number options as the argument loop reads them: digits only, at most
-// nine; anything else never reaches the parser.
+// A number option as typed: mostly one the dialog offers or at least
+// digits, sometimes negative (which the reading refuses).
 int TypedNumber(FuzzedDataProvider& input) {
   switch (input.ConsumeIntegralInRange(0, 2)) {
     case 0:
@@ -35,27 +37,31 @@ int TypedNumber(FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  cli::GlobalOptions options;
-  options.line.baud = TypedNumber(input);
-  options.line.dataBits = TypedNumber(input);
-  options.line.stopBits = TypedNumber(input);
-  options.line.parity = input.ConsumeRandomLengthString(16);
-  options.line.flow = input.ConsumeRandomLengthString(16);
-  options.linkTest = input.ConsumeBool();
-  options.legacy = input.ConsumeBool();
-  // One to three --port options, the last taking what is left.
+  std::vector<std::string> words;
+  for (const char* option : {"--baud", "--data-bits", "--stop-bits"}) {
+    words.insert(words.end(), {option, std::to_string(TypedNumber(input))});
+  }
+  words.insert(words.end(), {"--parity", input.ConsumeRandomLengthString(16)});
+  words.insert(words.end(), {"--flow", input.ConsumeRandomLengthString(16)});
+  if (input.ConsumeBool()) words.push_back("--no-link-test");
+  if (input.ConsumeBool()) words.push_back("--legacy");
+  // One to three --port options, the last taking what is left; each may
+  // name several ports (PORT,PORT).
   const int portCount = input.ConsumeIntegralInRange(1, 3);
-  for (int i = 1; i < portCount; ++i) options.ports.push_back(input.ConsumeRandomLengthString(64));
-  options.ports.push_back(input.ConsumeRemainingBytesAsString());
+  for (int i = 1; i < portCount; ++i) {
+    words.insert(words.end(), {"--port", input.ConsumeRandomLengthString(64)});
+  }
+  words.insert(words.end(), {"--port", input.ConsumeRemainingBytesAsString()});
+  words.push_back("reset");
 
   const kestra::Result<std::vector<cli::ResolvedPort>> resolved =
-      kestra::fuzz::ParseCliOptions(options);
+      kestra::fuzz::ParseCliOptions(words);
   if (!resolved) {
     Check(!resolved.error().empty(), "a refusal says why");
     return 0;
   }
 
-  Check(resolved->size() == options.ports.size(), "every accepted port is resolved");
+  Check(resolved->size() >= static_cast<std::size_t>(portCount), "every accepted port is resolved");
   for (const cli::ResolvedPort& one : *resolved) {
     Check(!one.port.entry.empty(), "an accepted port has a name");
     Check(!cli::DescribePort(one.port).empty(), "an accepted port can be shown");

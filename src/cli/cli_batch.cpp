@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -78,7 +77,7 @@ void RunOne(const GlobalOptions& options, const ResolvedPort& target, const Port
     // pulled out) failed the command whatever the job made of its failed
     // call; say so first, with how far the command got.
     if (ownLink.DeviceLost()) {
-      result.status = std::max(result.status, static_cast<int>(kExitLinkFailure));
+      result.status = BatchStatus({result.status, kExitLinkFailure});
       result.message = "lost the port " + name + " (" + ownLink.DeviceLossReason() +
                        "): the device went away during the command" +
                        (result.message.empty() ? "" : "; " + result.message);
@@ -95,11 +94,6 @@ nlohmann::json ResultJson(const PortResult& result) {
           {"seconds", result.seconds}, {"data", result.data}};
 }
 
-int HighestStatus(const std::vector<PortResult>& results) {
-  int status = kExitSuccess;
-  for (const PortResult& result : results) status = std::max(status, result.status);
-  return status;
-}
 
 void PrintJson(const char* command, const std::vector<PortResult>& results, int status) {
   nlohmann::json document = {{"command", command}, {"status", status}};
@@ -164,7 +158,9 @@ int RunOnPorts(const GlobalOptions& options, const std::vector<ResolvedPort>& po
     }
   }
   board.Clear();
-  const int status = HighestStatus(results);
+  std::vector<int> statuses;
+  for (const PortResult& result : results) statuses.push_back(result.status);
+  const int status = BatchStatus(statuses);
   if (options.json) {
     PrintJson(options.command.c_str(), results, status);
   } else {
@@ -181,6 +177,38 @@ int ReportWithoutPort(const GlobalOptions& options, const PortResult& result) {
     PrintHuman(results, result.status);
   }
   return result.status;
+}
+
+namespace {
+
+// How grave a port's status is in the batch's: a port that could not do
+// the command at all (its link, or a file) outranks settings that differ,
+// so that a diff over a line of printers exits 4 only when every printer
+// answered. A usage status on a port (a name only the open could refuse)
+// is the gravest: the command line itself is wrong.
+int Gravity(int status) {
+  switch (status) {
+    case kExitSuccess:
+      return 0;
+    case kExitDiffers:
+      return 1;
+    case kExitLinkFailure:
+      return 2;
+    case kExitFileError:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+}  // namespace
+
+int BatchStatus(const std::vector<int>& statuses) {
+  int status = kExitSuccess;
+  for (const int each : statuses) {
+    if (Gravity(each) > Gravity(status)) status = each;
+  }
+  return status;
 }
 
 std::vector<PlannedWrite> PlanCommands(const std::vector<std::string>& commands) {

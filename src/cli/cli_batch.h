@@ -7,8 +7,8 @@
 // closes it. When all have ended, each port's result is reported: one port
 // as the program always did (its message on standard error, its output on
 // standard output); several as one result line per port and a summary; with
-// --json as one document on standard output. The exit status is the highest
-// of the ports' statuses, so 0 means every port succeeded.
+// --json as one document on standard output. The exit status is the gravest
+// of the ports' statuses (BatchStatus), so 0 means every port succeeded.
 //
 // On a terminal each port has a progress line on standard error, redrawn in
 // place; elsewhere only the results are written.
@@ -55,6 +55,12 @@ using PortJob = std::function<void(PortJobContext& context)>;
 // returns the exit status.
 int RunOnPorts(const GlobalOptions& options, const std::vector<ResolvedPort>& ports,
                const PortJob& job);
+
+// The exit status of a run over several ports: the gravest of theirs, in the
+// order 0 (success) < 4 (the settings differ) < 1 (link or printer failure)
+// < 3 (a file). A printer that failed is never hidden behind one that merely
+// differs. 0 when there are none.
+int BatchStatus(const std::vector<int>& statuses);
 
 // Reports the result of a command that needed no port (config diff of two
 // files, config show of a file) the same way; returns its status.

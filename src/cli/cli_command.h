@@ -1,6 +1,7 @@
 // What every kestra-cli command shares: the exit statuses, the options that
 // come before (or after) the command name, and the shape of a command, so
-// that adding one is a table row in main.cpp and a file of its own.
+// that adding one is a table row in cli_command_table.cpp and a file of its
+// own.
 #pragma once
 
 #include <cstdint>

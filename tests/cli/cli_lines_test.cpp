@@ -61,7 +61,7 @@ TEST_F(CliLinesTest, HelpDocumentsEveryCommandOptionAndStatusAndVersionSaysWhich
        {"ports", "query version | fonts | graphics", "reset", "self-test", "clear-fonts",
         "send TEXT", "--hex", "--file PAGE", "--wait MS", "--hex-reply", "diff A.ini [B.ini]",
         "show [FILE.ini]", "--verify", "--yes", "--json", "--log FILE", "--dry-run", "--version",
-        "PORT,PORT", "{port}", "4  config diff"}) {
+        "PORT,PORT", "{port}", "4  config diff", "0 < 4 < 1 < 3"}) {
     EXPECT_TRUE(Has(help.out, word)) << word;
   }
   const CliRun version = RunCli({"--version"});
@@ -236,6 +236,30 @@ TEST_F(CliLinesTest, ABatchRunsEveryPrinterAndOneSilentPrinterFailsOnlyItself) {
   EXPECT_TRUE(Has(run.err, one->DevicePath() + ": ok")) << run.err;
   EXPECT_TRUE(Has(run.err, "3 ports: 2 succeeded, 1 failed (exit 1)")) << run.err;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;  // two headers, two replies
+}
+
+// A line of printers checked against the golden file: one differs, one does
+// not answer. The run must say that a printer failed (1), not merely that
+// settings differ (4), or a script would take the silent printer as checked.
+TEST_F(CliLinesTest, ADiffOverABatchWithASilentPrinterExitsOneNotFour) {
+  auto golden = Printer();
+  const std::string file = SavedFrom(*golden, "golden.ini");
+  auto differs = Printer();
+  differs->SetWord(0x00, 0x0123);
+  auto silent = Printer();
+  silent->SetSilent(true);
+  const CliRun run = RunCli(
+      {"--port", differs->DevicePath() + "," + silent->DevicePath(), "config", "diff", file});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Has(run.out, "(Label Len/LabelLen): 0123 -> 0400\n")) << run.out;
+  EXPECT_TRUE(Has(run.err, silent->DevicePath() + ": FAILED")) << run.err;
+  EXPECT_TRUE(Has(run.err, "did not answer the link test")) << run.err;
+  EXPECT_TRUE(Has(run.err, "2 ports: 0 succeeded, 2 failed (exit 1)")) << run.err;
+
+  // Without the silent printer the same diff says the settings differ.
+  const CliRun answered = RunCli({"--port", differs->DevicePath() + "," + golden->DevicePath(),
+                                  "config", "diff", file});
+  EXPECT_EQ(answered.status, 4) << answered.err;
 }
 
 TEST_F(CliLinesTest, JsonIsOneDocumentWithAResultPerPort) {

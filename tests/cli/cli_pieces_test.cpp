@@ -1,5 +1,6 @@
 // The command line's pieces alone: which link a PORT names, the dialog's list
-// positions behind the serial options, the progress texts and the port list.
+// positions behind the serial options, the progress texts, the port list and
+// the exit status of a batch.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_batch.h"
 #include "cli/cli_port.h"
 #include "cli/cli_ports.h"
 #include "cli/cli_progress.h"
@@ -51,6 +53,29 @@ TEST(ParsePortName, TakesEveryNameThePortDialogTakes) {
     EXPECT_EQ(port->kind, *c.kind);
     EXPECT_EQ(port->entry, c.entry);
     EXPECT_EQ(port->listPosition, c.listPosition);
+  }
+}
+
+TEST(BatchStatus, APrinterThatFailedOutranksSettingsThatDiffer) {
+  struct Case {
+    std::vector<int> statuses;
+    int batch;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{0, 0, 0}, 0},
+      {{0, 4}, 4},
+      {{4, 1}, 1},  // one printer differs, another did not answer: a failure
+      {{1, 4}, 1},
+      {{4, 3, 0}, 3},
+      {{3, 1}, 3},
+      {{1, 3, 4}, 3},
+      {{4, 4}, 4},
+      {{2, 3}, 2},  // a port name only the open refused: the command line is wrong
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.statuses));
+    EXPECT_EQ(BatchStatus(c.statuses), c.batch);
   }
 }
 

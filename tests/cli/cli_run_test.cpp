@@ -30,6 +30,7 @@
 #include "sim/virtual_printer.h"
 #include "support/plain_text.h"
 #include "support/pty_peer.h"
+#include "support/reachable_copy.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -78,7 +79,7 @@ TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIs
     const char* says;
   };
   const Case cases[] = {
-      {{}, 2, "usage:"},
+      {{}, 2, "Usage:"},
       {{"print", "x"}, 2, "unknown command 'print'"},
       {{"--speed", "9600", "download", file}, 2, "unknown option '--speed'"},
       {{"download", file}, 2, "needs --port"},
@@ -99,7 +100,7 @@ TEST_F(CliRunTest, CommandLineMistakesExitTwoAndFileMistakesThreeBeforeAnyPortIs
     SCOPED_TRACE(run.err);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.says), std::string::npos);
-    EXPECT_TRUE(run.err.starts_with(c.status == 2 && c.args.empty() ? "usage:" : "kestra-cli: "));
+    EXPECT_TRUE(run.err.starts_with(c.status == 2 && c.args.empty() ? "Usage:" : "kestra-cli: "));
   }
 }
 
@@ -117,7 +118,8 @@ TEST_F(CliRunTest, APortThatDoesNotOpenExitsOne) {
 }
 
 // Run by an ordinary user (root opens anything): a serial port of the group
-// dialout and a printer-class node of the group lp.
+// dialout and a printer-class node of the group lp. The user runs a copy of
+// kestra-cli that it can reach wherever the build lies.
 TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs root (to give nodes to the groups dialout and lp)";
   namespace fs = std::filesystem;
@@ -144,13 +146,18 @@ TEST_F(CliRunTest, APortTheUserMayNotOpenNamesItsGroupAndTheFix) {
   ::chmod(serial.c_str(), 0660);
   ::chmod(printer.c_str(), 0660);
 
-  const UnprivilegedRun run = RunUnprivileged([&] {
-    const CliRun toSerial = RunCli({"--port", serial, "download", file});
-    const CliRun toPrinter =
-        RunCli({"--port", "1", "download", file}, {"KESTRA_USBLP_DIR=" + folder_.path().string()});
-    return std::to_string(toSerial.status) + "|" + toSerial.err + "|" +
-           std::to_string(toPrinter.status) + "|" + toPrinter.err;
-  });
+  const ReachableCopy cli(KESTRA_CLI_PATH);
+  ASSERT_FALSE(cli.path().empty()) << cli.error();
+
+  const UnprivilegedRun run = RunUnprivileged(
+      [&] {
+        const CliRun toSerial = RunCliAt(cli.path(), {"--port", serial, "download", file});
+        const CliRun toPrinter = RunCliAt(cli.path(), {"--port", "1", "download", file},
+                                          {"KESTRA_USBLP_DIR=" + folder_.path().string()});
+        return std::to_string(toSerial.status) + "|" + toSerial.err + "|" +
+               std::to_string(toPrinter.status) + "|" + toPrinter.err;
+      },
+      {{cli.path(), X_OK}, {folder_.path().string(), X_OK}, {file, R_OK}});
   if (!run.ran) GTEST_SKIP() << run.output;
   const std::string fix = ": add yourself to the group ";
   const std::string& port = serial;

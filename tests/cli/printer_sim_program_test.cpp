@@ -1,6 +1,8 @@
 // kestra-printer-sim run as a program, the way the README has a technician
 // try a fault: started with --ignore-writes, it takes the word's writes and
-// keeps its old value, so a verified write from kestra-cli names that word.
+// keeps its old value, so a verified write from kestra-cli names that word;
+// started with --word and --words, it holds those words, as kestra-cli reads
+// them back; and a command line it cannot take is named, exit 2.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "codec/escape_hex.h"
 #include "link/unique_fd.h"
+#include "protocol/commands.h"
 #include "sim/virtual_printer.h"
 #include "support/temp_folder.h"
 
@@ -27,8 +32,8 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// The program started with arguments, its standard output on a pipe;
-// stopped with SIGTERM when this goes, if it still runs.
+// The program started with arguments, its standard output and standard
+// error on pipes; stopped with SIGTERM when this goes, if it still runs.
 class SimProgram {
  public:
   explicit SimProgram(std::vector<std::string> args) {
@@ -37,12 +42,17 @@ class SimProgram {
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     int out[2];
+    int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
     out_.reset(out[0]);
     link::UniqueFd writeEnd(out[1]);
+    if (::pipe2(err, O_CLOEXEC) != 0) return;
+    err_.reset(err[0]);
+    link::UniqueFd errorWriteEnd(err[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errorWriteEnd.get(), STDERR_FILENO);
     if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -61,15 +71,11 @@ class SimProgram {
     while (::read(out_.get(), &c, 1) == 1 && c != '\n') line += c;
     return line;
   }
-  // Everything it prints until it ends, and its exit status.
-  std::string Rest() {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out_.get(), buffer, sizeof buffer)) > 0;) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-  }
+  // Everything it prints until it ends, on standard output and on standard
+  // error (read after it: the program says little there), and its exit
+  // status.
+  std::string Rest() { return ReadToEnd(out_.get()); }
+  std::string Errors() { return ReadToEnd(err_.get()); }
   int Wait() {
     int status = 0;
     if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
@@ -77,9 +83,28 @@ class SimProgram {
   }
 
  private:
+  static std::string ReadToEnd(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
   pid_t pid_ = -1;
   link::UniqueFd out_;
+  link::UniqueFd err_;
 };
+
+// What the printer on path holds in the word at address, read with the
+// catalogue's register read sent by kestra-cli.
+std::string WordOnPrinter(const std::string& path, const char* address) {
+  const CliRun run = RunCli({"--port", path, "send", "--hex",
+                             codec::BytesToHex(protocol::RegisterReadCmd(address)), "--wait", "300",
+                             "--no-link-test"});
+  return std::to_string(run.status) + " " + run.out + run.err;
+}
 
 TEST(PrinterSimProgram, IgnoresWritesToTheWordItIsToldAndVerifyNamesIt) {
   TempFolder folder;
@@ -107,16 +132,73 @@ TEST(PrinterSimProgram, IgnoresWritesToTheWordItIsToldAndVerifyNamesIt) {
   EXPECT_EQ(clean.status, 0) << clean.err;
 }
 
-TEST(PrinterSimProgram, RefusesAnAddressOutsideTheWordsAndDocumentsTheOption) {
-  for (const char* bad : {"80", "0x1FF", "1G", ""}) {
-    SimProgram refused({"--ignore-writes", bad});
-    EXPECT_EQ(refused.Rest(), "") << bad;  // no device served
-    EXPECT_EQ(refused.Wait(), 2) << bad;
+TEST(PrinterSimProgram, StartsWithTheWordsItIsGivenInTheirOrder) {
+  TempFolder folder;
+  const std::string file = (folder.path() / "line3.words").string();
+  std::ofstream(file) << "# line 3\n\n1E=1234\n  05 = 0x00FF\n";
+  SimProgram printer({"--word", "1E=00A5", "--words", file, "--word", "0x05=7", "--word", "18=19"});
+  const std::string path = printer.Line();
+  ASSERT_TRUE(path.starts_with("/dev/")) << path << printer.Errors();
+  struct Case {
+    const char* address;
+    const char* holds;
+  };
+  const Case cases[] = {
+      {"1E", "1234"},  // the file came after --word 1E=00A5
+      {"05", "0007"},  // --word 0x05=7 came after the file
+      {"18", "0019"},
+      {"00", "0400"},  // given nothing: the default
+  };
+  for (const Case& c : cases) {
+    const std::string read = WordOnPrinter(path, c.address);
+    EXPECT_TRUE(read.starts_with("0 " + std::string(c.holds))) << c.address << ": " << read;
+  }
+}
+
+TEST(PrinterSimProgram, RefusesBadValuesNamingTheOptionAndDocumentsEveryOption) {
+  TempFolder folder;
+  const std::string bad = (folder.path() / "bad.words").string();
+  std::ofstream(bad) << "00=0123\n01=fast\n";
+  const std::string missing = (folder.path() / "none.words").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--ignore-writes", "80"}, "--ignore-writes: '80' is no word address"},
+      {{"--ignore-writes", "0x1FF"}, "--ignore-writes: '0x1FF' is no word address"},
+      {{"--ignore-writes", "1G"}, "--ignore-writes: '1G' is no word address"},
+      {{"--ignore-writes", ""}, "--ignore-writes: '' is no word address"},
+      {{"--word", "1E"}, "--word: '1E' is not ADDR=VALUE"},
+      {{"--word", "80=0001"}, "--word: '80' is no word address (hex 00 to 7F)"},
+      {{"--word=1E=12345"}, "--word: '12345' is no word value (1 to 4 hex digits)"},
+      {{"--word"}, "--word needs a value"},
+      {{"--words", bad}, "--words: " + bad + ", line 2: 'fast' is no word value"},
+      {{"--words", missing}, "--words: " + missing + ": No such file or directory"},
+      {{"--stream", "fast"}, "--stream needs a rate in bytes a second, not 'fast'"},
+      {{"--link=", "/tmp/x"}, "--link needs a value"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"serve"}, "unexpected argument 'serve'"},
+  };
+  for (const Case& c : cases) {
+    SimProgram refused(c.args);
+    SCOPED_TRACE(c.says);
+    EXPECT_EQ(refused.Rest(), "");  // no device served
+    const std::string errors = refused.Errors();
+    EXPECT_TRUE(errors.starts_with("kestra-printer-sim: " + c.says)) << errors;
+    EXPECT_EQ(refused.Wait(), 2);
   }
   SimProgram help({"--help"});
   const std::string text = help.Rest();
   EXPECT_EQ(help.Wait(), 0);
-  EXPECT_TRUE(Has(text, "--ignore-writes ADDRESS")) << text;
+  EXPECT_TRUE(text.starts_with("Usage: kestra-printer-sim [OPTIONS]\n")) << text;
+  for (const char* entry :
+       {"  --version-text TEXT  ", "  --link PATH          ", "  --stream RATE        ",
+        "  --ignore-writes ADDRESS\n", "  --word ADDR=VALUE    ", "  --words FILE         ",
+        "  --record FILE        ", "  -h, --help           ", "  --version            ",
+        "\nWords: ", "\nExit status:\n"}) {
+    EXPECT_TRUE(Has(text, entry)) << entry << "\n" << text;
+  }
 }
 
 }  // namespace

@@ -15,4 +15,8 @@ using CliRun = ProgramRun;
 // Killed after two generous minutes.
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
+// The same with a copy of the program at program (see support/reachable_copy.h).
+CliRun RunCliAt(const std::string& program, const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {});
+
 }  // namespace kestra::test

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "link/link_state.h"
@@ -205,10 +206,13 @@ TEST_F(SerialChannelTest, FailuresKeepTheReasonAndLeakNothing) {
 TEST_F(SerialChannelTest, PermissionDeniedKeepsTheReason) {
   const std::string node = peer.path();
   ASSERT_EQ(chmod(node.c_str(), 0), 0);
-  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
-    return OpenSerial(PrinterLink(), node, 19200, 8, 1, 1, 0) ? std::string("opened")
-                                                              : PrinterLink().LastSerialError();
-  });
+  const test::UnprivilegedRun run = test::RunUnprivileged(
+      [&] {
+        return OpenSerial(PrinterLink(), node, 19200, 8, 1, 1, 0) ? std::string("opened")
+                                                                  : PrinterLink().LastSerialError();
+      },
+      {{std::filesystem::path(node).parent_path().string(), X_OK}});
+  if (!run.unreachable.empty()) GTEST_SKIP() << run.unreachable;
   ASSERT_TRUE(run.ran) << run.output;
   EXPECT_TRUE(run.output.starts_with("Permission denied (" + node + " belongs to the group "))
       << run.output;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "link/access_refusal.h"
@@ -51,6 +52,12 @@ class DeviceAccessTest : public ::testing::Test {
     return path;
   }
 
+  // Runs work as "nobody", who needs to enter the folder of the nodes; where
+  // the temporary folder lies in one closed to others, the run says so.
+  test::UnprivilegedRun AsNobody(const std::function<std::string()>& work) {
+    return test::RunUnprivileged(work, {{folder_.path().string(), X_OK}});
+  }
+
   // A node of the group the system gives serial ports or printers, which
   // "nobody" is not a member of; skips where that cannot be set up.
   std::string GroupNode(const std::string& name, const std::string& group) {
@@ -63,7 +70,7 @@ class DeviceAccessTest : public ::testing::Test {
 
 TEST_F(DeviceAccessTest, ANodeNobodyMayOpenSendsTheUserToTheAdministrator) {
   const std::string path = MakeNode("ttyLocked", 0000);
-  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+  const test::UnprivilegedRun run = AsNobody([&] {
     const DeviceAccess access = CheckDeviceAccess(path);
     return std::string(access.exists ? "exists " : "missing ") +
            (access.mayOpen ? "open" : "shut") + "|" + DeviceAccessHint(path);
@@ -77,7 +84,7 @@ TEST_F(DeviceAccessTest, ANodeNobodyMayOpenSendsTheUserToTheAdministrator) {
 TEST_F(DeviceAccessTest, AGroupNodeNamesTheGroupAndHowToJoinIt) {
   const std::string path = GroupNode("ttyUSB0", "dialout");
   if (path.empty()) GTEST_SKIP() << "needs root (to give a node to the group dialout)";
-  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+  const test::UnprivilegedRun run = AsNobody([&] {
     const DeviceAccess access = CheckDeviceAccess(path);
     return access.group + "|" + access.fix + "|" + DeviceAccessHint(path);
   });
@@ -90,7 +97,7 @@ TEST_F(DeviceAccessTest, AGroupNodeNamesTheGroupAndHowToJoinIt) {
 TEST_F(DeviceAccessTest, NodesThatOpenOrDoNotExistGiveNoHint) {
   const std::string open = MakeNode("ttyOpen", 0666);
   const std::string missing = (folder_.path() / "ttyNone").string();
-  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+  const test::UnprivilegedRun run = AsNobody([&] {
     const DeviceAccess access = CheckDeviceAccess(open);
     return std::string(access.mayOpen ? "open" : "shut") + "|" + DeviceAccessHint(open) + "|" +
            (CheckDeviceAccess(missing).exists ? "exists" : "missing") + "|" +
@@ -116,7 +123,7 @@ TEST_F(DeviceAccessTest, OnlyARefusalIsNoted) {
 TEST_F(DeviceAccessTest, ASerialPortTheUserMayNotOpenSaysWhyInItsError) {
   const std::string path = GroupNode("ttyUSB1", "dialout");
   if (path.empty()) GTEST_SKIP() << "needs root (to give a node to the group dialout)";
-  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+  const test::UnprivilegedRun run = AsNobody([&] {
     std::string error;
     const auto device = PosixSerialOpener().Open(path, error);
     return std::string(device ? "opened" : "refused") + "|" + error + "|" +
@@ -131,7 +138,7 @@ TEST_F(DeviceAccessTest, ASerialPortTheUserMayNotOpenSaysWhyInItsError) {
 TEST_F(DeviceAccessTest, APrinterClassNodeTheUserMayNotOpenIsNoted) {
   const std::string path = GroupNode("lp0", "lp");
   if (path.empty()) GTEST_SKIP() << "needs root (to give a node to the group lp)";
-  const test::UnprivilegedRun run = test::RunUnprivileged([&] {
+  const test::UnprivilegedRun run = AsNobody([&] {
     ::setenv("KESTRA_USBLP_DIR", folder_.path().c_str(), 1);
     UsblpPrinterLibrary printers;
     const std::int32_t opened = printers.OpenQzUSBPrinter(1);
