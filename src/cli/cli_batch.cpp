@@ -88,12 +88,31 @@ void RunOne(const GlobalOptions& options, const ResolvedPort& target, const Port
   progress(name + ": " + (result.status == kExitSuccess ? "done" : "failed"));
 }
 
+// How grave a port's status is in the batch's: a port that could not do
+// the command at all (its link, or a file) outranks settings that differ,
+// so that a diff over a line of printers exits 4 only when every printer
+// answered. A usage status on a port (a name only the open could refuse)
+// is the gravest: the command line itself is wrong.
+int Gravity(int status) {
+  switch (status) {
+    case kExitSuccess:
+      return 0;
+    case kExitDiffers:
+      return 1;
+    case kExitLinkFailure:
+      return 2;
+    case kExitFileError:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
 nlohmann::json ResultJson(const PortResult& result) {
   return {{"port", result.port},       {"status", result.status},
           {"message", result.message}, {"notes", result.notes},
           {"seconds", result.seconds}, {"data", result.data}};
 }
-
 
 void PrintJson(const char* command, const std::vector<PortResult>& results, int status) {
   nlohmann::json document = {{"command", command}, {"status", status}};
@@ -178,30 +197,6 @@ int ReportWithoutPort(const GlobalOptions& options, const PortResult& result) {
   }
   return result.status;
 }
-
-namespace {
-
-// How grave a port's status is in the batch's: a port that could not do
-// the command at all (its link, or a file) outranks settings that differ,
-// so that a diff over a line of printers exits 4 only when every printer
-// answered. A usage status on a port (a name only the open could refuse)
-// is the gravest: the command line itself is wrong.
-int Gravity(int status) {
-  switch (status) {
-    case kExitSuccess:
-      return 0;
-    case kExitDiffers:
-      return 1;
-    case kExitLinkFailure:
-      return 2;
-    case kExitFileError:
-      return 3;
-    default:
-      return 4;
-  }
-}
-
-}  // namespace
 
 int BatchStatus(const std::vector<int>& statuses) {
   int status = kExitSuccess;

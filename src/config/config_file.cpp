@@ -105,11 +105,16 @@ void SaveConfigTo(IniFile& file, RegisterEngine& engine) {
       });
 }
 
-Result<std::vector<ValueProblem>> LoadConfigFile(const std::string& path, RegisterEngine& engine) {
-  // Unlike a save, a load needs the file to be there.
+Result<IniFile> ReadConfigFile(const std::string& path) {
+  // IniFile::Load takes an absent file for an empty one, as a save wants; a
+  // load would then quietly give every setting its default.
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return Fail(path + ": " + std::strerror(errno));
-  const Result<IniFile> file = IniFile::Load(path);
+  return IniFile::Load(path);
+}
+
+Result<std::vector<ValueProblem>> LoadConfigFile(const std::string& path, RegisterEngine& engine) {
+  const Result<IniFile> file = ReadConfigFile(path);
   if (!file) return Fail(file.error());
   return LoadConfigFrom(*file, engine);
 }

@@ -26,6 +26,9 @@ Result<void> SaveConfigFile(const std::string& path, RegisterEngine& engine);
 // A load fails with the file and the reason; a load that took place gives the
 // entries whose value could not be used (their settings kept their values).
 Result<std::vector<ValueProblem>> LoadConfigFile(const std::string& path, RegisterEngine& engine);
+// The file at path for a load: fails, naming it, when it is not there or
+// cannot be read.
+Result<IniFile> ReadConfigFile(const std::string& path);
 
 // The same entries into and out of a file held in memory; the load gives the
 // entries whose value could not be used.

@@ -1,10 +1,6 @@
 #include "config/restore_check.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "config/config_file.h"
@@ -43,11 +39,7 @@ std::vector<RestoreDifference> CompareWithSavedFile(const IniFile& file, Registe
 
 Result<std::vector<RestoreDifference>> CompareWithSavedFile(const std::string& path,
                                                             RegisterEngine& engine) {
-  // An absent file would load as an empty one, all defaults: compared with
-  // that, most words would seem to change.
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return Fail(path + ": " + std::strerror(errno));
-  const Result<IniFile> file = IniFile::Load(path);
+  const Result<IniFile> file = ReadConfigFile(path);
   if (!file) return Fail(file.error());
   return CompareWithSavedFile(*file, engine);
 }

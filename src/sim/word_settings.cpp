@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "codec/hex_digits.h"
+
 namespace kestra::sim {
 namespace {
 
@@ -18,25 +20,16 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // Hex digits, "0x" allowed before them; at most maxDigits of them.
-std::optional<unsigned> Hex(std::string_view text, std::size_t maxDigits) {
+std::optional<std::uint64_t> Hex(std::string_view text, std::size_t maxDigits) {
   if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
-  if (text.empty() || text.size() > maxDigits ||
-      text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  unsigned value = 0;
-  for (const char c : text) {
-    const unsigned digit =
-        c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>((c | 0x20) - 'a' + 10);
-    value = value * 16 + digit;
-  }
-  return value;
+  if (text.size() > maxDigits) return std::nullopt;
+  return codec::ParseHexNumber(text);
 }
 
 }  // namespace
 
 Result<int> ParseWordAddress(std::string_view text) {
-  const std::optional<unsigned> address = Hex(text, 2);
+  const std::optional<std::uint64_t> address = Hex(text, 2);
   if (!address || *address > 0x7F) {
     return Fail("'" + std::string(text) + "' is no word address (hex 00 to 7F)");
   }
@@ -49,7 +42,7 @@ Result<WordSetting> ParseWordSetting(std::string_view text) {
   const Result<int> address = ParseWordAddress(Trimmed(text.substr(0, sign)));
   if (!address) return Fail(address.error());
   const std::string_view valueText = Trimmed(text.substr(sign + 1));
-  const std::optional<unsigned> value = Hex(valueText, 4);
+  const std::optional<std::uint64_t> value = Hex(valueText, 4);
   if (!value) {
     return Fail("'" + std::string(valueText) + "' is no word value (1 to 4 hex digits)");
   }
