@@ -1,51 +1,36 @@
 #include "ui/common/gui_hand_over.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QThread>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 
 #include "ui/common/gui_thread.h"
+#include "ui/common/gui_wake.h"
 
 namespace kestra::ui {
 namespace {
 
 // Lives on the GUI thread, a child of the application. Workers queue their
-// routines and poke the eventfd; the socket notifier runs them in the GUI
-// thread's event loop, in the order they came.
+// routines and poke the wake; it runs them in the GUI thread's event loop, in
+// the order they came.
 class HandOverDispatcher final : public QObject {
  public:
   HandOverDispatcher()
-      : QObject(QCoreApplication::instance()), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (wake_ >= 0) {
-      auto* notifier = new QSocketNotifier(wake_, QSocketNotifier::Read, this);
-      connect(notifier, &QSocketNotifier::activated, this, &HandOverDispatcher::RunPending);
-    }
-  }
-  ~HandOverDispatcher() override {
-    if (wake_ >= 0) close(wake_);
-  }
+      : QObject(QCoreApplication::instance()), wake_(this, [this] { RunPending(); }) {}
   HandOverDispatcher(const HandOverDispatcher&) = delete;
   HandOverDispatcher& operator=(const HandOverDispatcher&) = delete;
 
-  bool Usable() const { return wake_ >= 0; }
+  bool Usable() const { return wake_.Usable(); }
 
   // Worker thread: queue, wake the GUI thread, wait until the routine ran.
   void Run(const std::function<void()>& routine) {
     Request request{&routine, false};
     std::unique_lock lock(mutex_);
     pending_.push_back(&request);
-    const std::uint64_t one = 1;
-    // An eventfd write of 8 bytes cannot be short; it fails only when the
-    // counter would overflow, and then the GUI thread has a wake-up pending.
-    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    wake_.Poke();
     ran_.wait(lock, [&] { return request.done; });
   }
 
@@ -58,8 +43,6 @@ class HandOverDispatcher final : public QObject {
   // GUI thread. A routine may open a box whose event loop lands here again
   // for the next request; each request is taken off the queue before it runs.
   void RunPending() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = read(wake_, &count, sizeof count);
     for (;;) {
       Request* request = nullptr;
       {
@@ -77,7 +60,7 @@ class HandOverDispatcher final : public QObject {
     }
   }
 
-  int wake_;
+  GuiWake wake_;
   std::mutex mutex_;
   std::condition_variable ran_;
   std::deque<Request*> pending_;

@@ -5,8 +5,8 @@
 // until it has run. A routine handed over from the GUI thread itself simply
 // runs there and then: blocking would wait for ever.
 //
-// This is what Qt::BlockingQueuedConnection does; it is built here from an
-// eventfd that wakes the GUI thread's event loop and a mutex-guarded queue,
+// This is what Qt::BlockingQueuedConnection does; it is built here from a
+// wake of the GUI thread's event loop (gui_wake.h) and a mutex-guarded queue,
 // because Qt's own cross-thread calls synchronise inside Qt, where
 // ThreadSanitizer cannot see it, and every worker test would then report
 // races that are not there.

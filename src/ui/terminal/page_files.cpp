@@ -9,6 +9,12 @@
 
 #include "link/unique_fd.h"
 
+// Windows opens a file in text mode unless told otherwise, which would turn
+// a page's CR LF into LF on reading and LF into CR LF on writing.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace kestra::ui::terminal {
 
 namespace {
@@ -22,7 +28,7 @@ FileOutcome Failure() {
 }  // namespace
 
 FileOutcome ReadWholeFile(const std::string& path) {
-  link::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  link::UniqueFd file(::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC));
   if (file.get() < 0) return Failure();
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return Failure();
@@ -51,7 +57,7 @@ FileOutcome ReadWholeFile(const std::string& path) {
 }
 
 FileOutcome WriteWholeFile(const std::string& path, std::string_view bytes) {
-  link::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  link::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY | O_CLOEXEC, 0666));
   if (file.get() < 0) return Failure();
   std::size_t done = 0;
   while (done < bytes.size()) {
