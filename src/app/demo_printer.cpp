@@ -14,7 +14,7 @@ constexpr char kComOneVariable[] = "KESTRA_COM1";
 
 std::unique_ptr<sim::VirtualPrinter> StartDemoPrinter(const std::string& versionText,
                                                       std::string& error) {
-  sim::PrinterProfile profile;
+  model::PrinterProfile profile;
   if (!versionText.empty()) profile.versionText = versionText;
   auto printer = std::make_unique<sim::VirtualPrinter>(profile);
   if (!printer->Running()) {

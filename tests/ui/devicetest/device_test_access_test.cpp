@@ -23,7 +23,7 @@
 #include "app/start_up.h"
 #include "link/link_state.h"
 #include "link/port_open.h"
-#include "sim/test_label.h"
+#include "support/test_label.h"
 #include "ui/devicetest/service_window.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
@@ -143,7 +143,7 @@ class DeviceTestOnPrinter : public PrinterTerminalTest {
 TEST_F(DeviceTestOnPrinter, ThePrinterRecordsThe232ByteJobForOneCopy) {
   RunDialog([](TTestDevice& dialog) { dialog.printButton->click(); });
   ASSERT_TRUE(printer.WaitForReceived(232, 10s));
-  EXPECT_EQ(printer.Received(), sim::testing::TestLabelJob("Q0001"));
+  EXPECT_EQ(printer.Received(), model::testing::TestLabelJob("Q0001"));
   EXPECT_EQ(printer.LabelCounter(), 1u);
   EXPECT_TRUE(prompter.Calls().empty());
 }
@@ -251,7 +251,7 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   ASSERT_TRUE(printer->WaitForCommands(34, 10s));  // the link test and 33 of the dialog's
   EXPECT_EQ(printer->LabelCounter(), 1u);
   const std::string received = printer->Received();
-  EXPECT_NE(received.find(sim::testing::TestLabelJob("Q0001")), std::string::npos);
+  EXPECT_NE(received.find(model::testing::TestLabelJob("Q0001")), std::string::npos);
 
   form.reset();
   link::CloseCurrentLink(PrinterLink());

@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/printer_profile.h"
-#include "sim/register_defaults.h"
+#include "model/printer_profile.h"
+#include "model/register_defaults.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 
 enum class CommandKind {
   kReset,
@@ -114,4 +114,4 @@ class PrinterModel {
   std::int64_t lastFirmwareByteMs_ = 0;
 };
 
-}  // namespace kestra::sim
+}  // namespace kestra::model
