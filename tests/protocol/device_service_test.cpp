@@ -15,10 +15,10 @@
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "protocol/commands.h"
-#include "support/test_label.h"
 #include "sim/virtual_printer.h"
 #include "support/printer_link_fixture.h"
 #include "support/stepping_clock.h"
+#include "support/test_label.h"
 
 namespace kestra::protocol {
 namespace {

@@ -32,8 +32,8 @@
 
 #include "cmdline/gnu_help_formatter.h"
 #include "cmdline/read_command_line.h"
-#include "sim/virtual_printer.h"
 #include "model/word_settings.h"
+#include "sim/virtual_printer.h"
 
 namespace {
 

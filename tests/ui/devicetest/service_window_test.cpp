@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "link/link_state.h"
-#include "support/test_label.h"
 #include "support/own_link.h"
+#include "support/test_label.h"
 #include "ui/common/gui_exchange.h"
 #include "ui/common/text_boundary.h"
 #include "ui/devicetest/up_down_control.h"
