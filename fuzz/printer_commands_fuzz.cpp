@@ -18,14 +18,14 @@
 #include "codec/hex_digits.h"
 #include "config/value_text.h"
 #include "fuzz_input.h"
-#include "sim/printer_model.h"
+#include "model/printer_model.h"
 
 namespace {
 
 using kestra::fuzz::Check;
-using kestra::sim::CommandKind;
-using kestra::sim::PrinterModel;
-using kestra::sim::SimCommand;
+using kestra::model::CommandKind;
+using kestra::model::PrinterModel;
+using kestra::model::SimCommand;
 
 int HexPair(char high, char low) {
   const int h = kestra::codec::HexDigitValue(high);
@@ -53,7 +53,7 @@ std::string ExpectedAnswer(const PrinterModel& model, const SimCommand& command)
     case CommandKind::kRegisterRead: {
       Check(bytes.size() == 5, "a register read is five bytes");
       const int address = HexPair(bytes[3], bytes[4]);
-      if (address < 0 || address >= kestra::sim::kConfigWordCount) return "";
+      if (address < 0 || address >= kestra::model::kConfigWordCount) return "";
       return kestra::config::Hex4(model.Word(address)) + "\r\n";
     }
     case CommandKind::kAuthenticate: {

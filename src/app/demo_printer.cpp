@@ -3,37 +3,40 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/virtual_printer.h"
+#include "model/printer_profile.h"
 
 namespace kestra::app {
 namespace {
 
 constexpr char kComOneVariable[] = "KESTRA_COM1";
 
+void PointComOneAt(const char* path) {
+#ifdef _WIN32
+  // The Windows C runtime has no setenv.
+  _putenv_s(kComOneVariable, path);
+#else
+  ::setenv(kComOneVariable, path, 1);
+#endif
+}
+
 }  // namespace
 
-std::unique_ptr<sim::VirtualPrinter> StartDemoPrinter(const std::string& versionText,
-                                                      std::string& error) {
-  sim::PrinterProfile profile;
+std::unique_ptr<model::InProcessPrinterOpener> StartDemoPrinter(
+    const std::string& versionText, link::SerialDeviceOpener& systemPorts) {
+  model::PrinterProfile profile;
   if (!versionText.empty()) profile.versionText = versionText;
-  auto printer = std::make_unique<sim::VirtualPrinter>(profile);
-  if (!printer->Running()) {
-    error = "the demo printer could not start: " + printer->Error();
-    return nullptr;
-  }
-  ::setenv(kComOneVariable, printer->DevicePath().c_str(), 1);
+  auto printer =
+      std::make_unique<model::InProcessPrinterOpener>(kDemoPrinterPath, profile, systemPorts);
+  PointComOneAt(kDemoPrinterPath);
   return printer;
 }
 
-std::unique_ptr<sim::VirtualPrinter> StartDemoPrinterIfWanted(const StartOptions& options) {
+std::unique_ptr<model::InProcessPrinterOpener> StartDemoPrinterIfWanted(
+    const StartOptions& options, link::SerialDeviceOpener& systemPorts) {
   if (!options.demo) return nullptr;
-  std::string error;
-  auto printer = StartDemoPrinter(options.demoVersionText, error);
-  if (!printer) {
-    std::fprintf(stderr, "kestra: %s\n", error.c_str());
-    return nullptr;
-  }
-  std::fprintf(stderr, "kestra: demo printer on COM1 (%s)\n", printer->DevicePath().c_str());
+  auto printer = StartDemoPrinter(options.demoVersionText, systemPorts);
+  std::fprintf(stderr, "kestra: demo printer on COM1 (inside the program, as %s)\n",
+               printer->DevicePath().c_str());
   return printer;
 }
 

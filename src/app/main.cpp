@@ -4,16 +4,17 @@
 // No help file is attached to the application: F1 and "帮助系统" open
 // "Lumora.chm" beside the program themselves. No link is open at start.
 //
-// With --demo the virtual printer starts inside the program and COM1 means
-// its pseudo-terminal, so the tool can be tried without a printer;
-// --demo-version TEXT sets the version text it answers. --service shows the
-// Tools menu's "sss" item, the way to the device test. --log FILE writes
-// every transfer with the printer to FILE (exit 3 when it cannot be written);
-// the log is attached to the window's link.
+// With --demo a printer runs inside the program and COM1 means it (on every
+// system; the other ports stay the real ones), so the tool can be tried
+// without a printer; --demo-version TEXT sets the version text it answers.
+// --service shows the Tools menu's "sss" item, the way to the device test.
+// --log FILE writes every transfer with the printer to FILE (exit 3 when it
+// cannot be written); the log is attached to the window's link.
 //
 // This is where the program's parts are chosen: the operating system's link
-// backends, the Qt message boxes and file dialogs, and the real link for the
-// main window. Tests put their fakes in the same places.
+// backends (with the demo printer's port in front of the serial one), the Qt
+// message boxes and file dialogs, and the real link for the main window.
+// Tests put their fakes in the same places.
 //
 // The command line is read first, before Qt looks for a display: --help,
 // --version and a command line the program refuses (exit 2) are answered
@@ -31,7 +32,6 @@
 #include "link/link_io.h"
 #include "platform/real_backends.h"
 #include "protocol/protocol_log.h"
-#include "sim/virtual_printer.h"
 #include "ui/common/prompter.h"
 #include "ui/common/qt_prompter.h"
 #include "ui/common/shared_texts.h"
@@ -44,10 +44,12 @@ int main(int argc, char* argv[]) {
     return *commandLine.exitStatus;
   }
   const kestra::app::StartOptions& options = commandLine.options;
-  kestra::link::InstallLinkBackends(kestra::platform::RealLinkBackends());
-
-  // Before anything can open COM1 (see app/demo_printer.h).
-  const auto demoPrinter = kestra::app::StartDemoPrinterIfWanted(options);
+  kestra::link::LinkBackends backends = kestra::platform::RealLinkBackends();
+  // Before anything can open COM1 (see app/demo_printer.h). It outlives the
+  // link, which may hold its port open to the end.
+  const auto demoPrinter = kestra::app::StartDemoPrinterIfWanted(options, *backends.serial);
+  if (demoPrinter) backends.serial = demoPrinter.get();
+  kestra::link::InstallLinkBackends(backends);
   // Opened before any window: a log that cannot be written stops the start.
   std::unique_ptr<kestra::protocol::ProtocolLog> protocolLog;
   if (const std::string& path = options.logPath; !path.empty()) {

@@ -38,7 +38,7 @@ std::int64_t MonotonicMs(Clock::time_point at) {
 
 }  // namespace
 
-VirtualPrinter::VirtualPrinter(PrinterProfile profile) : model_(std::move(profile)) {
+VirtualPrinter::VirtualPrinter(model::PrinterProfile profile) : model_(std::move(profile)) {
   if (!pty_.Valid()) {
     error_ = pty_.Error();
     return;
@@ -355,7 +355,7 @@ std::vector<LineChunk> VirtualPrinter::Sent() const {
   return sent_;
 }
 
-std::vector<SimCommand> VirtualPrinter::Commands() const {
+std::vector<model::SimCommand> VirtualPrinter::Commands() const {
   std::lock_guard lock(mutex_);
   return model_.Commands();
 }
@@ -389,18 +389,18 @@ std::uint32_t VirtualPrinter::LabelCounter() const {
   return model_.LabelCounter();
 }
 
-PrinterProfile VirtualPrinter::Profile() const {
+model::PrinterProfile VirtualPrinter::Profile() const {
   std::lock_guard lock(mutex_);
   return model_.Profile();
 }
 
-void VirtualPrinter::UpdateProfile(const std::function<void(PrinterProfile&)>& change) {
+void VirtualPrinter::UpdateProfile(const std::function<void(model::PrinterProfile&)>& change) {
   std::lock_guard lock(mutex_);
   change(model_.Profile());
 }
 
 void VirtualPrinter::SetVersionText(std::string text) {
-  UpdateProfile([&](PrinterProfile& profile) { profile.versionText = std::move(text); });
+  UpdateProfile([&](model::PrinterProfile& profile) { profile.versionText = std::move(text); });
 }
 
 void VirtualPrinter::SetSilent(bool silent) {

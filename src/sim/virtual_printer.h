@@ -38,8 +38,8 @@
 #include <vector>
 
 #include "link/unique_fd.h"
-#include "sim/printer_model.h"
-#include "sim/printer_profile.h"
+#include "model/printer_model.h"
+#include "model/printer_profile.h"
 #include "sim/pseudo_terminal.h"
 
 namespace kestra::sim {
@@ -51,7 +51,7 @@ struct LineChunk {
 
 class VirtualPrinter {
  public:
-  explicit VirtualPrinter(PrinterProfile profile = {});
+  explicit VirtualPrinter(model::PrinterProfile profile = {});
   ~VirtualPrinter();
   VirtualPrinter(const VirtualPrinter&) = delete;
   VirtualPrinter& operator=(const VirtualPrinter&) = delete;
@@ -77,15 +77,15 @@ class VirtualPrinter {
   std::vector<LineChunk> Sent() const;
 
   // The printer's side of things.
-  std::vector<SimCommand> Commands() const;
+  std::vector<model::SimCommand> Commands() const;
   bool WaitForCommands(std::size_t count, std::chrono::milliseconds timeout) const;
   std::string PlainText() const;
   std::string FirmwareImage() const;
   std::uint16_t Word(int address) const;
   void SetWord(int address, std::uint16_t value);
   std::uint32_t LabelCounter() const;
-  PrinterProfile Profile() const;
-  void UpdateProfile(const std::function<void(PrinterProfile&)>& change);
+  model::PrinterProfile Profile() const;
+  void UpdateProfile(const std::function<void(model::PrinterProfile&)>& change);
   void SetVersionText(std::string text);
 
   // Streams StreamText from offset 0 on, about bytesPerSecond (0: as fast as
@@ -158,7 +158,7 @@ class VirtualPrinter {
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  PrinterModel model_;
+  model::PrinterModel model_;
   std::vector<LineChunk> received_;
   std::size_t receivedCount_ = 0;
   std::vector<LineChunk> sent_;

@@ -32,7 +32,7 @@ bool Has(const std::string& text, const std::string& part) {
 
 class CliLinesTest : public ::testing::Test {
  protected:
-  std::unique_ptr<sim::VirtualPrinter> Printer(sim::PrinterProfile profile = {}) {
+  std::unique_ptr<sim::VirtualPrinter> Printer(model::PrinterProfile profile = {}) {
     auto printer = std::make_unique<sim::VirtualPrinter>(profile);
     EXPECT_TRUE(printer->Running()) << printer->Error();
     return printer;
@@ -99,7 +99,7 @@ TEST_F(CliLinesTest, TheOneClickCommandsSendTheWindowsBytes) {
     std::string bytes;  // after the link test
     std::string out;
   };
-  const sim::PrinterProfile profile;
+  const model::PrinterProfile profile;
   const Case cases[] = {
       {{"query", "version"}, protocol::VersionCmd(), profile.versionText + "\n"},
       {{"query", "fonts"}, protocol::FontListCmd(), profile.fontListText},
@@ -142,7 +142,7 @@ TEST_F(CliLinesTest, SendTakesEscapedTextHexOrAPageFileAndShowsTheReply) {
     std::vector<std::string> args;
     std::string out;
   };
-  const std::string version = sim::PrinterProfile{}.versionText;
+  const std::string version = model::PrinterProfile{}.versionText;
   const Case cases[] = {
       {{"send", "<\\x02>v"}, ""},
       {{"send", "--hex", "02 76"}, ""},
@@ -176,7 +176,7 @@ TEST_F(CliLinesTest, VerifyNamesTheWordThePrinterDidNotTake) {
   EXPECT_EQ(clean.status, 0) << clean.err;
   EXPECT_TRUE(Has(clean.err, "read back the same")) << clean.err;
 
-  sim::PrinterProfile stubborn;
+  model::PrinterProfile stubborn;
   stubborn.ignoredWriteAddress = 0x00;
   auto bad = Printer(stubborn);
   const std::uint16_t kept = bad->Word(0x00);
@@ -207,8 +207,8 @@ TEST_F(CliLinesTest, DiffShowsTheSettingsThatDifferAndWritesNothing) {
   const CliRun printer = RunCli({"--port", second->DevicePath(), "config", "diff", a});
   EXPECT_EQ(printer.status, 4) << printer.err;
   EXPECT_TRUE(Has(printer.out, "(Label Len/LabelLen): 0123 -> 0400\n")) << printer.out;
-  for (const sim::SimCommand& command : second->Commands()) {
-    EXPECT_NE(command.kind, sim::CommandKind::kRegisterWrite) << "diff wrote to the printer";
+  for (const model::SimCommand& command : second->Commands()) {
+    EXPECT_NE(command.kind, model::CommandKind::kRegisterWrite) << "diff wrote to the printer";
   }
 
   const CliRun show = RunCli({"config", "show", b});

@@ -135,7 +135,7 @@ TEST(RoomGraph, EveryIncludeUnderSrcFollowsTheReadmeGraph) {
   const RoomGraph graph = ParseRoomGraph(ReadFile(root / "README.md"));
   ASSERT_FALSE(graph.empty()) << "README.md holds no room graph";
   for (const char* core :
-       {"base", "codec", "link", "protocol", "config", "platform", "sim", "cli"}) {
+       {"base", "codec", "link", "protocol", "config", "platform", "model", "sim", "cli"}) {
     ASSERT_TRUE(graph.count(core)) << core;
     EXPECT_FALSE(graph.at(core).qt) << core << " is core code and may not use Qt";
     for (const std::string& used : graph.at(core).uses) {

@@ -15,10 +15,10 @@
 #include "link/serial_channel.h"
 #include "link/workers.h"
 #include "protocol/commands.h"
-#include "sim/test_label.h"
 #include "sim/virtual_printer.h"
 #include "support/printer_link_fixture.h"
 #include "support/stepping_clock.h"
+#include "support/test_label.h"
 
 namespace kestra::protocol {
 namespace {
@@ -38,7 +38,7 @@ class LabelJob : public testing::TestWithParam<LabelCase> {};
 TEST_P(LabelJob, IsTheFixedFormatWithItsCopyRecord) {
   EXPECT_EQ(CopyCountRecord(GetParam().copies), GetParam().record);
   const std::string job = TestLabelJob(GetParam().copies);
-  EXPECT_EQ(job, sim::testing::TestLabelJob(GetParam().record));
+  EXPECT_EQ(job, model::testing::TestLabelJob(GetParam().record));
   // The record is the seventeenth line, right before "E".
   const std::string tail = GetParam().record + "\r\nE\r\n" + std::string(1, '\0');
   ASSERT_GE(job.size(), tail.size());

@@ -16,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using model::CommandKind;
 
 constexpr std::int32_t kFlowNone = 2;
 constexpr auto kPatience = 10s;

@@ -13,13 +13,17 @@
 #include "protocol/commands.h"
 #include "protocol/device_auth_settings.h"
 #include "slave_line.h"
-#include "test_label.h"
+#include "support/test_label.h"
 
 namespace kestra::sim {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using model::CommandKind;
+using model::kConfigWordCount;
+using model::PrinterProfile;
+using model::SimCommand;
 using testing::SlaveLine;
 
 // Generous limits: the machine running the tests may be loaded and slowed by
@@ -148,7 +152,7 @@ TEST_F(VirtualPrinterTest, ReadsBackEveryWordWritten) {
 }
 
 TEST_F(VirtualPrinterTest, PrintingTheTestLabelCountsItsCopies) {
-  const std::string job = testing::TestLabelJob("Q0025");
+  const std::string job = model::testing::TestLabelJob("Q0025");
   ASSERT_EQ(line_->Write(job), job.size());
   EXPECT_EQ(Ask(protocol::RegisterReadCmd("0A") + protocol::RegisterReadCmd("0B"), 12),
             "0019\r\n0000\r\n");

@@ -32,20 +32,20 @@
 
 #include "cmdline/gnu_help_formatter.h"
 #include "cmdline/read_command_line.h"
+#include "model/word_settings.h"
 #include "sim/virtual_printer.h"
-#include "sim/word_settings.h"
 
 namespace {
 
 constexpr int kExitUsage = 2;
 
 struct SimOptions {
-  kestra::sim::PrinterProfile profile;
+  kestra::model::PrinterProfile profile;
   std::string linkPath;
   std::string recordPath;
   std::optional<std::uint64_t> streamRate;
   // Set over the defaults in this order, so a later one wins.
-  std::vector<kestra::sim::WordSetting> words;
+  std::vector<kestra::model::WordSetting> words;
 };
 
 constexpr const char* kFooter =
@@ -105,19 +105,19 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& options) {
                                   "a printer with a worn memory cell does",
                                   [&options](const std::string& v) {
                                     options.profile.ignoredWriteAddress = OrRefuse(
-                                        kestra::sim::ParseWordAddress(v), "--ignore-writes");
+                                        kestra::model::ParseWordAddress(v), "--ignore-writes");
                                   });
   kestra::cmdline::AddValueOption(
       *app, "--word", "ADDR=VALUE",
       "start with VALUE (1 to 4 hex digits) in the configuration\n"
       "word at ADDR (hex, 00 to 7F), such as 1E=0340; repeatable",
       [&options](const std::string& v) {
-        options.words.push_back(OrRefuse(kestra::sim::ParseWordSetting(v), "--word"));
+        options.words.push_back(OrRefuse(kestra::model::ParseWordSetting(v), "--word"));
       });
   kestra::cmdline::AddValueOption(
       *app, "--words", "FILE", "start with the words FILE sets, one ADDR=VALUE a line",
       [&options](const std::string& v) {
-        const auto file = OrRefuse(kestra::sim::ReadWordSettingsFile(v), "--words");
+        const auto file = OrRefuse(kestra::model::ReadWordSettingsFile(v), "--words");
         options.words.insert(options.words.end(), file.begin(), file.end());
       });
   kestra::cmdline::AddValueOption(*app, "--record", "FILE",
@@ -166,7 +166,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   // Before the path is printed: whoever reads it may ask for a word at once.
-  for (const kestra::sim::WordSetting& word : options.words) {
+  for (const kestra::model::WordSetting& word : options.words) {
     printer.SetWord(word.address, word.value);
   }
   const std::string& linkPath = options.linkPath;

@@ -21,9 +21,11 @@
 #include "app/demo_printer.h"
 #include "app/program_options.h"
 #include "app/start_up.h"
+#include "link/link.h"
 #include "link/link_state.h"
 #include "link/port_open.h"
-#include "sim/test_label.h"
+#include "model/printer_model.h"
+#include "support/test_label.h"
 #include "ui/devicetest/service_window.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/main_form_controls.h"
@@ -143,7 +145,7 @@ class DeviceTestOnPrinter : public PrinterTerminalTest {
 TEST_F(DeviceTestOnPrinter, ThePrinterRecordsThe232ByteJobForOneCopy) {
   RunDialog([](TTestDevice& dialog) { dialog.printButton->click(); });
   ASSERT_TRUE(printer.WaitForReceived(232, 10s));
-  EXPECT_EQ(printer.Received(), sim::testing::TestLabelJob("Q0001"));
+  EXPECT_EQ(printer.Received(), model::testing::TestLabelJob("Q0001"));
   EXPECT_EQ(printer.LabelCounter(), 1u);
   EXPECT_TRUE(prompter.Calls().empty());
 }
@@ -215,9 +217,11 @@ TEST_F(DeviceTestOnPrinter, AHungUpLineFailsEveryButtonUnderItsOwnTitle) {
 // printer, and every button of the dialog behind "sss" works against it with
 // the write time limit the port dialog left in force.
 TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
-  std::string error;
-  auto printer = app::StartDemoPrinter("", error);
-  ASSERT_TRUE(printer) << error;
+  // As main installs it: the printer's port in front of the system's.
+  link::LinkBackends backends = link::InstalledLinkBackends();
+  const auto printer = app::StartDemoPrinter("", *backends.serial);
+  backends.serial = printer.get();
+  UseLinkBackends(backends);
   form = std::make_unique<ui::terminal::TMainForm>(RealIo());
   app::CreateHiddenDialogs(*form);
   app::ConnectAppDialogs(*form);
@@ -248,10 +252,11 @@ TEST_F(DeviceTestAccess, EveryButtonWorksAgainstTheDemoPrinter) {
   EXPECT_EQ(firmware, "KFW-3.27.0");
   EXPECT_EQ(prompter.Texts(),
             (QStringList{QStringLiteral("清空金额成功!"), QStringLiteral("写设备号成功")}));
-  ASSERT_TRUE(printer->WaitForCommands(34, 10s));  // the link test and 33 of the dialog's
-  EXPECT_EQ(printer->LabelCounter(), 1u);
-  const std::string received = printer->Received();
-  EXPECT_NE(received.find(sim::testing::TestLabelJob("Q0001")), std::string::npos);
+  // The port answers as each command is written, so all are in by now.
+  printer->Inspect([](const model::PrinterModel& model) {
+    EXPECT_GE(model.Commands().size(), 34u);  // the link test and 33 of the dialog's
+    EXPECT_EQ(model.LabelCounter(), 1u) << "the test label printed once";
+  });
 
   form.reset();
   link::CloseCurrentLink(PrinterLink());

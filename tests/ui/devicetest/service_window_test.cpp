@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "link/link_state.h"
-#include "sim/test_label.h"
 #include "support/own_link.h"
+#include "support/test_label.h"
 #include "ui/common/gui_exchange.h"
 #include "ui/common/text_boundary.h"
 #include "ui/devicetest/up_down_control.h"
@@ -314,7 +314,7 @@ TEST_P(TestLabel, GoesOutOneBytePerWriteWithItsCopyRecord) {
   dialog->printButton->click();
   const std::vector<std::string> writes = fakeLink.Writes();
   for (const std::string& write : writes) ASSERT_EQ(write.size(), 1u);
-  EXPECT_EQ(Joined(), sim::testing::TestLabelJob(GetParam().record));
+  EXPECT_EQ(Joined(), model::testing::TestLabelJob(GetParam().record));
   EXPECT_TRUE(prompter.Calls().empty());
 }
 

@@ -16,7 +16,6 @@
 #include "link/link.h"
 #include "link/port_open.h"
 #include "protocol/commands.h"
-#include "sim/virtual_printer.h"
 #include "ui/portset/set_port.h"
 #include "ui/support/scripted_prompter.h"
 
@@ -53,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DemoPrinter, StartsOnlyWhenTheOptionsAskForIt) {
   ::setenv("KESTRA_COM1", "/dev/ttyUSB7", 1);
-  EXPECT_EQ(StartDemoPrinterIfWanted({false, "VKTA 1.0", true, "wire.log"}), nullptr);
+  EXPECT_EQ(StartDemoPrinterIfWanted({false, "VKTA 1.0", true, "wire.log"},
+                                     *link::InstalledLinkBackends().serial),
+            nullptr);
   EXPECT_STREQ(std::getenv("KESTRA_COM1"), "/dev/ttyUSB7") << "COM1 stays where it was";
   ::unsetenv("KESTRA_COM1");
 }
@@ -74,12 +75,15 @@ std::string Ask(link::Link& printerLink, const std::string& command, std::size_t
 }
 
 TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
-  link::Link printerLink;
   ui::testing::ScriptedPrompter prompter;
-  // What main does for --demo-version "VKTA demo 9".
-  auto printer = StartDemoPrinterIfWanted({true, "VKTA demo 9", false, ""});
-  ASSERT_TRUE(printer) << "it did not start: the reason is on the standard error stream";
+  // What main does for --demo-version "VKTA demo 9": the printer's port in
+  // front of the system's serial ports.
+  link::LinkBackends backends = link::InstalledLinkBackends();
+  auto printer = StartDemoPrinterIfWanted({true, "VKTA demo 9", false, ""}, *backends.serial);
+  ASSERT_TRUE(printer);
   EXPECT_EQ(std::getenv("KESTRA_COM1"), printer->DevicePath());
+  backends.serial = printer.get();
+  link::Link printerLink(backends);
 
   {
     ui::portset::TSetPort dialog(printerLink);

@@ -356,7 +356,7 @@ class PrinterAnswers : public UtilityPrinterTest,
 
 TEST_P(PrinterAnswers, AreShownUnderTheQuerysCaption) {
   printer.SetVersionText("VKTA KP-200 1.07");
-  printer.UpdateProfile([](sim::PrinterProfile& profile) {
+  printer.UpdateProfile([](model::PrinterProfile& profile) {
     profile.fontListText = "Resident fonts: 000 001\r\n";
     profile.graphicsListText = "LOGO\r\n";
   });

@@ -1,4 +1,4 @@
-#include "sim/word_settings.h"
+#include "model/word_settings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "codec/hex_digits.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
@@ -65,4 +65,4 @@ Result<std::vector<WordSetting>> ReadWordSettingsFile(const std::string& path) {
   return settings;
 }
 
-}  // namespace kestra::sim
+}  // namespace kestra::model

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kestra::sim::testing {
+namespace kestra::model::testing {
 
 inline std::string TestLabelJob(const std::string& copyRecord) {
   const char* const lines[] = {
@@ -36,4 +36,4 @@ inline std::string TestLabelJob(const std::string& copyRecord) {
   return job;
 }
 
-}  // namespace kestra::sim::testing
+}  // namespace kestra::model::testing

@@ -15,7 +15,7 @@
 
 #include "base/result.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 
 struct WordSetting {
   int address = 0;  // 0x00 to 0x7F
@@ -33,4 +33,4 @@ Result<WordSetting> ParseWordSetting(std::string_view text);
 // and for a bad line its number ("words.txt, line 3: ...").
 Result<std::vector<WordSetting>> ReadWordSettingsFile(const std::string& path);
 
-}  // namespace kestra::sim
+}  // namespace kestra::model

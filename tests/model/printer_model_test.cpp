@@ -1,6 +1,6 @@
 // The printer's reading of the command stream and the state it keeps, without
 // a line in between.
-#include "sim/printer_model.h"
+#include "model/printer_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "protocol/commands.h"
-#include "test_label.h"
+#include "support/test_label.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 namespace {
 
 using protocol::kAmountSlotCount;
@@ -250,4 +250,4 @@ TEST(PrinterModel, TakesTheFirmwareImageWholeAfterTheUpgradeCommand) {
 }
 
 }  // namespace
-}  // namespace kestra::sim
+}  // namespace kestra::model

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-namespace kestra::sim {
+namespace kestra::model {
 
 inline constexpr int kConfigWordCount = 128;
 
@@ -22,4 +22,4 @@ using ConfigWords = std::array<std::uint16_t, kConfigWordCount>;
 
 ConfigWords DefaultConfigWords();
 
-}  // namespace kestra::sim
+}  // namespace kestra::model

@@ -12,7 +12,7 @@
 #include "protocol/commands.h"
 #include "protocol/device_auth_settings.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 
 struct PrinterProfile {
   std::string versionText = "KESTRA KP-420 V3.27";
@@ -45,4 +45,4 @@ struct PrinterProfile {
   }
 };
 
-}  // namespace kestra::sim
+}  // namespace kestra::model

@@ -1,6 +1,6 @@
 // The configuration words a virtual printer is told to start with, as a line
 // engineer types them: one "ADDR=VALUE", and a file of them.
-#include "sim/word_settings.h"
+#include "model/word_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "support/temp_folder.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 namespace {
 
 TEST(WordSettings, OneSettingIsAHexAddressUpTo7FAndOneToFourHexDigits) {
@@ -93,4 +93,4 @@ TEST_F(WordSettingsFile, ABadLineOrAFileThatCannotBeReadIsNamed) {
 }
 
 }  // namespace
-}  // namespace kestra::sim
+}  // namespace kestra::model

@@ -1,4 +1,4 @@
-#include "sim/printer_model.h"
+#include "model/printer_model.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "protocol/commands.h"
 #include "protocol/register_word.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 
 namespace {
 
@@ -371,4 +371,4 @@ void PrinterModel::TakeLabelLine() {
   }
 }
 
-}  // namespace kestra::sim
+}  // namespace kestra::model

@@ -1,6 +1,8 @@
 // The printer behind the virtual line: reads the command language from a byte
-// stream and keeps the state the commands change. No I/O and no threads; the
-// VirtualPrinter feeds it what arrives and sends back what Feed returns.
+// stream and keeps the state the commands change. No I/O and no threads: the
+// line in front of it feeds it what arrives and sends back what Feed returns,
+// a pseudo-terminal (sim/virtual_printer.h) or a port inside the program
+// (model/in_process_port.h).
 //
 // How the stream is cut into commands. STX (0x02) or SOH (0x01) always starts
 // a new command; one left unfinished by it is recorded as Other. Most commands
@@ -26,10 +28,10 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/printer_profile.h"
-#include "sim/register_defaults.h"
+#include "model/printer_profile.h"
+#include "model/register_defaults.h"
 
-namespace kestra::sim {
+namespace kestra::model {
 
 enum class CommandKind {
   kReset,
@@ -114,4 +116,4 @@ class PrinterModel {
   std::int64_t lastFirmwareByteMs_ = 0;
 };
 
-}  // namespace kestra::sim
+}  // namespace kestra::model
