@@ -98,6 +98,9 @@ std::string DriverBinaryPath() {
 }  // namespace
 
 bool OpenParallel(Link& link, std::uint16_t base) {
+  // Without port access (Windows, for now) the port would count as open and
+  // every byte sent to it would vanish.
+  if (link.Backends().portIo == nullptr) return false;
   ServiceControl* services = link.Backends().services;
   ParallelChannelState& state = link.Parallel();
   state.IsWindowsNT = services != nullptr && services->IsWindowsNT();

@@ -32,7 +32,8 @@ inline constexpr std::uint16_t kLpt2Base = kLptPorts[1].base;
 
 // The channel's own state (Link::Parallel) sits beside the link's port base.
 
-// Always true; service failures only decide the next step.
+// False on a system without port access (no PortIo backend, as on Windows
+// for now); otherwise true, and service failures only decide the next step.
 bool OpenParallel(Link& link, std::uint16_t base);
 bool CloseParallel(Link& link);
 

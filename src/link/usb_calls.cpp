@@ -13,17 +13,22 @@ constexpr std::size_t kEntryNumberPosition = 6;
 
 }  // namespace
 
+// A system without a USB backend (Windows, for now) lists no USB printers
+// and opens none: the port dialog then offers nothing to open, where a
+// missing library must not bring the window down.
+
 void CloseApiLinkBeforeListing(Link& link) {
   LinkStateRecord& record = link.Record();
-  if (record.PortKind == kPortUsbApi && record.UsbHandle != -1) {
+  if (record.PortKind == kPortUsbApi && record.UsbHandle != -1 && link.Backends().usbApi) {
     link.Backends().usbApi->CloseDevice(record.UsbHandle);
     record.UsbHandle = -1;
   }
 }
 
 std::vector<std::string> ListApiModeEntries(Link& link) {
-  UsbApiLibrary& api = *link.Backends().usbApi;
   std::vector<std::string> entries;
+  if (link.Backends().usbApi == nullptr) return entries;
+  UsbApiLibrary& api = *link.Backends().usbApi;
   for (std::int32_t index = 0; index < kApiModeIndexCount; ++index) {
     const std::int32_t handle = api.OpenDeviceX(index);
     if (handle < 1) continue;
@@ -35,6 +40,7 @@ std::vector<std::string> ListApiModeEntries(Link& link) {
 
 std::vector<std::string> ListPrinterClassEntries(Link& link) {
   std::vector<std::string> entries;
+  if (link.Backends().usbPrinter == nullptr) return entries;
   const std::int32_t count = link.Backends().usbPrinter->EnumQzUSBPrinter();
   for (std::int32_t number = 1; number <= count; ++number)
     entries.push_back(std::to_string(number));
@@ -55,7 +61,7 @@ UsbListing ListUsbEntries(Link& link) {
 bool OpenApiModeEntry(Link& link, const std::string& entry) {
   if (entry.size() <= kEntryNumberPosition) return false;
   const char digit = entry[kEntryNumberPosition];
-  if (digit < '1' || digit > '9') return false;
+  if (digit < '1' || digit > '9' || link.Backends().usbApi == nullptr) return false;
   UsbApiLibrary& api = *link.Backends().usbApi;
   // A printer unplugged from the last handle is forgotten with it.
   link.NoteDeviceLost(false);
@@ -69,6 +75,7 @@ bool OpenApiModeEntry(Link& link, const std::string& entry) {
 }
 
 bool OpenPrinterClassEntry(Link& link, std::int32_t listPosition) {
+  if (link.Backends().usbPrinter == nullptr) return false;
   UsbPrinterLibrary& printer = *link.Backends().usbPrinter;
   printer.CloseQzUSBPrinter();
   link.NoteDeviceLost(false);

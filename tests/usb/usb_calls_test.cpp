@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "link/parallel_channel.h"
 #include "support/own_link.h"
 #include "usb_fixture.h"
 
@@ -180,6 +181,24 @@ TEST_F(UsbTest, ClosingTheLinkClosesByKindAndForgetsTheHandle) {
     EXPECT_EQ(fakes.usbPrinter.Calls(), c.printerCalls);
     EXPECT_EQ(LinkState().UsbHandle, c.handleAfter);
   }
+}
+
+// A system with no USB or port-access backend (Windows, for now): the port
+// dialog lists nothing and opens nothing, and a parallel port does not
+// count as open with nowhere for its bytes to go.
+TEST(NoPrinterBackends, UsbListsAndOpensNothingAndParallelRefusesToOpen) {
+  link::LinkBackends backends = link::InstalledLinkBackends();
+  backends.usbApi = nullptr;
+  backends.usbPrinter = nullptr;
+  backends.portIo = nullptr;
+  OwnLink own(backends);
+
+  const link::UsbListing listing = link::ListUsbEntries(own.PrinterLink());
+  EXPECT_THAT(listing.entries, IsEmpty());
+  EXPECT_FALSE(listing.printerClassMode);
+  EXPECT_FALSE(link::OpenApiModeEntry(own.PrinterLink(), "QZUSB-1"));
+  EXPECT_FALSE(link::OpenPrinterClassEntry(own.PrinterLink(), 0));
+  EXPECT_FALSE(link::OpenParallel(own.PrinterLink(), link::kLpt1Base));
 }
 
 }  // namespace
