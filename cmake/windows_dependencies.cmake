@@ -31,3 +31,15 @@ if(BUILD_TESTING)
   # itself, as the Linux build finds them.
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# Qt 6 for Windows, when scripts/build-qt-windows has built it: its prefix
+# as KESTRA_QT_WINDOWS builds the windows and kestra.exe too. Its moc, rcc
+# and uic are the host's own (Debian's qt6-base-dev-tools, the same version).
+set(KESTRA_QT_WINDOWS "" CACHE PATH "Qt 6 for Windows (scripts/build-qt-windows prints it)")
+if(KESTRA_QT_WINDOWS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${KESTRA_QT_WINDOWS})
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  list(APPEND KESTRA_SYSTEM_OFFERS qt)
+endif()
