@@ -52,7 +52,10 @@ TEST(ProgramOptions, EachCommandLineStartsAnswersOrIsRefused) {
       Starts({"--log", "wire.log"}, {false, "", false, "wire.log"}),
       Starts({"--log=/tmp/w.log", "--demo"}, {true, "", false, "/tmp/w.log"}),
       Starts({"--log", "--demo"}, {false, "", false, "--demo"}),  // a value, whatever it looks like
-      Starts({"--demo", "--service", "--log", "日志 1.log"}, {true, "", true, "日志 1.log"}),
+      // A file name leaves as the system's own bytes for open(): UTF-8 on
+      // Linux, the ANSI code page's on Windows.
+      Starts({"--demo", "--service", "--log", "日志 1.log"},
+             {true, "", true, QStringLiteral("日志 1.log").toLocal8Bit().toStdString()}),
       // Qt's own options, with and without values, among ours.
       Starts({"-platform", "offscreen"}, {}),
       Starts({"--platform", "offscreen", "--service"}, {false, "", true, ""}),
