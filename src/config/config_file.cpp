@@ -14,7 +14,11 @@ namespace kestra::config {
 namespace {
 
 std::string EntryWhere(std::string_view section, std::string_view key) {
-  return "[" + std::string(section) + "] " + std::string(key);
+  // Appended, not "[" + ...: GCC 12 warns falsely (-Wrestrict) about a
+  // literal put before a temporary string when it optimises.
+  std::string where = "[";
+  where.append(section).append("] ").append(key);
+  return where;
 }
 
 // The control whose entry decides whether the extended block is in a file.

@@ -167,7 +167,10 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), std::move(line));
     return;
   }
-  lines_.push_back("[" + std::string(section) + "]");
+  // Appended, not "[" + ...: see EntryWhere in config_file.cpp.
+  std::string header = "[";
+  header.append(section).append("]");
+  lines_.push_back(std::move(header));
   lines_.push_back(std::move(line));
 }
 

@@ -26,25 +26,34 @@ std::optional<std::uint64_t> Hex(std::string_view text, std::size_t maxDigits) {
   return codec::ParseHexNumber(text);
 }
 
+// text in single quotes, for the messages. Appended, not "'" + ...: GCC 12
+// warns falsely (-Wrestrict) about a literal put before a temporary string
+// when it optimises.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted.append(text).append("'");
+  return quoted;
+}
+
 }  // namespace
 
 Result<int> ParseWordAddress(std::string_view text) {
   const std::optional<std::uint64_t> address = Hex(text, 2);
   if (!address || *address > 0x7F) {
-    return Fail("'" + std::string(text) + "' is no word address (hex 00 to 7F)");
+    return Fail(Quoted(text) + " is no word address (hex 00 to 7F)");
   }
   return static_cast<int>(*address);
 }
 
 Result<WordSetting> ParseWordSetting(std::string_view text) {
   const std::size_t sign = text.find('=');
-  if (sign == std::string_view::npos) return Fail("'" + std::string(text) + "' is not ADDR=VALUE");
+  if (sign == std::string_view::npos) return Fail(Quoted(text) + " is not ADDR=VALUE");
   const Result<int> address = ParseWordAddress(Trimmed(text.substr(0, sign)));
   if (!address) return Fail(address.error());
   const std::string_view valueText = Trimmed(text.substr(sign + 1));
   const std::optional<std::uint64_t> value = Hex(valueText, 4);
   if (!value) {
-    return Fail("'" + std::string(valueText) + "' is no word value (1 to 4 hex digits)");
+    return Fail(Quoted(valueText) + " is no word value (1 to 4 hex digits)");
   }
   return WordSetting{*address, static_cast<std::uint16_t>(*value)};
 }
