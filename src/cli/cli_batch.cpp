@@ -221,7 +221,7 @@ int ReportDryRun(const GlobalOptions& options, const std::vector<ResolvedPort>& 
   document["ports"] = nlohmann::json::array();
   for (const ResolvedPort& port : ports) {
     std::vector<PlannedWrite> all;
-    if (options.linkTest && port.port.kind == PortKindChoice::kSerial) {
+    if (options.linkTest && link::CarriesLikeSerial(static_cast<int>(port.port.kind))) {
       all.push_back({"LinkTestCmd", protocol::LinkTestCmd().size()});
     }
     all.insert(all.end(), writes.begin(), writes.end());

@@ -25,7 +25,7 @@ Result<std::vector<ResolvedPort>> ResolvePorts(const GlobalOptions& options, con
     if (!port) {
       return Fail("'" + typed +
                   "' is not a port name: use COMn, a path to a serial device, LPT1, LPT2, "
-                  "QZUSB-n or a printer-class number");
+                  "QZUSB-n, a printer-class number or tcp://HOST[:PORT]");
     }
     const Result<PortName> device = ResolvePortPath(*port);
     if (!device) return Fail(device.error());
@@ -34,9 +34,10 @@ Result<std::vector<ResolvedPort>> ResolvePorts(const GlobalOptions& options, con
   if (!positions) return Fail(positions.error());
   if (resolved.size() > 1) {
     for (const ResolvedPort& port : resolved) {
-      if (port.port.kind != PortKindChoice::kSerial) {
+      if (!link::CarriesLikeSerial(static_cast<int>(port.port.kind))) {
         return Fail("'" + port.typed +
-                    "' cannot run beside other ports: only serial ports run together");
+                    "' cannot run beside other ports: only serial ports and network printers "
+                    "run together");
       }
     }
   }

@@ -28,8 +28,13 @@ constexpr const char* kPortHelp =
     "                vendor:product pairs in KESTRA_USB_IDS)\n"
     "  n             USB printer n in printer-class mode\n"
     "                (the lp nodes in KESTRA_USBLP_DIR, else /dev/usb)\n"
+    "  tcp://HOST[:PORT]\n"
+    "                a network printer's raw TCP port (9100 if not\n"
+    "                given); HOST is a name, an IPv4 address or an\n"
+    "                IPv6 address in brackets: tcp://[fd00::7]:9100\n"
     "Give --port several times (or PORT,PORT,...) to run the command\n"
-    "on every printer at once (serial ports only), one thread each";
+    "on every printer at once (serial ports and network printers),\n"
+    "one thread each";
 
 constexpr const char* kFooter =
     "Config: 'read' reads every configuration word, then saves the settings into\n"
@@ -43,8 +48,9 @@ constexpr const char* kFooter =
     "by tab, caption and value, of a file or of the printer.\n"
     "\n"
     "Download: the file goes byte for byte, one byte per write on a serial link\n"
-    "(each allowed 50 s) and in blocks on parallel and USB links. A completed USB\n"
-    "download closes the link: the printer restarts and must be reconnected.\n"
+    "(each allowed 50 s) and in blocks on parallel, USB and network links. A\n"
+    "completed USB download closes the link: the printer restarts and must be\n"
+    "reconnected.\n"
     "\n"
     "Query, reset, self-test and clear-fonts send the same bytes with the same time\n"
     "limits and waits as the window's buttons; a query whose reply does not come\n"

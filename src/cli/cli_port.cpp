@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <string_view>
 
 #include "cli/cli_command.h"
@@ -46,23 +47,63 @@ std::optional<int> PositionOf(Field field, int wanted) {
   return std::nullopt;
 }
 
+PortName Named(PortKindChoice kind, std::string entry, int listPosition = 0) {
+  PortName name;
+  name.kind = kind;
+  name.entry = std::move(entry);
+  name.listPosition = listPosition;
+  return name;
+}
+
+// Each way a network printer stays out of reach says what to look at.
+std::string NetworkFailureText(const std::string& name, const link::NetworkAddress& address,
+                               const link::OpenFailure& failure) {
+  const std::string reason = failure.reason.empty() ? "" : " (" + failure.reason + ")";
+  switch (failure.kind) {
+    case link::OpenFailureKind::kNetworkUnresolved:
+      return "cannot connect to " + name + ": the host name '" + address.host +
+             "' does not resolve" + reason;
+    case link::OpenFailureKind::kNetworkRefused:
+      return "cannot connect to " + name + ": the connection was refused, nothing listens on port " +
+             std::to_string(address.port) + reason;
+    case link::OpenFailureKind::kNetworkTimedOut:
+      return "cannot connect to " + name + ": no answer within " +
+             std::to_string(link::kNetworkConnectMs / 1000) +
+             " s (is the printer on, and the address right?)";
+    case link::OpenFailureKind::kNotConnected:
+      return "the printer at " + name +
+             " did not answer the link test (skip the test with --no-link-test)";
+    default:
+      return "cannot connect to " + name + reason;
+  }
+}
+
 }  // namespace
 
 std::optional<PortName> ParsePortName(const std::string& port) {
   const std::string upper = Upper(port);
-  if (port.find('/') != std::string::npos || upper.starts_with("COM")) {
-    return PortName{PortKindChoice::kSerial, port, 0, {}};
+  if (upper.starts_with(Upper(link::kNetworkScheme))) {
+    return Named(PortKindChoice::kNetwork, port);
   }
-  if (upper == "LPT1" || upper == "LPT2") return PortName{PortKindChoice::kParallel, upper, 0, {}};
-  if (upper.starts_with("QZUSB-")) return PortName{PortKindChoice::kUsbApi, upper, 0, {}};
+  if (port.find('/') != std::string::npos || upper.starts_with("COM")) {
+    return Named(PortKindChoice::kSerial, port);
+  }
+  if (upper == "LPT1" || upper == "LPT2") return Named(PortKindChoice::kParallel, upper);
+  if (upper.starts_with("QZUSB-")) return Named(PortKindChoice::kUsbApi, upper);
   if (AllDigits(port) && port.size() <= 3 && std::stoi(port) >= 1) {
     const int number = std::stoi(port);
-    return PortName{PortKindChoice::kUsbPrinter, std::to_string(number), number - 1, {}};
+    return Named(PortKindChoice::kUsbPrinter, std::to_string(number), number - 1);
   }
   return std::nullopt;
 }
 
 Result<PortName> ResolvePortPath(PortName port) {
+  if (port.kind == PortKindChoice::kNetwork) {
+    const Result<link::NetworkAddress> address = link::ParseNetworkAddress(port.entry);
+    if (!address) return Fail("'" + port.entry + "' is no network printer: " + address.error());
+    port.network = *address;
+    return port;
+  }
   if (port.kind != PortKindChoice::kSerial || port.entry.find('/') == std::string::npos)
     return port;
   const platform::DeviceAccess access = platform::CheckDeviceAccess(port.entry);
@@ -127,6 +168,8 @@ std::string DescribePort(const PortName& port) {
     }
     case PortKindChoice::kUsbPrinter:
       return "USB printer " + port.entry;
+    case PortKindChoice::kNetwork:
+      return link::NetworkDisplayName(port.network);
     default:
       return port.entry;
   }
@@ -185,6 +228,11 @@ Result<void, PortFailure> OpenPort(link::Link& printerLink, const PortName& port
       return failed(kExitLinkFailure, "cannot open " + name +
                                           " in printer-class mode (the lp nodes in " +
                                           platform::UsblpFolder() + ")" + because(opened));
+    }
+    case PortKindChoice::kNetwork: {
+      const link::OpenResult opened = link::OpenNetworkLink(printerLink, port.network, linkTest);
+      if (opened) return {};
+      return failed(kExitLinkFailure, NetworkFailureText(name, port.network, opened.error()));
     }
   }
   return failed(kExitUsage, "unknown port");

@@ -10,6 +10,9 @@
 //   LPT1, LPT2       parallel (/dev/parport0, /dev/parport1), any case
 //   QZUSB-n          USB API mode (devices listed by KESTRA_USB_IDS)
 //   n                USB printer-class printer n, from 1 (/dev/usb/lp*)
+//   tcp://HOST[:PORT] a network printer's raw TCP port (9100 when not given);
+//                    HOST is a name, an IPv4 address or an IPv6 address in
+//                    brackets
 //
 // The serial line settings default to what the dialog shows when no link is
 // open: 38400 baud, 8 data bits, 1 stop bit, no parity, hardware flow, and
@@ -22,11 +25,13 @@
 
 #include "base/result.h"
 #include "link/link.h"
+#include "link/network_address.h"
 #include "link/port_choice.h"
 
 namespace kestra::cli {
 
-enum class PortKindChoice { kSerial, kParallel, kUsbApi, kUsbPrinter };
+// In the order of the link's kinds (link::PortKindValue).
+enum class PortKindChoice { kSerial, kParallel, kUsbApi, kUsbPrinter, kNetwork };
 
 struct PortName {
   PortKindChoice kind = PortKindChoice::kSerial;
@@ -34,6 +39,7 @@ struct PortName {
                          // "/dev/pts/3"
   int listPosition = 0;  // printer-class: the printer's place in the list (number - 1)
   std::string typedPath;  // a path as typed, when it is not the device's own name
+  link::NetworkAddress network;  // a network printer's host and port
 };
 
 // The kind of link a PORT names; nothing when it names none. Any name with a
@@ -43,7 +49,8 @@ std::optional<PortName> ParsePortName(const std::string& port);
 // For a port named by a path: the path must lead to a character device. On
 // success entry becomes the device's real name (what the serial open takes)
 // and typedPath keeps the path as typed; otherwise the failure names the
-// path. Names that are no path pass unchanged.
+// path. A network port's address is read here (or the failure says what is
+// wrong with it). Other names pass unchanged.
 Result<PortName> ResolvePortPath(PortName port);
 
 // The serial line settings as typed on the command line.
@@ -73,7 +80,7 @@ Result<void, PortFailure> OpenPort(link::Link& printerLink, const PortName& port
 void ClosePort(link::Link& printerLink);
 
 // A port's name as messages show it: "COM3 (/dev/ttyS2)", "LPT1", "QZUSB-2",
-// "USB printer 1".
+// "USB printer 1", "192.168.1.20:9100".
 std::string DescribePort(const PortName& port);
 
 }  // namespace kestra::cli

@@ -1,5 +1,6 @@
 // The three operations every exchange with the printer goes through, by link
-// kind. The serial branches keep what the Windows program's callers saw (a
+// kind. A network link is carried by the serial branches: its connection is
+// a byte-stream device like the serial port. The serial branches keep what the Windows program's callers saw (a
 // write is true only when every byte went within its time limit; a read takes
 // at most 450 bytes and never waits) without its losses on POSIX: a write()
 // returns when the bytes are in the kernel's queue, so a write here waits for
@@ -146,7 +147,8 @@ std::string ReadQueued(SerialDevice& device, std::int32_t count) {
 bool WriteByKind(Link& link, const char* data, std::int32_t count, std::uint32_t limit) {
   const LinkBackends& backends = link.Backends();
   switch (link.Kind()) {
-    case kPortSerial: {
+    case kPortSerial:
+    case kPortNetwork: {
       const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
       return device && WriteSerial(link, *device, data, count, limit);
     }
@@ -167,6 +169,7 @@ ReadResult ReadByKind(Link& link) {
   char buffer[kReadBufferSize];
   switch (link.Kind()) {
     case kPortSerial:
+    case kPortNetwork:
       return ReadSerial(link);
     case kPortUsbApi: {
       if (backends.usbApi == nullptr) return {};
@@ -210,7 +213,7 @@ ReadResult ReadData(Link& link) {
 bool WaitForData(Link& link, std::uint32_t timeoutMs) {
   Clock& clock = link.LinkClock();
   const std::uint32_t start = clock.TickMs();
-  if (link.Kind() == kPortSerial && !link.DeviceLost()) {
+  if (CarriesLikeSerial(link.Kind()) && !link.DeviceLost()) {
     const std::shared_ptr<SerialDevice> device = link.Record().ComHandle.load();
     // A hang-up or an error also wakes the wait; only queued bytes count.
     if (device && device->WaitReadable(timeoutMs) && device->InQueue() > 0) return true;

@@ -54,6 +54,8 @@ LinkStatus Link::Status() const {
   status.linkName = record.LinkName;
   status.usbDeviceName = record.UsbDeviceName;
   status.lastUsbIndex = record.LastUsbIndex;
+  status.networkHost = record.NetworkHost;
+  status.networkPort = record.NetworkPort;
   return status;
 }
 

@@ -7,8 +7,9 @@
 // limit.
 //
 // The data path dispatches on the link's kind: 0 serial, 1 parallel, 2 USB
-// API mode, 3 USB printer-class mode. None of its calls shows or throws
-// anything; they report through their results.
+// API mode, 3 USB printer-class mode, 4 network (raw TCP, as printers take
+// on port 9100). None of its calls shows or throws anything; they report
+// through their results.
 //
 // Threads: the send worker writes and the receive worker reads from their own
 // threads while the main thread runs exchanges, so what those threads read
@@ -29,6 +30,7 @@
 namespace kestra::link {
 
 class Clock;
+class NetworkConnector;
 class SerialDeviceOpener;
 class PortIo;
 class ServiceControl;
@@ -41,13 +43,24 @@ enum PortKindValue : std::int32_t {
   kPortParallel = 1,
   kPortUsbApi = 2,
   kPortUsbPrinter = 3,
+  kPortNetwork = 4,
 };
+
+// A network printer speaks on its TCP connection exactly what it speaks on
+// its serial port, and the connection is carried by the same byte-stream
+// device (link/serial_device.h): both kinds share the serial data path, its
+// waits and its link test, and the windows offer a network link what they
+// offer a serial one.
+constexpr bool CarriesLikeSerial(std::int32_t kind) {
+  return kind == kPortSerial || kind == kPortNetwork;
+}
 
 // Where a link reaches the operating system. Not owned. A channel without
 // its backend simply fails.
 struct LinkBackends {
   Clock* clock = nullptr;
   SerialDeviceOpener* serial = nullptr;
+  NetworkConnector* network = nullptr;
   PortIo* portIo = nullptr;
   ServiceControl* services = nullptr;
   UsbApiLibrary* usbApi = nullptr;
@@ -81,9 +94,14 @@ struct LinkStatus {
   // A USB link still holds its device (the handle is not -1).
   bool usbHandleHeld = false;
   std::string serialPortName;  // the serial port as shown ("COM1", "/dev/ttyUSB0")
-  std::string linkName;        // the parallel or USB link as shown ("LPT1", "QZUSB-1", "1")
+  // the parallel, USB or network link as shown ("LPT1", "QZUSB-1", "1",
+  // "192.168.1.20:9100")
+  std::string linkName;
   std::string usbDeviceName;   // the USB list entry last chosen
   int lastUsbIndex = 0;
+  // The network printer last tried, as typed: offered at the next showing.
+  std::string networkHost;
+  std::uint16_t networkPort = 9100;
 };
 
 class Link {

@@ -38,6 +38,8 @@ struct LinkStateRecord {
   std::string LinkName;
   std::string SerialPortName;
   std::string UsbDeviceName;
+  std::string NetworkHost;
+  std::uint16_t NetworkPort = 9100;
   bool VerifyOnOpen = false;
 
   std::int32_t LastBaudIndex = 0;

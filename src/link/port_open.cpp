@@ -10,6 +10,7 @@
 #include "link/access_refusal.h"
 #include "link/link.h"
 #include "link/link_state.h"
+#include "link/network_channel.h"
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/usb_calls.h"
@@ -61,6 +62,7 @@ void CloseCurrentLink(Link& link) {
 void CloseLinkOfItsKind(Link& link) {
   switch (link.Kind()) {
     case kPortSerial:
+    case kPortNetwork:
       CloseAndForgetSerial(link);
       break;
     case kPortParallel:
@@ -95,6 +97,26 @@ OpenResult OpenSerialLink(Link& link, const std::string& typedName,
     state.SerialPortName = SerialDisplayName(path);
     return MarkOpened(link);
   });
+}
+
+OpenResult OpenNetworkLink(Link& link, const NetworkAddress& address, bool runLinkTest,
+                           std::uint32_t connectMs) {
+  LinkStateRecord& state = link.Record();
+  state.PortKind = kPortNetwork;
+  state.NetworkHost = address.host;
+  state.NetworkPort = address.port;
+  link.PutLimitInForce(kSerialOpenWriteTimeoutMs);
+  const Result<void, ConnectFailure> connected = OpenNetwork(link, address, connectMs);
+  if (!connected) {
+    static constexpr OpenFailureKind kByReason[] = {
+        OpenFailureKind::kNetworkUnresolved, OpenFailureKind::kNetworkRefused,
+        OpenFailureKind::kNetworkTimedOut, OpenFailureKind::kNetworkFailed};
+    return Fail(Because(kByReason[static_cast<int>(connected.error().kind)],
+                        connected.error().reason));
+  }
+  if (runLinkTest && !VerifyConnection(link)) return Fail(Because(OpenFailureKind::kNotConnected));
+  state.LinkName = NetworkDisplayName(address);
+  return MarkOpened(link);
 }
 
 OpenResult OpenParallelLink(Link& link, const std::string& lptText) {

@@ -19,6 +19,7 @@
 
 #include "base/result.h"
 #include "link/link.h"
+#include "link/network_address.h"
 #include "link/port_choice.h"
 
 namespace kestra::link {
@@ -34,6 +35,11 @@ enum class OpenFailureKind {
   kUsbPrinterNotOpened,
   // No USB device was chosen: nothing was tried.
   kNoUsbDevice,
+  // The network printer could not be reached, each for its own reason.
+  kNetworkUnresolved,
+  kNetworkRefused,
+  kNetworkTimedOut,
+  kNetworkFailed,
 };
 
 struct OpenFailure {
@@ -65,6 +71,14 @@ OpenResult OpenUsbApiLink(Link& link, const std::string& entry);
 
 // entry is the chosen text of the printer-class list, position its place in it.
 OpenResult OpenUsbPrinterLink(Link& link, const std::string& entry, int position);
+
+// Connects to a network printer within kNetworkConnectMs and, when asked,
+// runs the link test on the connection, as a serial open does; a printer
+// that does not answer it leaves the link closed. The link is shown as
+// "host:port" (NetworkDisplayName).
+inline constexpr std::uint32_t kNetworkConnectMs = 3000;
+OpenResult OpenNetworkLink(Link& link, const NetworkAddress& address, bool runLinkTest,
+                           std::uint32_t connectMs = kNetworkConnectMs);
 
 // The list positions of the dialog at an OK that got as far as trying the
 // link, kept for the next showing while a link is open.

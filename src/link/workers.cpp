@@ -27,10 +27,10 @@ Clock& ClockOf(const LinkIo& link) {
   return link.clock != nullptr ? *link.clock : SystemClock();
 }
 
-// Serial links only: everything the input holds, up to kMaxDrainBytes.
+// Serial and network links only: everything the input holds, up to kMaxDrainBytes.
 std::string DrainSerialInput(const LinkIo& link) {
   std::string received;
-  if (link.link->Kind() != kPortSerial) return received;
+  if (!CarriesLikeSerial(link.link->Kind())) return received;
   // Each read takes at most 450 bytes; what arrived beyond that stays queued
   // for the next read instead of being purged, so read until nothing is left.
   while (received.size() < kMaxDrainBytes) {

@@ -5,6 +5,7 @@
 #include "platform/linux_ppdev.h"
 #include "platform/linux_services.h"
 #include "platform/posix_serial.h"
+#include "platform/tcp_connector.h"
 #include "platform/usblp_printer.h"
 
 namespace kestra::platform {
@@ -13,6 +14,7 @@ link::LinkBackends RealLinkBackends() {
   link::LinkBackends backends;
   backends.clock = &link::SystemClock();
   backends.serial = &PosixSerialOpener();
+  backends.network = &TcpConnector();
   backends.portIo = &PpdevPorts();
   backends.services = &LinuxServices();
   backends.usbApi = &LibusbApi();

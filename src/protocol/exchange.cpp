@@ -73,12 +73,12 @@ ExchangeResult RunExchange(const ExchangeChannel& channel, const Exchange& excha
   const auto spent = [&] {
     return clock != nullptr ? std::max(waited, clock->TickMs() - start) : waited;
   };
-  // A serial line is waited on at its descriptor for the time left, so the
-  // read ends as soon as the reply's last byte is in. The other kinds have
+  // A serial line (or a network connection) is waited on at its descriptor
+  // for the time left, so the read ends as soon as the reply's last byte is in. The other kinds have
   // nothing to wait on (their waitReadable sleeps the whole time) and are
   // polled in slices.
   const bool onDescriptor =
-      channel.io.waitReadable && channel.io.link->Kind() == link::kPortSerial;
+      channel.io.waitReadable && link::CarriesLikeSerial(channel.io.link->Kind());
   do {
     const std::uint32_t sofar = spent();
     const std::uint32_t left = sofar >= total ? 0 : total - sofar;

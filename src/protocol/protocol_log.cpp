@@ -25,6 +25,7 @@ const std::string* LinkKindName(std::int32_t portKind) {
   static const std::string parallel = "LPT";
   static const std::string usbApi = "USB-API";
   static const std::string usbPrinter = "USB-printer";
+  static const std::string network = "TCP";
   static const std::string none = "-";
   switch (portKind) {
     case link::kPortSerial:
@@ -35,6 +36,8 @@ const std::string* LinkKindName(std::int32_t portKind) {
       return &usbApi;
     case link::kPortUsbPrinter:
       return &usbPrinter;
+    case link::kPortNetwork:
+      return &network;
     default:
       return &none;
   }
