@@ -1,5 +1,5 @@
 // The link's backends on Windows: the COM port through the Win32 serial
-// calls and the clock. Parallel and USB printers have no Windows backend yet
+// calls, network printers through Winsock, and the clock. Parallel and USB printers have no Windows backend yet
 // (they would need the port-I/O driver service and WinUSB or the USB
 // printing class): their slots stay empty, and the command line says so
 // before it tries them.
@@ -7,6 +7,7 @@
 
 #include "link/clock.h"
 #include "platform/real_backends.h"
+#include "platform/tcp_connector.h"
 #include "platform/win32_serial.h"
 
 namespace kestra::platform {
@@ -41,6 +42,7 @@ link::LinkBackends RealLinkBackends() {
   link::LinkBackends backends;
   backends.clock = &clock;
   backends.serial = &Win32SerialOpener();
+  backends.network = &TcpConnector();
   return backends;
 }
 

@@ -13,25 +13,12 @@
 #include "platform/win32_device_gone.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_line_settings.h"
+#include "platform/win32_system_message.h"
 
 namespace kestra::platform {
 namespace {
 
 constexpr DWORD kPendingReadLimitMs = 2000;
-
-std::string SystemMessage(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 ? std::string(text, length) : "Windows error " + std::to_string(error);
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                              message.back() == '.')) {
-    message.pop_back();
-  }
-  return message;
-}
 
 class Win32SerialDevice final : public link::SerialDevice {
  public:
