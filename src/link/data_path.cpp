@@ -91,13 +91,21 @@ bool WriteSerial(Link& link, SerialDevice& device, const char* data, std::int32_
   std::int32_t queued = 0;
   if (!broken && handed == count) {
     for (;;) {
-      queued = std::max(device.OutQueue(), 0);
+      const std::int32_t reported = device.OutQueue();
+      // A count the port cannot give is taken as an empty queue, unless the
+      // device is gone: a network printer that reset the connection never
+      // takes what was left queued.
+      if (reported < 0 && device.Vanished()) {
+        broken = true;
+        break;
+      }
+      queued = std::max(reported, 0);
       if (queued == 0 || Remaining(clock, start, limit) == 0) break;
       clock.SleepMs(1);
     }
   }
   record.WrittenTotal = handed - queued;
-  if (record.WrittenTotal == count) return true;
+  if (!broken && record.WrittenTotal == count) return true;
 
   // The time ran out (or the port failed): what is still queued must not go
   // out later in the middle of the next exchange.

@@ -86,7 +86,19 @@ class PosixTcpDevice final : public link::SerialDevice {
 
   bool WaitWritable(std::uint32_t timeoutMs) override { return WaitFor(POLLOUT, timeoutMs); }
 
-  std::int32_t OutQueue() override { return QueueCount(SIOCOUTQNSD); }
+  std::int32_t OutQueue() override {
+    // A connection the printer reset keeps the count of the bytes it never
+    // sent for good; its pending error says the bytes will not go.
+    {
+      std::shared_lock lock(mutex_);
+      if (closed_.load()) return FailCount(EBADF);
+      int error = 0;
+      socklen_t length = sizeof error;
+      if (::getsockopt(socket_.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+      if (error != 0) return FailCount(error);
+    }
+    return QueueCount(SIOCOUTQNSD);
+  }
 
   std::int32_t Read(char* buffer, std::int32_t size) override {
     std::shared_lock lock(mutex_);
