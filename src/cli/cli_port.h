@@ -80,7 +80,7 @@ Result<void, PortFailure> OpenPort(link::Link& printerLink, const PortName& port
 void ClosePort(link::Link& printerLink);
 
 // A port's name as messages show it: "COM3 (/dev/ttyS2)", "LPT1", "QZUSB-2",
-// "USB printer 1", "192.168.1.20:9100".
+// "USB printer 1", "192.0.2.20:9100".
 std::string DescribePort(const PortName& port);
 
 }  // namespace kestra::cli

@@ -95,7 +95,7 @@ struct LinkStatus {
   bool usbHandleHeld = false;
   std::string serialPortName;  // the serial port as shown ("COM1", "/dev/ttyUSB0")
   // the parallel, USB or network link as shown ("LPT1", "QZUSB-1", "1",
-  // "192.168.1.20:9100")
+  // "192.0.2.20:9100")
   std::string linkName;
   std::string usbDeviceName;   // the USB list entry last chosen
   int lastUsbIndex = 0;
