@@ -6,6 +6,10 @@
 // failed link test they end in a blank ("端口名称： "), after the early
 // failures they do not ("端口名称："). The API-mode USB failure has always
 // been worded in English.
+//
+// A network printer that cannot be reached is named as "host:port" in each
+// of its messages: the technician usually has several printers on the
+// network, and the reason alone would not say which address was wrong.
 #pragma once
 
 namespace kestra::ui::portset::texts {
@@ -19,10 +23,26 @@ inline constexpr const char* kUsbApiNotOpened = "Can't open the USB port!";
 inline constexpr const char* kUsbApiCaption = "PortSet";
 inline constexpr const char* kUsbPrinterNotOpened = "USB接口没有打开!";
 
+// Network printers. The input checks come before anything is closed or
+// tried, so a typing mistake never drops the link that is open.
+inline constexpr const char* kBadHost = "输入主机名错误,请输入打印机的主机名或IP地址";
+inline constexpr const char* kBadTcpPort = "输入TCP端口错误,请输入1到65535之间的端口号";
+// %1 the printer as "host:port" ("[::1]:9100" for an IPv6 address).
+inline constexpr const char* kHostUnresolved = "无法连接到 %1：找不到此主机名";
+inline constexpr const char* kConnectionRefused =
+    "无法连接到 %1：连接被拒绝,该端口上没有打印机在监听";
+// %2 the seconds the connection was given.
+inline constexpr const char* kNoAnswer =
+    "无法连接到 %1：%2秒内没有应答,请检查打印机是否开机、地址是否正确";
+// %2 the system's own words for why ("No route to host").
+inline constexpr const char* kConnectFailed = "无法连接到 %1：%2";
+
 inline constexpr const char* kStatusEarlyFailure = "端口名称：";
 inline constexpr const char* kStatusOpenedPrefix = "端口名称： ";
 inline constexpr const char* kStatusPrinterClassPrefix = "端口名称： 类模式USB-";
 inline constexpr const char* kStatusUsbApiFailure = "Port Name: ";
+// Followed by the printer as "host:port".
+inline constexpr const char* kStatusNetworkPrefix = "端口名称： 网络 ";
 
 // Controls.
 inline constexpr const char* kSerialRadio = "串口";
@@ -39,6 +59,10 @@ inline constexpr const char* kLptNameLabel = "并口名称:";
 inline constexpr const char* kUsbRadio = "USB接口";
 inline constexpr const char* kUsbGroup = "USB口设置";
 inline constexpr const char* kUsbNameLabel = "USB接口名称:";
+inline constexpr const char* kNetworkRadio = "网络";
+inline constexpr const char* kNetworkGroup = "网络设置";
+inline constexpr const char* kHostLabel = "主机名或地址:";
+inline constexpr const char* kTcpPortLabel = "TCP端口:";
 inline constexpr const char* kLinkTest = "测试是否连接成功";
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kCancel = "取消";

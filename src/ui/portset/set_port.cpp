@@ -7,10 +7,12 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -30,6 +32,12 @@ using link::OpenFailureKind;
 
 constexpr int kNoLinkBaudPosition = 4;  // "38400", what most of the printers ship with
 constexpr int kComEntryCount = 8;
+// The network row sits below the USB row; everything under it moves down by
+// one row of the dialog's grid (a 56-pixel group and the 8-pixel gap above it).
+constexpr int kNetworkRowHeight = 64;
+constexpr int kDialogWidth = 627;
+constexpr int kDialogHeight = 350 + kNetworkRowHeight;
+constexpr int kButtonsTop = 314 + kNetworkRowHeight;
 
 QString Q(const char* text) {
   return QString::fromUtf8(text);
@@ -72,7 +80,7 @@ TSetPort::TSetPort(link::Link& printerLink, QWidget* parent) : QDialog(parent), 
   setWindowTitle(Q(texts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(627, 350);
+  setFixedSize(kDialogWidth, kDialogHeight);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(12);
   setFont(font);
@@ -147,13 +155,26 @@ void TSetPort::buildControls() {
   usbNameList->setGeometry(104, 24, 120, 20);
   usbNameList->setEnabled(false);
 
+  networkRadio = addRadio(texts::kNetworkRadio, 41, 327, link::kPortNetwork, &TSetPort::RbNetClick);
+  networkGroup = new QGroupBox(Q(texts::kNetworkGroup), this);
+  networkGroup->setGeometry(128, 310, 480, 56);
+  AddLabel(networkGroup, 16, 24, texts::kHostLabel);
+  AddLabel(networkGroup, 248, 24, texts::kTcpPortLabel);
+  // Wider than the lists: host names run longer than port names.
+  hostEdit = new QLineEdit(networkGroup);
+  hostEdit->setGeometry(104, 24, 136, 20);
+  hostEdit->setEnabled(false);
+  tcpPortEdit = new QLineEdit(QString::number(link::kRawPrintPort), networkGroup);
+  tcpPortEdit->setGeometry(340, 24, 120, 20);
+  tcpPortEdit->setEnabled(false);
+
   okButton = new QPushButton(Q(texts::kOk), this);
-  okButton->setGeometry(436, 314, 80, 26);
+  okButton->setGeometry(436, kButtonsTop, 80, 26);
   okButton->setDefault(true);
   okButton->setAutoDefault(true);
   connect(okButton, &QPushButton::clicked, this, &TSetPort::CbConnectClick);
   cancelButton = new QPushButton(Q(texts::kCancel), this);
-  cancelButton->setGeometry(528, 314, 80, 26);
+  cancelButton->setGeometry(528, kButtonsTop, 80, 26);
   cancelButton->setAutoDefault(false);
   connect(cancelButton, &QPushButton::clicked, this, &TSetPort::reject);
 
@@ -170,6 +191,10 @@ void TSetPort::buildControls() {
   name(parallelRadio, "RbLpt");
   name(usbApiRadio, "RbUSB");
   name(usbPrinterRadio, "RbUSB_PrinterMode");
+  name(networkRadio, "RbNet");
+  name(networkGroup, "GbNet");
+  name(hostEdit, "EdHost");
+  name(tcpPortEdit, "EdTcpPort");
   name(portNameList, "CbPortName");
   name(baudList, "CbBaud");
   name(dataBitsList, "CbDataBit");
@@ -186,13 +211,17 @@ void TSetPort::buildControls() {
 void TSetPort::enableForKind(int kind) {
   link_.SetPendingKind(kind);
   const bool serial = kind == link::kPortSerial;
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{portNameList, baudList, dataBitsList, flowControlList,
-                                       parityList, stopBitsList, linkTestCheck}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           portNameList, baudList, dataBitsList, flowControlList, parityList, stopBitsList}) {
     control->setEnabled(serial);
   }
+  // A network printer answers the link test on its connection as on its
+  // serial port.
+  linkTestCheck->setEnabled(link::CarriesLikeSerial(kind));
   lptNameList->setEnabled(kind == link::kPortParallel);
   usbNameList->setEnabled(kind == link::kPortUsbApi || kind == link::kPortUsbPrinter);
+  hostEdit->setEnabled(kind == link::kPortNetwork);
+  tcpPortEdit->setEnabled(kind == link::kPortNetwork);
   okButton->setEnabled(true);
 }
 
@@ -208,6 +237,9 @@ void TSetPort::RbUSBClick() {
 void TSetPort::RbUSB_PrinterModeClick() {
   enableForKind(link::kPortUsbPrinter);
 }
+void TSetPort::RbNetClick() {
+  enableForKind(link::kPortNetwork);
+}
 
 void TSetPort::checkRadioOfKind(int portKind) {
   switch (portKind) {
@@ -222,6 +254,10 @@ void TSetPort::checkRadioOfKind(int portKind) {
     case link::kPortUsbPrinter:
       usbPrinterRadio->setChecked(true);
       RbUSB_PrinterModeClick();
+      break;
+    case link::kPortNetwork:
+      networkRadio->setChecked(true);
+      RbNetClick();
       break;
     default:
       serialRadio->setChecked(true);
@@ -241,6 +277,12 @@ void TSetPort::FormShow() {
   const bool usbKind = portKind == link::kPortUsbApi || portKind == link::kPortUsbPrinter;
 
   lptNameList->setEnabled(false);
+  // The network printer last tried, reached or not, fills its fields whatever
+  // kind is chosen now, ready for the next time the technician turns to it.
+  if (!state.networkHost.empty()) {
+    hostEdit->setText(Q(state.networkHost));
+    tcpPortEdit->setText(QString::number(state.networkPort));
+  }
   if (state.open) {
     portNameList->setEditText(state.serialPortName.empty() ? QStringLiteral("COM1")
                                                            : Q(state.serialPortName));
@@ -256,6 +298,9 @@ void TSetPort::FormShow() {
     linkTestCheck->setChecked(last.verifyOnOpen);
   } else {
     baudList->setCurrentIndex(kNoLinkBaudPosition);
+    // A network printer that could not be reached, or whose connection
+    // dropped, is most often tried again at once: offer it chosen.
+    if (portKind == link::kPortNetwork) checkRadioOfKind(portKind);
   }
 
   // An open API-mode link is closed for the listing; printer-class printers
@@ -302,6 +347,13 @@ void TSetPort::CbConnectClick() {
 bool TSetPort::connectChosenLink() {
   const int pending = serialRadio->group()->checkedId() < 0 ? 0 : serialRadio->group()->checkedId();
   link_.SetPendingKind(pending);
+  // Checked before the current link is closed: a mistyped address must not
+  // cost the technician the printer that is open.
+  std::optional<link::NetworkAddress> address;
+  if (pending == link::kPortNetwork) {
+    address = typedNetworkAddress();
+    if (!address) return false;
+  }
   okButton->setEnabled(false);
   ui::RunWhileWaiting([this] { link::CloseCurrentLink(link_); });
 
@@ -323,6 +375,8 @@ bool TSetPort::connectChosenLink() {
         return link::OpenParallelLink(link_, lptName);
       case link::kPortUsbApi:
         return link::OpenUsbApiLink(link_, usbEntry);
+      case link::kPortNetwork:
+        return link::OpenNetworkLink(link_, *address, runLinkTest);
       default:
         return link::OpenUsbPrinterLink(link_, usbEntry, usbPosition);
     }
@@ -341,6 +395,12 @@ bool TSetPort::connectChosenLink() {
       case link::kPortUsbApi:
         report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kSerialOrUsbOpened);
         break;
+      case link::kPortNetwork:
+        // The connection reads replies as a serial port does, so the window
+        // offers it everything it offers a serial link.
+        report(Q(texts::kStatusNetworkPrefix) + Q(state.linkName),
+               LinkControls::kSerialOrUsbOpened);
+        break;
       default:
         report(Q(texts::kStatusPrinterClassPrefix) + Q(state.linkName),
                LinkControls::kSerialOrUsbOpened);
@@ -352,16 +412,22 @@ bool TSetPort::connectChosenLink() {
         message(texts::kCaption, texts::kBadPortName, false);
         break;
       case OpenFailureKind::kSerialNotOpened:
-        reportOpenFailure(texts::kCaption, texts::kSerialNotOpened, false,
+        reportOpenFailure(texts::kCaption, Q(texts::kSerialNotOpened), false,
                           texts::kStatusEarlyFailure);
         break;
       case OpenFailureKind::kUsbApiNotOpened:
-        reportOpenFailure(texts::kUsbApiCaption, texts::kUsbApiNotOpened, true,
+        reportOpenFailure(texts::kUsbApiCaption, Q(texts::kUsbApiNotOpened), true,
                           texts::kStatusUsbApiFailure);
         break;
       case OpenFailureKind::kUsbPrinterNotOpened:
-        reportOpenFailure(texts::kCaption, texts::kUsbPrinterNotOpened, true,
+        reportOpenFailure(texts::kCaption, Q(texts::kUsbPrinterNotOpened), true,
                           texts::kStatusEarlyFailure);
+        break;
+      case OpenFailureKind::kNetworkUnresolved:
+      case OpenFailureKind::kNetworkRefused:
+      case OpenFailureKind::kNetworkTimedOut:
+      case OpenFailureKind::kNetworkFailed:
+        reportNetworkFailure(*address, opened.error());
         break;
       case OpenFailureKind::kNoUsbDevice:
         break;
@@ -382,6 +448,56 @@ bool TSetPort::connectChosenLink() {
   }
   okButton->setEnabled(true);
   return opened.has_value();
+}
+
+std::optional<link::NetworkAddress> TSetPort::typedNetworkAddress() {
+  QString host = hostEdit->text().trimmed();
+  // An IPv6 address copied from the status bar comes in its brackets.
+  if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+    host = host.mid(1, host.size() - 2);
+  }
+  // A host name and an IPv4 address hold no ':', an IPv6 address at least
+  // two: one ':' is a port typed into the host field, which the system would
+  // only fail to resolve.
+  const bool onePortColon = host.count(QLatin1Char(':')) == 1;
+  // Blanks, slashes and brackets are in no host name or address (a path or
+  // a URL pasted whole).
+  const bool foreign = std::any_of(host.cbegin(), host.cend(), [](QChar c) {
+    return c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+           c == QLatin1Char('[') || c == QLatin1Char(']');
+  });
+  if (host.isEmpty() || onePortColon || foreign) {
+    message(texts::kCaption, texts::kBadHost, false);
+    return std::nullopt;
+  }
+  const Result<std::uint16_t> port =
+      link::ParseNetworkPort(tcpPortEdit->text().trimmed().toStdString());
+  if (!port) {
+    message(texts::kCaption, texts::kBadTcpPort, false);
+    return std::nullopt;
+  }
+  return link::NetworkAddress{host.toStdString(), *port};
+}
+
+void TSetPort::reportNetworkFailure(const link::NetworkAddress& address,
+                                    const link::OpenFailure& failure) {
+  const QString printer = Q(link::NetworkDisplayName(address));
+  QString text;
+  switch (failure.kind) {
+    case OpenFailureKind::kNetworkUnresolved:
+      text = Q(texts::kHostUnresolved).arg(printer);
+      break;
+    case OpenFailureKind::kNetworkRefused:
+      text = Q(texts::kConnectionRefused).arg(printer);
+      break;
+    case OpenFailureKind::kNetworkTimedOut:
+      text = Q(texts::kNoAnswer).arg(printer).arg(link::kNetworkConnectMs / 1000);
+      break;
+    default:
+      text = Q(texts::kConnectFailed).arg(printer, Q(failure.reason));
+      break;
+  }
+  reportOpenFailure(texts::kCaption, text, false, texts::kStatusEarlyFailure);
 }
 
 void TSetPort::reject() {
@@ -425,14 +541,14 @@ void TSetPort::message(const char* caption, const char* text, bool informationIc
       Q(caption), Q(text), informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
 }
 
-void TSetPort::reportOpenFailure(const char* caption, const char* text, bool informationIcon,
+void TSetPort::reportOpenFailure(const char* caption, const QString& text, bool informationIcon,
                                  const char* statusText) {
   // "Permission denied" is the first wall on Linux (a serial port of the
   // group dialout, a usblp node of lp); the dialog's own words cannot say
   // which group or what to do, so the refusal's hint follows them.
   const QString refusal = Q(link_.AccessRefusal());
   ui::ActivePrompter().ShowMessage(
-      Q(caption), refusal.isEmpty() ? Q(text) : Q(text) + QLatin1Char('\n') + refusal,
+      Q(caption), refusal.isEmpty() ? text : text + QLatin1Char('\n') + refusal,
       informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
   report(Q(statusText) + refusal, LinkControls::kUnchanged);
 }

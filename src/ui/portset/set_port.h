@@ -1,12 +1,15 @@
 // The port settings dialog: the one place where a link to the printer is
-// opened. The user picks serial, parallel or one of the two USB modes, sets
-// its parameters and presses OK; the dialog closes the current link, opens the
-// new one (link/port_open.h does the opening) and closes on success.
+// opened. The user picks serial, parallel, one of the two USB modes or a
+// network printer (a host and a TCP port), sets its parameters and presses
+// OK; the dialog closes the current link, opens the new one (link/port_open.h
+// does the opening) and closes on success.
 //
 // Showing the dialog restores the last choices while a link is open, and
 // lists the USB devices. Listing API-mode devices needs them free, so showing
 // the dialog closes an open API-mode link; Cancel (and the title-bar close
-// box, and Esc) opens it again.
+// box, and Esc) opens it again. The network printer last tried is offered
+// again even when it could not be reached, so a mistyped address or a
+// printer that was still starting is one correction away.
 //
 // The dialog does not reach into the main window. After each outcome it emits
 // mainWindowUpdate with the status-bar text and what the window must enable
@@ -16,12 +19,15 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "link/link.h"
+#include "link/port_open.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -30,7 +36,7 @@ namespace kestra::ui::portset {
 enum class LinkControls {
   // Only the status text changes.
   kUnchanged,
-  // A serial or USB link opened: enable "显示接收栏", Bt_commmode, BT_rwMode,
+  // A serial, USB or network link opened: enable "显示接收栏", Bt_commmode, BT_rwMode,
   // btnQueryVersion, BtQurityWT, BtQurityZK and the menu items "查询字库",
   // "查询位图", "查询版本号".
   kSerialOrUsbOpened,
@@ -61,9 +67,11 @@ class TSetPort : public QDialog {
   QRadioButton* parallelRadio = nullptr;    // RbLpt
   QRadioButton* usbApiRadio = nullptr;      // RbUSB
   QRadioButton* usbPrinterRadio = nullptr;  // RbUSB_PrinterMode
+  QRadioButton* networkRadio = nullptr;     // RbNet
   QGroupBox* serialGroup = nullptr;         // GroupBox1
   QGroupBox* parallelGroup = nullptr;       // GroupBox2
   QGroupBox* usbGroup = nullptr;            // GroupBox3
+  QGroupBox* networkGroup = nullptr;        // GbNet
   QComboBox* portNameList = nullptr;        // CbPortName
   QComboBox* baudList = nullptr;            // CbBaud
   QComboBox* dataBitsList = nullptr;        // CbDataBit
@@ -72,6 +80,8 @@ class TSetPort : public QDialog {
   QComboBox* flowControlList = nullptr;     // CbFlowControl
   QComboBox* lptNameList = nullptr;         // CbLptName
   QComboBox* usbNameList = nullptr;         // CbUSBName
+  QLineEdit* hostEdit = nullptr;            // EdHost
+  QLineEdit* tcpPortEdit = nullptr;         // EdTcpPort
   QCheckBox* linkTestCheck = nullptr;       // CbTestSuccess
   QPushButton* okButton = nullptr;          // CbConnect
   QPushButton* cancelButton = nullptr;      // BitBtn2
@@ -92,6 +102,7 @@ class TSetPort : public QDialog {
   void RbLptClick();
   void RbUSBClick();
   void RbUSB_PrinterModeClick();
+  void RbNetClick();
   void CbConnectClick();
   void FormShortCut();
 
@@ -102,12 +113,16 @@ class TSetPort : public QDialog {
   void enableForKind(int kind);
   // Steps of OK up to the point where the dialog would close; true on success.
   bool connectChosenLink();
+  // The host and port as typed, or nothing after saying what is wrong with them.
+  std::optional<link::NetworkAddress> typedNetworkAddress();
+  // A network printer not reached: the box names it and says why.
+  void reportNetworkFailure(const link::NetworkAddress& address, const link::OpenFailure& failure);
   link::Link& link_;
   void report(const QString& statusText, LinkControls controls);
   void message(const char* caption, const char* text, bool informationIcon);
   // An open that failed: the box and the status text, each followed by what
   // would let the user open the device when the system refused access.
-  void reportOpenFailure(const char* caption, const char* text, bool informationIcon,
+  void reportOpenFailure(const char* caption, const QString& text, bool informationIcon,
                          const char* statusText);
 };
 

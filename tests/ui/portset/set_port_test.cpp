@@ -1,7 +1,8 @@
 // The port dialog driven as a user drives it, against the virtual printer on a
-// pseudo-terminal for serial links and the in-memory libraries for parallel
-// and USB links. Messages are read from the scripted prompter; what the main
-// window must do is read from the updates the dialog reports.
+// pseudo-terminal for serial links, the in-memory libraries for parallel
+// and USB links, and a printer listening on the loopback address (or a
+// connector that fails as told) for network links. Messages are read from the scripted prompter;
+// what the main window must do is read from the updates the dialog reports.
 #include "ui/portset/set_port.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +28,9 @@
 #include <vector>
 
 #include "link/access_refusal.h"
+#include "link/link_check.h"
 #include "link/link_state.h"
+#include "link/network_connector.h"
 #include "link/port_open.h"
 #include "link/serial_device.h"
 #include "sim/virtual_printer.h"
@@ -33,6 +38,7 @@
 #include "support/own_link.h"
 #include "ui/support/help_catcher.h"
 #include "ui/support/layout_checks.h"
+#include "ui/support/loopback_printer.h"
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::ui::portset {
@@ -594,6 +600,378 @@ TEST_F(SetPortTest, F1OpensTheHelpFile) {
   EXPECT_TRUE(DialogOpen());
 }
 
+// Where the dialog lies its controls out by hand: none covers another
+// (printer-class mode hides behind API mode, and only one of the two shows).
+TEST_F(SetPortTest, NoTwoControlsOverlapInTheLayout) {
+  TSetPort& dialog = Show();
+  QCoreApplication::processEvents();
+  std::vector<QWidget*> shown;
+  for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isVisibleTo(&dialog)) shown.push_back(child);
+  }
+  // Four radio buttons, four groups, the link test and the two buttons.
+  ASSERT_EQ(shown.size(), 11u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_TRUE(dialog.rect().contains(shown[i]->geometry())) << ui::testing::Describe(*shown[i]);
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+          << ui::testing::Describe(*shown[i]) << " / " << ui::testing::Describe(*shown[j]);
+    }
+  }
+}
+
+// A connector that reaches no one: each connect fails as the test says, and
+// the addresses and limits it was asked for are kept.
+class ScriptedConnector final : public link::NetworkConnector {
+ public:
+  Result<std::unique_ptr<link::SerialDevice>, link::ConnectFailure> Connect(
+      const link::NetworkAddress& address, std::uint32_t timeoutMs) override {
+    asked.push_back(address);
+    limits.push_back(timeoutMs);
+    return Fail(failure);
+  }
+
+  link::ConnectFailure failure{link::ConnectFailureKind::kRefused, "Connection refused"};
+  std::vector<link::NetworkAddress> asked;
+  std::vector<std::uint32_t> limits;
+};
+
+class SetPortNetworkTest : public SetPortTest {
+ protected:
+  // The link's network connections go to the scripted connector instead of
+  // the system's.
+  void ConnectThroughTheScript() {
+    link::LinkBackends backends = PrinterLink().Backends();
+    backends.network = &connector_;
+    UseLinkBackends(backends);
+  }
+
+  // Chooses "网络" and types the host and the port as a user does.
+  void TypeNetworkPrinter(const QString& host, const QString& port) {
+    Click(dialog_->networkRadio);
+    dialog_->hostEdit->clear();
+    QTest::keyClicks(dialog_->hostEdit, host);
+    dialog_->tcpPortEdit->clear();
+    QTest::keyClicks(dialog_->tcpPortEdit, port);
+  }
+
+  void TypeLoopbackPrinter(std::uint16_t port) {
+    TypeNetworkPrinter(QStringLiteral("127.0.0.1"), QString::number(port));
+  }
+
+  QString LoopbackName(std::uint16_t port) const {
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+  }
+
+  ui::testing::LoopbackPrinter netPrinter_;
+  ScriptedConnector connector_;
+};
+
+TEST_F(SetPortNetworkTest, FirstShowingOffersNetworkWithPort9100AndItsFieldsOff) {
+  TSetPort& dialog = Show();
+  EXPECT_EQ(dialog.networkRadio->text(), "网络");
+  EXPECT_EQ(dialog.networkRadio->objectName(), "RbNet");
+  EXPECT_EQ(dialog.hostEdit->objectName(), "EdHost");
+  EXPECT_EQ(dialog.tcpPortEdit->objectName(), "EdTcpPort");
+  EXPECT_EQ(dialog.networkGroup->title(), "网络设置");
+  EXPECT_TRUE(dialog.networkRadio->isVisible());
+  EXPECT_TRUE(dialog.networkRadio->isEnabled());
+  EXPECT_FALSE(dialog.networkRadio->isChecked());
+  EXPECT_EQ(dialog.hostEdit->text(), "");
+  EXPECT_EQ(dialog.tcpPortEdit->text(), "9100");
+  EXPECT_FALSE(dialog.hostEdit->isEnabled());
+  EXPECT_FALSE(dialog.tcpPortEdit->isEnabled());
+  QStringList labels;
+  for (const QLabel* label : dialog.networkGroup->findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels, QStringList({"主机名或地址:", "TCP端口:"}));
+}
+
+TEST_F(SetPortNetworkTest, EachRadioEnablesItsOwnFieldsAndTheLinkTestGoesWithTheByteStreams) {
+  fakes_.usbApi.AddDevice(0);
+  TSetPort& dialog = Show();
+  struct Row {
+    QRadioButton* radio;
+    int kind;
+    bool serialFields;
+    bool linkTest;
+    bool networkFields;
+  };
+  for (const Row& row : {Row{dialog.networkRadio, link::kPortNetwork, false, true, true},
+                         Row{dialog.parallelRadio, link::kPortParallel, false, false, false},
+                         Row{dialog.networkRadio, link::kPortNetwork, false, true, true},
+                         Row{dialog.usbApiRadio, link::kPortUsbApi, false, false, false},
+                         Row{dialog.networkRadio, link::kPortNetwork, false, true, true},
+                         Row{dialog.serialRadio, link::kPortSerial, true, true, false}}) {
+    SCOPED_TRACE(row.kind);
+    Click(row.radio);
+    EXPECT_EQ(LinkState().PendingPortKind, row.kind);
+    EXPECT_EQ(dialog.hostEdit->isEnabled(), row.networkFields);
+    EXPECT_EQ(dialog.tcpPortEdit->isEnabled(), row.networkFields);
+    EXPECT_EQ(dialog.linkTestCheck->isEnabled(), row.linkTest);
+    EXPECT_EQ(dialog.portNameList->isEnabled(), row.serialFields);
+    EXPECT_EQ(dialog.baudList->isEnabled(), row.serialFields);
+    EXPECT_EQ(dialog.lptNameList->isEnabled(), row.kind == link::kPortParallel);
+    EXPECT_EQ(dialog.usbNameList->isEnabled(), row.kind == link::kPortUsbApi);
+  }
+}
+
+TEST_F(SetPortNetworkTest, LoopbackPrinterOpensWithTheLinkTest) {
+  ASSERT_TRUE(netPrinter_.Listening()) << netPrinter_.Error();
+  Show();
+  TypeLoopbackPrinter(netPrinter_.Port());
+  PressOk();
+  EXPECT_TRUE(Messages().empty()) << prompter_.Texts().join('|').toStdString();
+  EXPECT_FALSE(DialogOpen());
+  ExpectOneUpdate("端口名称： 网络 " + LoopbackName(netPrinter_.Port()),
+                  LinkControls::kSerialOrUsbOpened);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  const link::LinkStatus state = PrinterLink().Status();
+  EXPECT_EQ(state.kind, link::kPortNetwork);
+  EXPECT_EQ(state.linkName, LoopbackName(netPrinter_.Port()).toStdString());
+  EXPECT_EQ(state.networkHost, "127.0.0.1");
+  EXPECT_EQ(state.networkPort, netPrinter_.Port());
+  EXPECT_TRUE(state.verifiedOnOpen);
+  EXPECT_EQ(netPrinter_.Received(), link::LinkTestCmd());
+  EXPECT_EQ(printer_.Received(), "") << "the serial printer was left alone";
+
+  // The connection carries data from then on.
+  ASSERT_TRUE(link::WriteData(PrinterLink(), "\x02v", 2, 2000));
+  EXPECT_TRUE(netPrinter_.WaitForReceived(4, kPrinterWait));
+  EXPECT_EQ(netPrinter_.Received(), link::LinkTestCmd() + "\x02v");
+}
+
+TEST_F(SetPortNetworkTest, LoopbackPrinterOpensWithoutTheLinkTestSendingNothing) {
+  netPrinter_.SetSilent(true);
+  TSetPort& dialog = Show();
+  TypeLoopbackPrinter(netPrinter_.Port());
+  Click(dialog.linkTestCheck);
+  PressOk();
+  EXPECT_TRUE(Messages().empty()) << prompter_.Texts().join('|').toStdString();
+  ExpectOneUpdate("端口名称： 网络 " + LoopbackName(netPrinter_.Port()),
+                  LinkControls::kSerialOrUsbOpened);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_FALSE(PrinterLink().Status().verifiedOnOpen);
+  EXPECT_TRUE(netPrinter_.WaitForConnections(1, kPrinterWait));
+  EXPECT_EQ(netPrinter_.Received(), "");
+}
+
+TEST_F(SetPortNetworkTest, SilentNetworkPrinterEndsInPortNotOpen) {
+  netPrinter_.SetSilent(true);
+  TSetPort& dialog = Show();
+  TypeLoopbackPrinter(netPrinter_.Port());
+  PressOk();
+  ExpectOneMessage("端口设置", "端口没有打开", PromptIcon::None);
+  ExpectOneUpdate("端口名称： ", LinkControls::kOpenFailed);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_TRUE(dialog.okButton->isEnabled());
+  EXPECT_FALSE(PrinterLink().IsOpen());
+  EXPECT_FALSE(LinkState().ComHandle.load()) << "the link test closed the connection";
+  EXPECT_EQ(netPrinter_.Received(), link::LinkTestCmd());
+}
+
+TEST_F(SetPortNetworkTest, RefusedPortIsNamedWithItsHostAndNothingIsOpen) {
+  const std::uint16_t refusing = ui::testing::RefusingLoopbackPort();
+  ASSERT_NE(refusing, 0);
+  TSetPort& dialog = Show();
+  TypeLoopbackPrinter(refusing);
+  PressOk();
+  ExpectOneMessage("端口设置",
+                   "无法连接到 " + LoopbackName(refusing) + "：连接被拒绝,该端口上没有打印机在监听",
+                   PromptIcon::None);
+  ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_TRUE(dialog.okButton->isEnabled());
+  EXPECT_FALSE(PrinterLink().IsOpen());
+  EXPECT_FALSE(LinkState().ComHandle.load());
+}
+
+TEST_F(SetPortNetworkTest, EachPrinterOutOfReachIsNamedWithItsReason) {
+  ConnectThroughTheScript();
+  struct Case {
+    const char* host;
+    const char* port;
+    link::ConnectFailureKind kind;
+    const char* reason;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"printer-7.example", "9100", link::ConnectFailureKind::kUnresolved,
+       "Name or service not known", "无法连接到 printer-7.example:9100：找不到此主机名"},
+      {"192.0.2.20", "6101", link::ConnectFailureKind::kRefused, "Connection refused",
+       "无法连接到 192.0.2.20:6101：连接被拒绝,该端口上没有打印机在监听"},
+      {"192.0.2.20", "9100", link::ConnectFailureKind::kTimedOut, "Connection timed out",
+       "无法连接到 192.0.2.20:9100：3秒内没有应答,请检查打印机是否开机、地址是否正确"},
+      {"10.0.0.5", "9100", link::ConnectFailureKind::kFailed, "Network is unreachable",
+       "无法连接到 10.0.0.5:9100：Network is unreachable"},
+      {"fe80::1", "9100", link::ConnectFailureKind::kFailed, "No route to host",
+       "无法连接到 [fe80::1]:9100：No route to host"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    connector_.failure = {c.kind, c.reason};
+    connector_.asked.clear();
+    prompter_.ClearCalls();
+    TSetPort& dialog = Show();
+    TypeNetworkPrinter(QString::fromUtf8(c.host), QString::fromUtf8(c.port));
+    PressOk();
+    ExpectOneMessage("端口设置", QString::fromUtf8(c.message), PromptIcon::None);
+    ExpectOneUpdate("端口名称：", LinkControls::kUnchanged);
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_TRUE(dialog.okButton->isEnabled());
+    EXPECT_FALSE(PrinterLink().IsOpen());
+    ASSERT_EQ(connector_.asked.size(), 1u);
+    EXPECT_EQ(connector_.asked[0].host, c.host);
+    EXPECT_EQ(std::to_string(connector_.asked[0].port), c.port);
+  }
+  EXPECT_THAT(connector_.limits, ::testing::Each(link::kNetworkConnectMs));
+}
+
+TEST_F(SetPortNetworkTest, AMistypedAddressIsSaidBeforeAnythingIsClosedOrTried) {
+  ConnectThroughTheScript();
+  Show();
+  PressOk();
+  ASSERT_TRUE(PrinterLink().IsOpen()) << "COM1 is open before the mistakes";
+
+  struct Case {
+    const char* host;
+    const char* port;
+    const char* message;
+  };
+  constexpr char kBadHost[] = "输入主机名错误,请输入打印机的主机名或IP地址";
+  constexpr char kBadPort[] = "输入TCP端口错误,请输入1到65535之间的端口号";
+  const Case cases[] = {
+      {"", "9100", kBadHost},
+      {"   ", "9100", kBadHost},
+      {"192.0.2.20:9100", "9100", kBadHost},
+      {"tcp://192.0.2.20", "9100", kBadHost},
+      {"printer 7", "9100", kBadHost},
+      {"[::1", "9100", kBadHost},
+      {"192.0.2.20", "70000", kBadPort},
+      {"192.0.2.20", "0", kBadPort},
+      {"192.0.2.20", "", kBadPort},
+      {"192.0.2.20", "91OO", kBadPort},
+      {"192.0.2.20", "-9100", kBadPort},
+      {"192.0.2.20", "123456", kBadPort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + " / " + c.port);
+    prompter_.ClearCalls();
+    TSetPort& dialog = Show();
+    TypeNetworkPrinter(QString::fromUtf8(c.host), QString::fromUtf8(c.port));
+    PressOk();
+    ExpectOneMessage("端口设置", QString::fromUtf8(c.message), PromptIcon::None);
+    EXPECT_TRUE(updates_.empty());
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_TRUE(dialog.okButton->isEnabled());
+    EXPECT_TRUE(connector_.asked.empty()) << "a connection was tried";
+    EXPECT_TRUE(PrinterLink().IsOpen()) << "the open link was dropped";
+    EXPECT_EQ(PrinterLink().Kind(), link::kPortSerial);
+    dialog.reject();
+  }
+}
+
+TEST_F(SetPortNetworkTest, AddressesAreTakenAsTypedLessTheirBlanksAndBrackets) {
+  ConnectThroughTheScript();
+  struct Case {
+    const char* host;
+    const char* port;
+    link::NetworkAddress asked;
+  };
+  const Case cases[] = {
+      {"  printer-7.example ", " 9101 ", {"printer-7.example", 9101}},
+      {"[::1]", "9100", {"::1", 9100}},
+      {"::1", "1", {"::1", 1}},
+      {"192.0.2.20", "65535", {"192.0.2.20", 65535}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    connector_.asked.clear();
+    Show();
+    TypeNetworkPrinter(QString::fromUtf8(c.host), QString::fromUtf8(c.port));
+    PressOk();
+    ASSERT_EQ(connector_.asked.size(), 1u);
+    EXPECT_EQ(connector_.asked[0], c.asked);
+  }
+}
+
+TEST_F(SetPortNetworkTest, EnterInTheHostFieldIsOk) {
+  Show();
+  TypeLoopbackPrinter(netPrinter_.Port());
+  QTest::keyClick(dialog_->hostEdit, Qt::Key_Return);
+  EXPECT_TRUE(Messages().empty()) << prompter_.Texts().join('|').toStdString();
+  EXPECT_FALSE(DialogOpen());
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortNetwork);
+  EXPECT_TRUE(PrinterLink().IsOpen());
+}
+
+TEST_F(SetPortNetworkTest, ShowingAgainOffersTheNetworkPrinterLastTried) {
+  TSetPort& first = Show();
+  TypeLoopbackPrinter(netPrinter_.Port());
+  Click(first.linkTestCheck);
+  PressOk();
+  ASSERT_TRUE(PrinterLink().IsOpen());
+
+  // While it is open: chosen, with its host, port and link test choice.
+  const auto expectNetworkChosen = [&](TSetPort& dialog, std::uint16_t port) {
+    EXPECT_TRUE(dialog.networkRadio->isChecked());
+    EXPECT_EQ(dialog.hostEdit->text(), "127.0.0.1");
+    EXPECT_EQ(dialog.tcpPortEdit->text(), QString::number(port));
+    EXPECT_TRUE(dialog.hostEdit->isEnabled());
+    EXPECT_TRUE(dialog.tcpPortEdit->isEnabled());
+    EXPECT_TRUE(dialog.linkTestCheck->isEnabled());
+    EXPECT_FALSE(dialog.portNameList->isEnabled());
+    EXPECT_EQ(LinkState().PendingPortKind, link::kPortNetwork);
+  };
+  TSetPort& again = Show();
+  expectNetworkChosen(again, netPrinter_.Port());
+  EXPECT_FALSE(again.linkTestCheck->isChecked());
+  // Cancel leaves the connection as it was.
+  Click(again.cancelButton);
+  EXPECT_TRUE(updates_.empty());
+  EXPECT_TRUE(PrinterLink().IsOpen());
+  EXPECT_TRUE(LinkState().ComHandle.load());
+
+  // Not reached: still chosen, with the address that failed.
+  const std::uint16_t refusing = ui::testing::RefusingLoopbackPort();
+  Show();
+  TypeLoopbackPrinter(refusing);
+  PressOk();
+  ASSERT_FALSE(PrinterLink().IsOpen());
+  dialog_->reject();
+  expectNetworkChosen(Show(), refusing);
+
+  // Another kind opened since: that kind is chosen, and the network fields
+  // keep the last printer, off.
+  dialog_->reject();
+  Show();
+  Click(dialog_->serialRadio);
+  PressOk();
+  ASSERT_EQ(PrinterLink().Kind(), link::kPortSerial);
+  ASSERT_TRUE(PrinterLink().IsOpen());
+  TSetPort& serial = Show();
+  EXPECT_TRUE(serial.serialRadio->isChecked());
+  EXPECT_EQ(serial.hostEdit->text(), "127.0.0.1");
+  EXPECT_EQ(serial.tcpPortEdit->text(), QString::number(refusing));
+  EXPECT_FALSE(serial.hostEdit->isEnabled());
+  EXPECT_FALSE(serial.tcpPortEdit->isEnabled());
+}
+
+TEST_F(SetPortNetworkTest, SerialLinkIsClosedWhenTheNetworkPrinterOpens) {
+  Show();
+  PressOk();
+  ASSERT_EQ(PrinterLink().Kind(), link::kPortSerial);
+  const std::shared_ptr<link::SerialDevice> serial = LinkState().ComHandle.load();
+  ASSERT_TRUE(serial);
+
+  Show();
+  TypeLoopbackPrinter(netPrinter_.Port());
+  PressOk();
+  ASSERT_TRUE(PrinterLink().IsOpen());
+  EXPECT_EQ(PrinterLink().Kind(), link::kPortNetwork);
+  EXPECT_NE(LinkState().ComHandle.load(), serial);
+  EXPECT_EQ(LinkState().SerialPortName, "COM1") << "the serial name stays for the next showing";
+}
+
 // Renders the dialog as a technician sees it, with the serial controls and
 // with a USB device listed, for scripts/screenshots (KESTRA_SCREENSHOT_DIR) or
 // a temporary folder; the test checks only that the pictures could be made.
@@ -609,6 +987,10 @@ TEST_F(SetPortTest, Screenshots) {
   };
 
   save(Show(), "port_settings_serial");
+  TSetPort& network = Show();
+  Click(network.networkRadio);
+  QTest::keyClicks(network.hostEdit, QStringLiteral("192.0.2.20"));
+  save(network, "port_settings_network");
   fakes_.usbApi.AddDevice(0);
   TSetPort& usb = Show();
   Click(usb.usbApiRadio);
