@@ -1,8 +1,11 @@
 #include "sim/virtual_printer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -39,17 +42,39 @@ std::int64_t MonotonicMs(Clock::time_point at) {
 }  // namespace
 
 VirtualPrinter::VirtualPrinter(model::PrinterProfile profile) : model_(std::move(profile)) {
-  if (!pty_.Valid()) {
-    error_ = pty_.Error();
+  pty_.emplace();
+  if (!pty_->Valid()) {
+    error_ = pty_->Error();
+    pty_.reset();
     return;
   }
+  devicePath_ = pty_->SlavePath();
+  Start();
+}
+
+VirtualPrinter::VirtualPrinter(TcpListen listen, model::PrinterProfile profile)
+    : model_(std::move(profile)) {
+  listener_.emplace(listen.address, listen.port);
+  if (!listener_->Valid()) {
+    error_ = listener_->Error();
+    listener_.reset();
+    return;
+  }
+  devicePath_ = listener_->Url();
+  tcpPort_ = listener_->Port();
+  Start();
+}
+
+void VirtualPrinter::Start() {
   wake_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!wake_.valid()) {
     error_ = std::string("eventfd: ") + std::strerror(errno);
-    pty_.Close();
+    pty_.reset();
+    listener_.reset();
+    devicePath_.clear();
+    tcpPort_ = 0;
     return;
   }
-  devicePath_ = pty_.SlavePath();
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -76,12 +101,9 @@ void VirtualPrinter::Run() {
   std::unique_lock lock(mutex_);
   Clock::time_point readPausedUntil{};
   while (!stop_) {
-    if (hangUpRequested_ && !hungUp_) {
-      pty_.Close();
-      outgoing_.clear();
-      hungUp_ = true;
-      changed_.notify_all();
-    }
+    if (hangUpRequested_ && !hungUp_) CloseForGood();
+    if (dropAfter_ && *dropAfter_ == 0 && LineFd() >= 0) DropLine();
+    const int line = LineFd();
     const Clock::time_point now = Clock::now();
     // Nanoseconds, not milliseconds: a paced line's characters are due
     // about 100 us apart at 115200 baud.
@@ -90,7 +112,7 @@ void VirtualPrinter::Run() {
       timeout = timeout ? std::min(*timeout, wait) : wait;
     };
     short events = 0;
-    if (!hungUp_) {
+    if (line >= 0) {
       // A paced line takes the next characters once the last have crossed.
       const Clock::time_point readFrom = std::max(readPausedUntil, inboundFreeAt_);
       if (reading_ && now >= readFrom) {
@@ -114,7 +136,10 @@ void VirtualPrinter::Run() {
         }
       }
     }
-    pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {hungUp_ ? -1 : pty_.Master(), events, 0}};
+    // Over TCP the next connection is taken up once the one before it ends.
+    const int listening =
+        listener_ && listener_->Valid() && !connection_.valid() ? listener_->Fd() : -1;
+    pollfd fds[3] = {{wake_.get(), POLLIN, 0}, {line, events, 0}, {listening, POLLIN, 0}};
     timespec wait{};
     if (timeout) {
       const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
@@ -122,7 +147,7 @@ void VirtualPrinter::Run() {
       wait.tv_nsec = static_cast<long>(ns % 1000000000);
     }
     lock.unlock();
-    const int ready = ::ppoll(fds, 2, timeout ? &wait : nullptr, nullptr);
+    const int ready = ::ppoll(fds, 3, timeout ? &wait : nullptr, nullptr);
     lock.lock();
     if (ready <= 0) continue;
     if (fds[0].revents & POLLIN) {
@@ -130,14 +155,19 @@ void VirtualPrinter::Run() {
       [[maybe_unused]] const ssize_t drained = ::read(wake_.get(), &count, sizeof count);
     }
     if (hungUp_ || stop_) continue;
+    if (fds[2].revents & POLLIN) Accept();
     const short revents = fds[1].revents;
     if ((revents & POLLIN) && reading_) {
       ReadLine();
       if (slowReadBytes_ > 0) readPausedUntil = Clock::now() + slowReadPause_;
+    } else if ((revents & (POLLHUP | POLLERR)) && connection_.valid()) {
+      // The tool reset the connection, or it failed: nothing more will
+      // come on it or go out on it.
+      EndConnection(false);
     } else if ((revents & (POLLHUP | POLLERR)) && (events & POLLIN)) {
       readPausedUntil = Clock::now() + kReadBackoff;
     }
-    if (revents & POLLOUT) {
+    if ((revents & POLLOUT) && LineFd() >= 0) {
       WriteDue();
       // Answers first: the stream goes on once nothing due is waiting.
       if (StreamWanted() && (outgoing_.empty() || outgoing_.front().due > Clock::now())) {
@@ -145,6 +175,81 @@ void VirtualPrinter::Run() {
       }
     }
   }
+}
+
+// Called with the mutex held, on the printer's thread.
+int VirtualPrinter::LineFd() const {
+  if (hungUp_) return -1;
+  return pty_ ? pty_->Master() : connection_.get();
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::Accept() {
+  link::UniqueFd connection = listener_->Accept();
+  // Gone before it was taken (the tool gave up): the next one, if any, is
+  // taken on the next turn.
+  if (!connection.valid()) return;
+  // The printer's answers go out when it writes them, not when the tool's
+  // acknowledgement of the last piece comes back: the answer's timing is
+  // the printer's own (late, in chunks, paced), as on a serial line.
+  const int on = 1;
+  ::setsockopt(connection.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  connection_ = std::move(connection);
+  ++connections_;
+  changed_.notify_all();
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::EndConnection(bool reset) {
+  if (reset) {
+    ResetConnection(connection_);
+  } else {
+    connection_.reset();
+  }
+  DropOutgoing();
+  changed_.notify_all();
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::DropLine() {
+  dropAfter_.reset();
+  if (pty_) {
+    CloseForGood();
+  } else {
+    EndConnection(true);
+  }
+}
+
+// Called with the mutex held, on the printer's thread.
+void VirtualPrinter::CloseForGood() {
+  if (pty_) pty_->Close();
+  // In order: the tool reads the end of the stream as a hang-up.
+  connection_.reset();
+  if (listener_) listener_->Close();
+  DropOutgoing();
+  hungUp_ = true;
+  changed_.notify_all();
+}
+
+// Called with the mutex held. Nothing queued can reach the tool any more:
+// the line or the connection it was meant for is gone.
+void VirtualPrinter::DropOutgoing() {
+  for (const Outgoing& outgoing : outgoing_) {
+    if (outgoing.urgent) *outgoing.urgent = Delivery::kDropped;
+  }
+  outgoing_.clear();
+}
+
+// Called with the mutex held, on the printer's thread.
+long VirtualPrinter::WriteLine(const std::string& bytes) {
+  if (pty_) return ::write(pty_->Master(), bytes.data(), bytes.size());
+  // Without MSG_NOSIGNAL a connection the tool has closed would raise
+  // SIGPIPE and end the whole program the printer runs in.
+  const ssize_t count = ::send(connection_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    EndConnection(false);
+  }
+  return count;
 }
 
 // Called with the mutex held.
@@ -174,12 +279,13 @@ std::uint64_t VirtualPrinter::StreamAllowance(Clock::time_point now, int& waitMs
 
 // Called with the mutex held, on the printer's thread.
 void VirtualPrinter::WriteStream() {
+  if (LineFd() < 0) return;
   const Clock::time_point now = Clock::now();
   int unused = 0;
   const std::uint64_t allowed = StreamAllowance(now, unused);
   if (allowed == 0) return;
   const std::string block = StreamText(streamed_, static_cast<std::size_t>(allowed));
-  const ssize_t count = ::write(pty_.Master(), block.data(), block.size());
+  const long count = WriteLine(block);
   if (count <= 0) return;  // the line is full; poll says when it takes more
   const auto written = static_cast<std::uint64_t>(count);
   streamed_ += written;
@@ -245,6 +351,11 @@ std::uint64_t VirtualPrinter::StreamedBytes() const {
 
 // Called with the mutex held, on the printer's thread.
 void VirtualPrinter::ReadLine() {
+  // Told to drop the line after no more bytes while poll waited.
+  if (dropAfter_ && *dropAfter_ == 0) {
+    DropLine();
+    return;
+  }
   char buffer[kReadBlock];
   std::size_t wanted = slowReadBytes_ > 0 ? std::min(slowReadBytes_, sizeof buffer) : sizeof buffer;
   // A paced line carries about a millisecond's worth at a time; the rest
@@ -255,7 +366,19 @@ void VirtualPrinter::ReadLine() {
         static_cast<std::size_t>(std::chrono::milliseconds(1) / characterTime_ + 1);
     wanted = std::min(wanted, perMillisecond);
   }
-  const ssize_t count = ::read(pty_.Master(), buffer, wanted);
+  // A line to be dropped takes exactly the bytes it was told to; the rest
+  // is lost with it.
+  if (dropAfter_) wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, *dropAfter_));
+  const ssize_t count = ::read(LineFd(), buffer, wanted);
+  if (count == 0 && connection_.valid()) {
+    EndConnection(false);  // the tool closed the connection
+    return;
+  }
+  if (count < 0 && connection_.valid() && errno != EAGAIN && errno != EWOULDBLOCK &&
+      errno != EINTR) {
+    EndConnection(false);  // the tool reset it
+    return;
+  }
   if (count <= 0) return;
   const Clock::time_point at = Clock::now();
   // On a paced line the last of these bytes is in only once every byte
@@ -273,6 +396,10 @@ void VirtualPrinter::ReadLine() {
     if (garbled_) Garble(reply);
     QueueReply(std::move(reply), heard);
   }
+  if (dropAfter_) {
+    *dropAfter_ -= static_cast<std::uint64_t>(count);
+    if (*dropAfter_ == 0) DropLine();
+  }
   changed_.notify_all();
 }
 
@@ -284,34 +411,36 @@ void VirtualPrinter::QueueReply(std::string reply, Clock::time_point receivedAt)
     Clock::time_point lineFree = std::max(first, outboundFreeAt_);
     for (const char character : reply) {
       lineFree += characterTime_;
-      outgoing_.push_back(Outgoing{lineFree, std::string(1, character), false});
+      outgoing_.push_back(Outgoing{lineFree, std::string(1, character), nullptr});
     }
     outboundFreeAt_ = lineFree;
     return;
   }
   if (chunkSize_ == 0) {
-    outgoing_.push_back(Outgoing{first, std::move(reply), false});
+    outgoing_.push_back(Outgoing{first, std::move(reply), nullptr});
     return;
   }
   std::size_t index = 0;
   for (std::size_t offset = 0; offset < reply.size(); offset += chunkSize_, ++index) {
     outgoing_.push_back(Outgoing{first + chunkGap_ * static_cast<int>(index),
-                                 reply.substr(offset, chunkSize_), false});
+                                 reply.substr(offset, chunkSize_), nullptr});
   }
 }
 
 // Called with the mutex held, on the printer's thread.
 void VirtualPrinter::WriteDue() {
   const Clock::time_point now = Clock::now();
-  while (!outgoing_.empty() && outgoing_.front().due <= now) {
+  while (LineFd() >= 0 && !outgoing_.empty() && outgoing_.front().due <= now) {
     Outgoing& front = outgoing_.front();
-    const ssize_t count = ::write(pty_.Master(), front.bytes.data(), front.bytes.size());
-    if (count <= 0) return;  // the line is full; poll says when it takes more
+    const long count = WriteLine(front.bytes);
+    // The line is full (poll says when it takes more), or the connection
+    // failed and took the queue with it.
+    if (count <= 0) return;
     sent_.push_back(
         LineChunk{Clock::now(), front.bytes.substr(0, static_cast<std::size_t>(count))});
     front.bytes.erase(0, static_cast<std::size_t>(count));
     if (!front.bytes.empty()) return;
-    if (front.urgent) ++urgentWritten_;
+    if (front.urgent) *front.urgent = Delivery::kWritten;
     outgoing_.pop_front();
     changed_.notify_all();
   }
@@ -464,7 +593,7 @@ void VirtualPrinter::SetSlowReading(std::size_t bytesPerRead, std::chrono::milli
 
 bool VirtualPrinter::SendNow(std::string bytes) {
   if (!Running() || bytes.empty()) return false;
-  std::uint64_t ticket;
+  const auto delivery = std::make_shared<Delivery>(Delivery::kQueued);
   {
     std::lock_guard lock(mutex_);
     if (hungUp_ || hangUpRequested_) return false;
@@ -472,13 +601,35 @@ bool VirtualPrinter::SendNow(std::string bytes) {
     // XOFF and the XON after it keep their order.
     auto position = outgoing_.begin();
     while (position != outgoing_.end() && position->urgent) ++position;
-    outgoing_.insert(position, Outgoing{Clock::now(), std::move(bytes), true});
-    ticket = ++urgentQueued_;
+    outgoing_.insert(position, Outgoing{Clock::now(), std::move(bytes), delivery});
   }
   Wake();
-  return WaitUntil(std::chrono::duration_cast<std::chrono::milliseconds>(kSendNowLimit),
-                   [&] { return urgentWritten_ >= ticket || hungUp_; }) &&
-         !HungUp();
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, kSendNowLimit, [&] { return *delivery != Delivery::kQueued || hungUp_; });
+  return *delivery == Delivery::kWritten && !hungUp_;
+}
+
+void VirtualPrinter::SetDropAfter(std::uint64_t bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    dropAfter_ = bytes;
+  }
+  Wake();
+}
+
+void VirtualPrinter::CancelDrop() {
+  std::lock_guard lock(mutex_);
+  dropAfter_.reset();
+}
+
+std::uint64_t VirtualPrinter::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+bool VirtualPrinter::WaitForConnections(std::uint64_t count,
+                                        std::chrono::milliseconds timeout) const {
+  return WaitUntil(timeout, [&] { return connections_ >= count; });
 }
 
 void VirtualPrinter::HangUp() {

@@ -332,6 +332,18 @@ TEST_F(VirtualPrinterTest, HangUpMakesTheLineFail) {
   EXPECT_EQ(line_->ReadFor(100ms), "");
 }
 
+// A pseudo-terminal cannot come back once dropped: the drop is a hang-up,
+// after exactly the bytes counted.
+TEST_F(VirtualPrinterTest, DropAfterHangsUpAfterExactlyThoseBytes) {
+  printer_.SetDropAfter(5);
+  ASSERT_EQ(line_->Write("0123456789"), 10u);
+  ASSERT_TRUE(printer_.WaitForReceived(5, kPatience));
+  EXPECT_TRUE(printer_.HungUp());
+  EXPECT_EQ(printer_.Received(), "01234");
+  EXPECT_LT(line_->TryWrite("x"), 0);
+  EXPECT_EQ(errno, EIO);
+}
+
 TEST(VirtualPrinterStream, TextIsNumberedLinesThatAnyOffsetContinues) {
   const std::string start = VirtualPrinter::StreamText(0, 130);
   EXPECT_EQ(start.substr(0, 9), "00000000 ");
