@@ -2,7 +2,9 @@
 // try a fault: started with --ignore-writes, it takes the word's writes and
 // keeps its old value, so a verified write from kestra-cli names that word;
 // started with --word and --words, it holds those words, as kestra-cli reads
-// them back; and a command line it cannot take is named, exit 2.
+// them back; started with --tcp 0, it serves on a free port of the loopback
+// address and prints it, dropping the connection after --drop-after's
+// bytes; and a command line it cannot take is named, exit 2.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "link/unique_fd.h"
 #include "protocol/commands.h"
 #include "sim/virtual_printer.h"
+#include "support/loopback_client.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -155,6 +161,68 @@ TEST(PrinterSimProgram, StartsWithTheWordsItIsGivenInTheirOrder) {
   }
 }
 
+// The port in "tcp://127.0.0.1:PORT", 0 when the line is not that.
+std::uint16_t LoopbackPort(const std::string& line) {
+  std::smatch match;
+  if (!std::regex_match(line, match, std::regex(R"(tcp://127\.0\.0\.1:([1-9][0-9]{0,4}))"))) {
+    return 0;
+  }
+  return static_cast<std::uint16_t>(std::stoul(match[1].str()));
+}
+
+TEST(PrinterSimProgram, ServesOverTcpOnAFreeLoopbackPortItPrints) {
+  SimProgram printer({"--tcp", "0", "--word", "1E=1234"});
+  const std::string line = printer.Line();
+  const std::uint16_t port = LoopbackPort(line);
+  ASSERT_NE(port, 0) << line << printer.Errors();
+  // One connection after another, each answered: the printer goes back to
+  // listening when the tool closes.
+  for (int round = 0; round < 2; ++round) {
+    LoopbackClient client("127.0.0.1", port);
+    ASSERT_TRUE(client.Valid()) << round;
+    const std::string ask = protocol::RegisterReadCmd("1E");
+    ASSERT_EQ(client.Write(ask), ask.size());
+    EXPECT_EQ(client.ReadUntil(6), "1234\r\n") << round;
+  }
+}
+
+TEST(PrinterSimProgram, DropsTheConnectionAfterTheBytesItIsToldAndRecordsJustThose) {
+  TempFolder folder;
+  const std::string record = (folder.path() / "received.bin").string();
+  {
+    SimProgram printer({"--tcp", "0", "--drop-after", "3", "--record", record});
+    const std::string line = printer.Line();
+    const std::uint16_t port = LoopbackPort(line);
+    ASSERT_NE(port, 0) << line << printer.Errors();
+    LoopbackClient dropped("127.0.0.1", port);
+    ASSERT_TRUE(dropped.Valid());
+    dropped.Write("abcdefghij");
+    EXPECT_EQ(dropped.WaitForEnd(), LoopbackClient::End::kReset);
+    // Once only: the next connection is served.
+    LoopbackClient next("127.0.0.1", port);
+    ASSERT_TRUE(next.Valid());
+    ASSERT_EQ(next.Write(protocol::LinkTestCmd()), 2u);
+    EXPECT_EQ(next.ReadUntil(1), "Y");
+  }  // stopped with SIGTERM, which writes the record
+  std::ifstream in(record, std::ios::binary);
+  std::ostringstream received;
+  received << in.rdbuf();
+  EXPECT_EQ(received.str(), "abc" + protocol::LinkTestCmd());
+}
+
+TEST(PrinterSimProgram, SaysWhyItCannotListenOnTheTcpPort) {
+  sim::VirtualPrinter holder(sim::TcpListen{});
+  ASSERT_TRUE(holder.Running()) << holder.Error();
+  const std::string port = std::to_string(holder.TcpPort());
+  SimProgram refused({"--tcp", port});
+  EXPECT_EQ(refused.Rest(), "");
+  const std::string errors = refused.Errors();
+  const std::string says =
+      "kestra-printer-sim: cannot listen on the TCP port: bind 127.0.0.1 port " + port + ": ";
+  EXPECT_TRUE(errors.starts_with(says)) << errors;
+  EXPECT_EQ(refused.Wait(), 1);
+}
+
 TEST(PrinterSimProgram, RefusesBadValuesNamingTheOptionAndDocumentsEveryOption) {
   TempFolder folder;
   const std::string bad = (folder.path() / "bad.words").string();
@@ -177,6 +245,15 @@ TEST(PrinterSimProgram, RefusesBadValuesNamingTheOptionAndDocumentsEveryOption) 
       {{"--words", missing}, "--words: " + missing + ": No such file or directory"},
       {{"--stream", "fast"}, "--stream needs a rate in bytes a second, not 'fast'"},
       {{"--link=", "/tmp/x"}, "--link needs a value"},
+      {{"--tcp", "0", "--link", "/tmp/x"}, "--link and --tcp do not go together"},
+      {{"--link", "/tmp/x", "--tcp", "9100"}, "--link and --tcp do not go together"},
+      {{"--tcp", "65536"}, "--tcp needs a port from 0 to 65535, not '65536'"},
+      {{"--tcp", "-1"}, "--tcp needs a port from 0 to 65535, not '-1'"},
+      {{"--tcp", "http"}, "--tcp needs a port from 0 to 65535, not 'http'"},
+      {{"--listen", "::1"}, "--listen needs --tcp PORT"},
+      {{"--tcp", "0", "--listen", "localhost"},
+       "--listen needs an IPv4 or IPv6 address, not 'localhost'"},
+      {{"--drop-after", "1k"}, "--drop-after needs a number of bytes, not '1k'"},
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"serve"}, "unexpected argument 'serve'"},
   };
@@ -195,8 +272,9 @@ TEST(PrinterSimProgram, RefusesBadValuesNamingTheOptionAndDocumentsEveryOption) 
   for (const char* entry :
        {"  --version-text TEXT  ", "  --link PATH          ", "  --stream RATE        ",
         "  --ignore-writes ADDRESS\n", "  --word ADDR=VALUE    ", "  --words FILE         ",
-        "  --record FILE        ", "  -h, --help           ", "  --version            ",
-        "\nWords: ", "\nExit status:\n"}) {
+        "  --record FILE        ", "  --tcp PORT           ", "  --listen ADDRESS     ",
+        "  --drop-after N       ", "  -h, --help           ", "  --version            ",
+        "\nWords: ", "\nNetwork: ", "\nExit status:\n"}) {
     EXPECT_TRUE(Has(text, entry)) << entry << "\n" << text;
   }
 }
