@@ -4,7 +4,9 @@
 // list shows). Each printer's thread reads and writes its own printer's
 // words; whatever one printer holds never turns up in another's file,
 // output or update. The test build of kestra-cli also runs under
-// ThreadSanitizer, which names any state the printer threads share.
+// ThreadSanitizer, which names any state the printer threads share. The
+// same batch runs over serial lines, over four network printers on the
+// loopback address, and over both at once.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -32,9 +34,16 @@ constexpr std::array<std::uint16_t, 4> kHiddenHighBytes = {0xAB, 0xCD, 0x12, 0xE
 // The label length, a word every settings list and diff shows.
 constexpr int kLabelLength = 0x00;
 
-class BatchOfDifferingPrinters : public ::testing::TestWithParam<bool> {
+enum class Lines { kSerial, kNetwork, kMixed };
+
+struct BatchCase {
+  bool legacy;
+  Lines lines;
+};
+
+class BatchOfDifferingPrinters : public ::testing::TestWithParam<BatchCase> {
  protected:
-  bool Legacy() const { return GetParam(); }
+  bool Legacy() const { return GetParam().legacy; }
   const config::RegisterMap& Map() const {
     return Legacy() ? config::LegacyRegisterMap() : config::FullRegisterMap();
   }
@@ -42,7 +51,11 @@ class BatchOfDifferingPrinters : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     const auto factory = config::MapDefaultWords(Map());
     for (std::size_t i = 0; i < printers_.size(); ++i) {
-      printers_[i] = std::make_unique<sim::VirtualPrinter>();
+      const Lines lines = GetParam().lines;
+      const bool network = lines == Lines::kNetwork || (lines == Lines::kMixed && i % 2 == 1);
+      printers_[i] = network
+                         ? std::make_unique<sim::VirtualPrinter>(sim::TcpListen{"127.0.0.1", 0})
+                         : std::make_unique<sim::VirtualPrinter>();
       ASSERT_TRUE(printers_[i]->Running()) << printers_[i]->Error();
       for (int address = 0; address < config::kWordCount; ++address) {
         printers_[i]->SetWord(address, factory[static_cast<std::size_t>(address)]);
@@ -169,8 +182,19 @@ TEST_P(BatchOfDifferingPrinters, AVerifiedWriteGivesEachPrinterTheFilesWords) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, BatchOfDifferingPrinters, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Legacy" : "Full"; });
+std::string CaseName(const ::testing::TestParamInfo<BatchCase>& info) {
+  static const char* const kLines[] = {"OverSerial", "OverTcp", "OverSerialAndTcp"};
+  return std::string(info.param.legacy ? "Legacy" : "Full") +
+         kLines[static_cast<int>(info.param.lines)];
+}
+
+INSTANTIATE_TEST_SUITE_P(MapsAndLinks, BatchOfDifferingPrinters,
+                         ::testing::Values(BatchCase{false, Lines::kSerial},
+                                           BatchCase{true, Lines::kSerial},
+                                           BatchCase{false, Lines::kNetwork},
+                                           BatchCase{true, Lines::kNetwork},
+                                           BatchCase{false, Lines::kMixed}),
+                         CaseName);
 
 }  // namespace
 }  // namespace kestra::test
