@@ -30,10 +30,12 @@ function(usable_on_windows file result)
       endif()
     endif()
     # A backend header whose code is POSIX-only (platform/libusb_api.h is
-    # implemented by linux_libusb_api.cpp).
+    # implemented by linux_libusb_api.cpp, and by no win32_ file).
     if(line MATCHES "^#include \"platform/([a-z_]+)\\.h\"")
-      if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/linux_${CMAKE_MATCH_1}.cpp
-         OR EXISTS ${PROJECT_SOURCE_DIR}/src/platform/posix_${CMAKE_MATCH_1}.cpp)
+      set(backend ${CMAKE_MATCH_1})
+      if((EXISTS ${PROJECT_SOURCE_DIR}/src/platform/linux_${backend}.cpp
+          OR EXISTS ${PROJECT_SOURCE_DIR}/src/platform/posix_${backend}.cpp)
+         AND NOT EXISTS ${PROJECT_SOURCE_DIR}/src/platform/win32_${backend}.cpp)
         set(usable OFF)
       endif()
     endif()
