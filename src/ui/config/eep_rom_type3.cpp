@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/legacy_register_map.h"
+#include "link/link.h"
 #include "ui/config/legacy_texts.h"
 
 namespace kestra::ui::config {
@@ -39,9 +40,10 @@ TEepRomType3::TEepRomType3(protocol::ExchangeChannel channel,
 }
 
 bool TEepRomType3::LinkCarriesReads(std::int32_t portKind) const {
-  // These printers answer register reads on their serial port only; a file
-  // can still be loaded and written to them over any link.
-  return portKind == link::kPortSerial;
+  // These printers answer register reads on their serial port, and so on a
+  // network card, which carries what the serial port carries; not over
+  // parallel or USB. A file can still be loaded and written over any link.
+  return link::CarriesLikeSerial(portKind);
 }
 
 }  // namespace kestra::ui::config

@@ -99,10 +99,11 @@ void TMainForm::m_portSetClick() {
 }
 
 bool TMainForm::PrinterSpeaksLegacyLanguage() {
-  // Only a serial link that passed the link test at open is asked; a failed
-  // write or another reply quietly means the full dialog.
+  // Only a serial link (or a network printer, which speaks on its connection
+  // what it speaks on its serial port) that passed the link test at open is
+  // asked; a failed write or another reply quietly means the full dialog.
   const link::LinkStatus state = PrinterLink().Status();
-  if (state.kind != link::kPortSerial || !state.verifiedOnOpen) return false;
+  if (!link::CarriesLikeSerial(state.kind) || !state.verifiedOnOpen) return false;
   protocol::Exchange query = protocol::VersionExchange();
   query.writeTimeoutMs = PrinterLink().LimitInForce();  // this query runs with the limit last set
   query.flushFirst = false;      // m_deviceSetClick has just drained the line
@@ -195,7 +196,8 @@ bool TMainForm::CloseLostLink() {
   link::Link& printer = PrinterLink();
   if (!printer.IsOpen() || !printer.DeviceLost()) return false;
   // The port as the status bar shows the open link ("COM1", "QZUSB-1",
-  // "类模式USB-1"); the link's own name when it shows none.
+  // "类模式USB-1", "网络 192.0.2.20:9100"); the link's own name when it
+  // shows none (a network link's is "host:port").
   const QString panelPrefix = QString::fromUtf8(texts::kPortNamePanel);
   QString name = StatusPanelText(0);
   name = name.startsWith(panelPrefix) ? name.mid(panelPrefix.size()).trimmed() : QString();

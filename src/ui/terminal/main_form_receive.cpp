@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "link/link.h"
 #include "ui/common/prompter.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
@@ -48,7 +49,8 @@ void TMainForm::BT_rwModeClick() {
 void TMainForm::m_commonModeClick() {
   if (showReceivePaneAction->isChecked()) {
     ApplyHiddenLayout();
-    if (PrinterLink().Kind() == link::kPortSerial && PrinterLink().IsOpen()) {
+    // A link that reads replies keeps its switch to show them again.
+    if (link::CarriesLikeSerial(PrinterLink().Kind()) && PrinterLink().IsOpen()) {
       showReceivePaneAction->setEnabled(true);
       hideReceivePaneTool->setEnabled(true);
     }

@@ -150,7 +150,10 @@ void TMainForm::m_resertClick() {
   }
   // A USB printer that resets drops off the bus and comes back as a new
   // device, so the handle is dead: close it now and have the user reconnect.
-  // Serial and parallel links survive a reset and stay open.
+  // Serial and parallel links survive a reset and stay open. So does a
+  // network link here: whether the printer's network card restarts with it
+  // differs from printer to printer, and one that drops the connection is
+  // found at the next exchange and reported as a lost port.
   link::Link& printer = PrinterLink();
   const link::LinkStatus state = printer.Status();
   if ((state.kind == link::kPortUsbApi || state.kind == link::kPortUsbPrinter) &&

@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(Links, LegacyDialogOnLink,
                          ::testing::Values(link::kPortParallel, link::kPortUsbApi,
                                            link::kPortUsbPrinter));
 
+// A network printer speaks on its connection what it speaks on its serial
+// port, so it is read as one; it is named by its address.
+TEST_F(LegacyDialogTest, ANetworkPrinterIsReadAsASerialOneAndNamedByItsAddress) {
+  PrinterLink().SetKind(link::kPortNetwork);
+  LinkState().LinkName = "192.0.2.20:9100";
+  TEepRomType3& form = Show();
+  EXPECT_EQ(Buttons(), "1010");
+  EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： 192.0.2.20:9100"));
+}
+
 TEST_F(LegacyDialogTest, EveryControlComesFromTheLegacyMap) {
   TEepRomType3& form = Show();
   for (const kestra::config::ControlRow& row : LegacyRegisterMap().controls) {

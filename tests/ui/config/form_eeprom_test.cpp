@@ -59,6 +59,14 @@ TEST_F(EepromTest, OnAParallelLinkOnlyTheFilesAreOffered) {
   EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： LPT1"));
 }
 
+TEST_F(EepromTest, ANetworkPrinterIsReadAsASerialOneAndNamedByItsAddress) {
+  PrinterLink().SetKind(link::kPortNetwork);
+  LinkState().LinkName = "[::1]:9100";
+  TFormEeprom& form = Show();
+  EXPECT_EQ(Buttons(), "1010");
+  EXPECT_EQ(form.StatusPanelText(0), Q("端口名称 ： [::1]:9100"));
+}
+
 // Every row of the map is a control of its kind under its name, with its
 // caption, tooltip, items and design state.
 TEST_F(EepromTest, EveryControlComesFromTheRegisterMap) {

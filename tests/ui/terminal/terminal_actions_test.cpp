@@ -228,6 +228,36 @@ TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOnlyOfAVerifiedSerialLink
   EXPECT_TRUE(f.Workers().ReceiveRunning);
 }
 
+// The version query goes to a verified link whose printer can answer: a
+// serial port, or a network printer, which speaks on its connection what it
+// speaks on its serial port; never to a parallel or USB link.
+TEST_F(TerminalActionsTest, ConfigurationAsksTheVersionOfAVerifiedNetworkPrinterToo) {
+  struct Case {
+    std::int32_t kind;
+    bool asked;
+  };
+  const Case cases[] = {
+      {link::kPortNetwork, true}, {link::kPortSerial, true},      {link::kPortParallel, false},
+      {link::kPortUsbApi, false}, {link::kPortUsbPrinter, false}, {link::kPortNetwork, true},
+  };
+  TMainForm& f = MakeForm();
+  OpenSerialLink();
+  fakeLink.AnswerWrite("\x02v", "VKTA 1.0\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    PrinterLink().SetKind(c.kind);
+    LinkState().VerifyOnOpen = true;
+    std::string chosen;
+    f.Dialogs.deviceConfiguration = [&] { chosen = "full"; };
+    f.Dialogs.legacyDeviceConfiguration = [&] { chosen = "legacy"; };
+    const std::size_t before = fakeLink.Writes().size();
+    Controls(f).deviceConfigAction->trigger();
+    EXPECT_EQ(chosen, c.asked ? "legacy" : "full");
+    EXPECT_EQ(fakeLink.Writes().size(), before + (c.asked ? 1 : 0));
+    EXPECT_TRUE(fakeLink.RepliesTaken());
+  }
+}
+
 TEST_F(TerminalActionsTest, DialogsRunWithTheReceiveWorkerPaused) {
   TMainForm& f = MakeForm();
   OpenSerialLink();
