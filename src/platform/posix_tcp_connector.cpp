@@ -22,13 +22,11 @@
 #include <vector>
 
 #include "link/unique_fd.h"
-#include "platform/lookup_within.h"
+#include "platform/connect_within.h"
 #include "platform/tcp_connector.h"
 
 namespace kestra::platform {
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
 
 // Keep-alive: a printer switched off or unplugged from the network sends no
 // reset, so an idle connection would look open for hours. Probing after 10 s
@@ -224,21 +222,16 @@ class PosixTcpDevice final : public link::SerialDevice {
   std::string lastError_;
 };
 
-struct Lookup {
-  int status = 0;
-  int systemError = 0;  // errno of the lookup's own thread, for EAI_SYSTEM
-  std::vector<std::vector<char>> addresses;  // each one sockaddr, as the resolver gave it
-};
-
-Lookup Resolve(const std::string& host, std::uint16_t port) {
+// Runs on the lookup's own thread: errno is read there.
+HostLookup Resolve(const std::string& host, std::uint16_t port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  Lookup lookup;
-  lookup.status = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (lookup.status != 0) {
-    lookup.systemError = errno;
+  HostLookup lookup;
+  const int status = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  if (status != 0) {
+    lookup.failure = status == EAI_SYSTEM ? ErrnoText(errno) : ::gai_strerror(status);
     return lookup;
   }
   for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
@@ -263,35 +256,11 @@ class PosixTcpConnector final : public link::NetworkConnector {
  public:
   Result<std::unique_ptr<link::SerialDevice>, link::ConnectFailure> Connect(
       const link::NetworkAddress& address, std::uint32_t timeoutMs) override {
-    const SteadyClock::time_point deadline =
-        SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-    const std::optional<Lookup> lookup = LookupWithin<Lookup>(
-        timeoutMs, [host = address.host, port = address.port] { return Resolve(host, port); });
-    if (!lookup) {
-      return Fail(Because(link::ConnectFailureKind::kUnresolved,
-                          "no answer from the name server within " +
-                              std::to_string(timeoutMs / 1000) + " s"));
-    }
-    if (lookup->status != 0) {
-      const std::string reason = lookup->status == EAI_SYSTEM ? ErrnoText(lookup->systemError)
-                                                             : ::gai_strerror(lookup->status);
-      return Fail(Because(link::ConnectFailureKind::kUnresolved, reason));
-    }
-
-    link::ConnectFailure last{link::ConnectFailureKind::kFailed, "the name gave no address"};
-    for (const std::vector<char>& each : lookup->addresses) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - SteadyClock::now());
-      if (left.count() <= 0) {
-        last = Because(link::ConnectFailureKind::kTimedOut, ErrnoText(ETIMEDOUT));
-        break;
-      }
-      Result<link::UniqueFd, link::ConnectFailure> connected =
-          ConnectOne(each, static_cast<std::uint32_t>(left.count()));
-      if (connected) return Ready(std::move(*connected));
-      last = connected.error();
-    }
-    return Fail(last);
+    Result<link::UniqueFd, link::ConnectFailure> connected = ConnectWithin<link::UniqueFd>(
+        timeoutMs, [host = address.host, port = address.port] { return Resolve(host, port); },
+        ConnectOne);
+    if (!connected) return Fail(connected.error());
+    return Ready(std::move(*connected));
   }
 
  private:

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/lookup_within.h"
+#include "platform/connect_within.h"
 #include "platform/tcp_connector.h"
 #include "platform/win32_system_message.h"
 
@@ -191,7 +191,8 @@ class Win32TcpDevice final : public link::SerialDevice {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             deadline - SteadyClock::now())
                             .count();
-      if (left <= 0) return FailWith(WSAETIMEDOUT) && false;
+      // The wait's own limit, not the connection's: nothing is lost.
+      if (left <= 0) return FailBecause(SystemMessage(WSAETIMEDOUT), false);
       WSAPOLLFD fd{socket_.get(), events, 0};
       const int slice = static_cast<int>(std::min<long long>(left, kWaitSliceMs));
       const int ready = WSAPoll(&fd, 1, slice);
@@ -221,20 +222,18 @@ class Win32TcpDevice final : public link::SerialDevice {
   std::string lastError_;
 };
 
-struct Lookup {
-  int status = 0;
-  std::vector<std::vector<char>> addresses;
-};
-
-Lookup Resolve(const std::string& host, std::uint16_t port) {
+HostLookup Resolve(const std::string& host, std::uint16_t port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_protocol = IPPROTO_TCP;
   addrinfo* found = nullptr;
-  Lookup lookup;
-  lookup.status = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (lookup.status != 0) return lookup;
+  HostLookup lookup;
+  const int status = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  if (status != 0) {
+    lookup.failure = SystemMessage(static_cast<DWORD>(status));
+    return lookup;
+  }
   for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
     const char* bytes = reinterpret_cast<const char*>(each->ai_addr);
     lookup.addresses.emplace_back(bytes, bytes + each->ai_addrlen);
@@ -262,34 +261,11 @@ class Win32TcpConnector final : public link::NetworkConnector {
     if (!WinsockStarted(startError)) {
       return Fail(Because(link::ConnectFailureKind::kFailed, startError));
     }
-    const SteadyClock::time_point deadline =
-        SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-    const std::optional<Lookup> lookup = LookupWithin<Lookup>(
-        timeoutMs, [host = address.host, port = address.port] { return Resolve(host, port); });
-    if (!lookup) {
-      return Fail(Because(link::ConnectFailureKind::kUnresolved,
-                          "no answer from the name server within " +
-                              std::to_string(timeoutMs / 1000) + " s"));
-    }
-    if (lookup->status != 0) {
-      return Fail(Because(link::ConnectFailureKind::kUnresolved,
-                          SystemMessage(static_cast<DWORD>(lookup->status))));
-    }
-    link::ConnectFailure last{link::ConnectFailureKind::kFailed, "the name gave no address"};
-    for (const std::vector<char>& each : lookup->addresses) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - SteadyClock::now())
-                            .count();
-      if (left <= 0) {
-        last = BecauseOf(WSAETIMEDOUT);
-        break;
-      }
-      Result<UniqueSocket, link::ConnectFailure> connected =
-          ConnectOne(each, static_cast<std::uint32_t>(left));
-      if (connected) return Ready(std::move(*connected));
-      last = connected.error();
-    }
-    return Fail(last);
+    Result<UniqueSocket, link::ConnectFailure> connected = ConnectWithin<UniqueSocket>(
+        timeoutMs, [host = address.host, port = address.port] { return Resolve(host, port); },
+        ConnectOne);
+    if (!connected) return Fail(connected.error());
+    return Ready(std::move(*connected));
   }
 
  private:

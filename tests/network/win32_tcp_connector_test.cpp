@@ -92,6 +92,9 @@ TEST(Win32TcpConnector, CarriesBytesBothWays) {
   LoopbackPrinter printer;
   const auto device = ConnectTo(printer);
   ASSERT_NE(device, nullptr);
+  // A wait that runs out on a quiet printer loses nothing.
+  EXPECT_FALSE(device->WaitReadable(60));
+  EXPECT_FALSE(device->Vanished());
   EXPECT_EQ(device->Write("\x02k", 2), 2);
   EXPECT_EQ(printer.Receive(2), "\x02k");
   printer.Send("Y");
