@@ -3,8 +3,6 @@
 // printer, the exit status and the words on standard error for each way a
 // printer stays out of reach.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <fstream>
@@ -12,8 +10,8 @@
 #include <string>
 
 #include "cli/run_cli.h"
-#include "link/unique_fd.h"
 #include "sim/virtual_printer.h"
+#include "support/loopback_client.h"
 #include "support/temp_folder.h"
 
 namespace kestra::test {
@@ -53,23 +51,11 @@ TEST(CliNetwork, QueriesDownloadsAndLogsUnderThePortAsTyped) {
   EXPECT_TRUE(printer.Received() == content) << "the printer got other bytes than the file's";
 }
 
-// A loopback port nothing listens on: bound, then let go.
-std::uint16_t UnusedPort() {
-  link::UniqueFd socket(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &length);
-  return ntohs(address.sin_port);
-}
-
 TEST(CliNetwork, EachUnreachablePrinterSaysWhyAndWhere) {
   sim::VirtualPrinter silent(sim::TcpListen{"127.0.0.1", 0});
   ASSERT_TRUE(silent.Running()) << silent.Error();
   silent.SetSilent(true);
-  const std::string refused = "127.0.0.1:" + std::to_string(UnusedPort());
+  const std::string refused = "127.0.0.1:" + std::to_string(RefusingLoopbackPort());
   const struct {
     std::string port;
     int status;

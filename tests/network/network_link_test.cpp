@@ -21,6 +21,7 @@
 #include "link/unique_fd.h"
 #include "protocol/commands.h"
 #include "sim/virtual_printer.h"
+#include "support/loopback_client.h"
 #include "support/temp_folder.h"
 
 namespace kestra::link {
@@ -37,20 +38,6 @@ std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   return bytes;
-}
-
-// A loopback port nothing listens on: bound, then let go.
-std::uint16_t UnusedPort() {
-  UniqueFd socket(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return 0;
-  }
-  return ntohs(address.sin_port);
 }
 
 class NetworkLinkTest : public ::testing::Test {
@@ -187,7 +174,7 @@ TEST(NetworkOpenFailures, EachEndsWithinItsLimitWithItsOwnReason) {
     NetworkAddress address;
     OpenFailureKind kind;
   } cases[] = {
-      {{"127.0.0.1", UnusedPort()}, OpenFailureKind::kNetworkRefused},
+      {{"127.0.0.1", test::RefusingLoopbackPort()}, OpenFailureKind::kNetworkRefused},
       {{"127.0.0.1", ntohs(address.sin_port)}, OpenFailureKind::kNetworkTimedOut},
       {{"kestra-no-such-printer.invalid", 9100}, OpenFailureKind::kNetworkUnresolved},
   };

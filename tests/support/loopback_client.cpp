@@ -1,7 +1,9 @@
 #include "support/loopback_client.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+
+#include "link/unique_fd.h"
 
 namespace kestra::test {
 
@@ -128,6 +132,21 @@ std::string LoopbackClient::ReadFor(std::chrono::milliseconds duration) {
 LoopbackClient::End LoopbackClient::WaitForEnd(std::chrono::milliseconds timeout) {
   ReadFor(timeout);
   return end_;
+}
+
+std::uint16_t RefusingLoopbackPort() {
+  const link::UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.valid()) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  // Port 0: the system picks a free one; getsockname says which.
+  if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    return 0;
+  }
+  return ntohs(address.sin_port);
 }
 
 }  // namespace kestra::test

@@ -59,4 +59,10 @@ class LoopbackClient {
   End end_ = End::kOpen;
 };
 
+// A port on 127.0.0.1 that nothing listens on, so a connect there is refused
+// at once: bound, its number noted, and let go. The system hands out free
+// ports in turn, so it is not given again within the moment a test uses it.
+// 0 when no port could be bound.
+std::uint16_t RefusingLoopbackPort();
+
 }  // namespace kestra::test

@@ -2,7 +2,8 @@
 // from the window's menu, it sets the window up as a serial printer does, a
 // download goes to it and leaves it open, and a connection the printer
 // resets is said once as a lost port, after which the dialog offers the same
-// printer again and it opens at once. The printer listens on 127.0.0.1.
+// printer again and it opens at once. The printer is the virtual one served
+// over TCP on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,13 +21,14 @@
 #include "app/start_up.h"
 #include "link/link_check.h"
 #include "link/workers.h"
+#include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/loopback_client.h"
 #include "support/own_link.h"
 #include "support/plain_text.h"
 #include "ui/download/down_dialog.h"
 #include "ui/download/download_texts.h"
 #include "ui/portset/set_port.h"
-#include "ui/support/loopback_printer.h"
 #include "ui/support/main_form_controls.h"
 #include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
@@ -60,22 +62,34 @@ class MainFormNetworkTest : public ::testing::Test, protected test::OwnLink {
     form_.Workers().WaitForAll([] { QCoreApplication::processEvents(); });
   }
 
-  QString PrinterName() const { return QStringLiteral("127.0.0.1:%1").arg(printer_.Port()); }
+  QString PrinterName() const { return QStringLiteral("127.0.0.1:%1").arg(printer_.TcpPort()); }
   QString OpenStatus() const { return "端口名称： 网络 " + PrinterName(); }
 
   // Chooses "网络" in the port dialog from the menu, types the printer's
   // address and presses OK.
   void OpenThePrinter() {
-    ASSERT_TRUE(printer_.Listening()) << printer_.Error();
+    ASSERT_TRUE(printer_.Running()) << printer_.Error();
     EXPECT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form_, [&](TSetPort& dialog) {
       QTest::mouseClick(dialog.networkRadio, Qt::LeftButton, Qt::NoModifier,
                         QPoint(6, dialog.networkRadio->height() / 2));
       dialog.hostEdit->clear();
       QTest::keyClicks(dialog.hostEdit, QStringLiteral("127.0.0.1"));
       dialog.tcpPortEdit->clear();
-      QTest::keyClicks(dialog.tcpPortEdit, QString::number(printer_.Port()));
+      QTest::keyClicks(dialog.tcpPortEdit, QString::number(printer_.TcpPort()));
     })) << "the port dialog did not open";
     ASSERT_TRUE(PrinterLink().IsOpen()) << prompter_.Texts().join('|').toStdString();
+  }
+
+  // The printer resets the window's connection, as one switched off under a
+  // job does, and this returns once it is gone. The printer serves one
+  // connection at a time, so it takes up a second one, knocking after the
+  // reset was asked for, only when the window's has ended.
+  void ResetTheConnection() {
+    const std::uint64_t before = printer_.Connections();
+    printer_.SetDropAfter(0);
+    test::LoopbackClient knock("127.0.0.1", printer_.TcpPort());
+    ASSERT_TRUE(knock.Valid()) << knock.ConnectError();
+    ASSERT_TRUE(printer_.WaitForConnections(before + 1, 30s)) << "the connection was not reset";
   }
 
   // The window said once that the printer was lost and has no link open;
@@ -91,7 +105,7 @@ class MainFormNetworkTest : public ::testing::Test, protected test::OwnLink {
     bool offered = false;
     EXPECT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form_, [&](TSetPort& dialog) {
       offered = dialog.networkRadio->isChecked() && dialog.hostEdit->text() == "127.0.0.1" &&
-                dialog.tcpPortEdit->text() == QString::number(printer_.Port());
+                dialog.tcpPortEdit->text() == QString::number(printer_.TcpPort());
     }));
     EXPECT_TRUE(offered) << "the dialog did not offer the printer that was lost";
     ASSERT_TRUE(PrinterLink().IsOpen());
@@ -109,7 +123,7 @@ class MainFormNetworkTest : public ::testing::Test, protected test::OwnLink {
 
   ui::testing::ScriptedPrompter prompter_;
   test::FakeLinkBackends fakes_;
-  ui::testing::LoopbackPrinter printer_;
+  sim::VirtualPrinter printer_{sim::TcpListen{"127.0.0.1", 0}};
   ui::terminal::TMainForm form_{RealIo()};
 };
 
@@ -179,7 +193,7 @@ TEST_F(MainFormNetworkTest, AConnectionResetWhileOnlyListeningIsSaidByTheClock) 
   Controls(form_).showReceivePaneAction->trigger();
   ASSERT_TRUE(form_.Workers().ReceivePaneShown);
 
-  printer_.ResetConnection();
+  ResetTheConnection();
   // The receive worker meets the reset connection and notes it; the clock says it.
   ASSERT_TRUE(ui::testing::ServeWindowUntil([&] { return PrinterLink().DeviceLost(); }));
   Controls(form_).TickClock();
@@ -189,7 +203,7 @@ TEST_F(MainFormNetworkTest, AConnectionResetWhileOnlyListeningIsSaidByTheClock) 
 
 TEST_F(MainFormNetworkTest, AConnectionResetBeforeASendStopsItWithOneMessage) {
   OpenThePrinter();
-  printer_.ResetConnection();
+  ResetTheConnection();
   Controls(form_).sendEditor->SetText(QString::fromLatin1(test::PlainPrinterText(2000)));
   Controls(form_).sendAction->trigger();
   ASSERT_TRUE(ui::testing::ServeWindowUntil([&] { return !form_.Workers().SendRunning(); }));

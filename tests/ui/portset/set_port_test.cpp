@@ -1,7 +1,7 @@
 // The port dialog driven as a user drives it, against the virtual printer on a
 // pseudo-terminal for serial links, the in-memory libraries for parallel
-// and USB links, and a printer listening on the loopback address (or a
-// connector that fails as told) for network links. Messages are read from the scripted prompter;
+// and USB links, and the virtual printer served over TCP on the loopback
+// address (or a connector that fails as told) for network links. Messages are read from the scripted prompter;
 // what the main window must do is read from the updates the dialog reports.
 #include "ui/portset/set_port.h"
 
@@ -35,10 +35,10 @@
 #include "link/serial_device.h"
 #include "sim/virtual_printer.h"
 #include "support/fake_link_backends.h"
+#include "support/loopback_client.h"
 #include "support/own_link.h"
 #include "ui/support/help_catcher.h"
 #include "ui/support/layout_checks.h"
-#include "ui/support/loopback_printer.h"
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::ui::portset {
@@ -663,7 +663,7 @@ class SetPortNetworkTest : public SetPortTest {
     return QStringLiteral("127.0.0.1:%1").arg(port);
   }
 
-  ui::testing::LoopbackPrinter netPrinter_;
+  sim::VirtualPrinter netPrinter_{sim::TcpListen{"127.0.0.1", 0}};
   ScriptedConnector connector_;
 };
 
@@ -716,38 +716,46 @@ TEST_F(SetPortNetworkTest, EachRadioEnablesItsOwnFieldsAndTheLinkTestGoesWithThe
 }
 
 TEST_F(SetPortNetworkTest, LoopbackPrinterOpensWithTheLinkTest) {
-  ASSERT_TRUE(netPrinter_.Listening()) << netPrinter_.Error();
+  ASSERT_TRUE(netPrinter_.Running()) << netPrinter_.Error();
   Show();
-  TypeLoopbackPrinter(netPrinter_.Port());
+  TypeLoopbackPrinter(netPrinter_.TcpPort());
   PressOk();
   EXPECT_TRUE(Messages().empty()) << prompter_.Texts().join('|').toStdString();
   EXPECT_FALSE(DialogOpen());
-  ExpectOneUpdate("端口名称： 网络 " + LoopbackName(netPrinter_.Port()),
+  ExpectOneUpdate("端口名称： 网络 " + LoopbackName(netPrinter_.TcpPort()),
                   LinkControls::kSerialOrUsbOpened);
   EXPECT_TRUE(PrinterLink().IsOpen());
   const link::LinkStatus state = PrinterLink().Status();
   EXPECT_EQ(state.kind, link::kPortNetwork);
-  EXPECT_EQ(state.linkName, LoopbackName(netPrinter_.Port()).toStdString());
+  EXPECT_EQ(state.linkName, LoopbackName(netPrinter_.TcpPort()).toStdString());
   EXPECT_EQ(state.networkHost, "127.0.0.1");
-  EXPECT_EQ(state.networkPort, netPrinter_.Port());
+  EXPECT_EQ(state.networkPort, netPrinter_.TcpPort());
   EXPECT_TRUE(state.verifiedOnOpen);
   EXPECT_EQ(netPrinter_.Received(), link::LinkTestCmd());
   EXPECT_EQ(printer_.Received(), "") << "the serial printer was left alone";
 
-  // The connection carries data from then on.
+  // The connection carries data from then on, both ways: the version query
+  // goes out and the printer's version comes back.
   ASSERT_TRUE(link::WriteData(PrinterLink(), "\x02v", 2, 2000));
   EXPECT_TRUE(netPrinter_.WaitForReceived(4, kPrinterWait));
   EXPECT_EQ(netPrinter_.Received(), link::LinkTestCmd() + "\x02v");
+  const std::string version = netPrinter_.Profile().versionText;
+  std::string reply;
+  const auto deadline = std::chrono::steady_clock::now() + kPrinterWait;
+  while (reply.size() < version.size() && std::chrono::steady_clock::now() < deadline) {
+    if (link::WaitForData(PrinterLink(), 200)) reply += link::ReadData(PrinterLink()).text;
+  }
+  EXPECT_EQ(reply, version);
 }
 
 TEST_F(SetPortNetworkTest, LoopbackPrinterOpensWithoutTheLinkTestSendingNothing) {
   netPrinter_.SetSilent(true);
   TSetPort& dialog = Show();
-  TypeLoopbackPrinter(netPrinter_.Port());
+  TypeLoopbackPrinter(netPrinter_.TcpPort());
   Click(dialog.linkTestCheck);
   PressOk();
   EXPECT_TRUE(Messages().empty()) << prompter_.Texts().join('|').toStdString();
-  ExpectOneUpdate("端口名称： 网络 " + LoopbackName(netPrinter_.Port()),
+  ExpectOneUpdate("端口名称： 网络 " + LoopbackName(netPrinter_.TcpPort()),
                   LinkControls::kSerialOrUsbOpened);
   EXPECT_TRUE(PrinterLink().IsOpen());
   EXPECT_FALSE(PrinterLink().Status().verifiedOnOpen);
@@ -758,7 +766,7 @@ TEST_F(SetPortNetworkTest, LoopbackPrinterOpensWithoutTheLinkTestSendingNothing)
 TEST_F(SetPortNetworkTest, SilentNetworkPrinterEndsInPortNotOpen) {
   netPrinter_.SetSilent(true);
   TSetPort& dialog = Show();
-  TypeLoopbackPrinter(netPrinter_.Port());
+  TypeLoopbackPrinter(netPrinter_.TcpPort());
   PressOk();
   ExpectOneMessage("端口设置", "端口没有打开", PromptIcon::None);
   ExpectOneUpdate("端口名称： ", LinkControls::kOpenFailed);
@@ -770,7 +778,7 @@ TEST_F(SetPortNetworkTest, SilentNetworkPrinterEndsInPortNotOpen) {
 }
 
 TEST_F(SetPortNetworkTest, RefusedPortIsNamedWithItsHostAndNothingIsOpen) {
-  const std::uint16_t refusing = ui::testing::RefusingLoopbackPort();
+  const std::uint16_t refusing = test::RefusingLoopbackPort();
   ASSERT_NE(refusing, 0);
   TSetPort& dialog = Show();
   TypeLoopbackPrinter(refusing);
@@ -896,7 +904,7 @@ TEST_F(SetPortNetworkTest, AddressesAreTakenAsTypedLessTheirBlanksAndBrackets) {
 
 TEST_F(SetPortNetworkTest, EnterInTheHostFieldIsOk) {
   Show();
-  TypeLoopbackPrinter(netPrinter_.Port());
+  TypeLoopbackPrinter(netPrinter_.TcpPort());
   QTest::keyClick(dialog_->hostEdit, Qt::Key_Return);
   EXPECT_TRUE(Messages().empty()) << prompter_.Texts().join('|').toStdString();
   EXPECT_FALSE(DialogOpen());
@@ -906,7 +914,7 @@ TEST_F(SetPortNetworkTest, EnterInTheHostFieldIsOk) {
 
 TEST_F(SetPortNetworkTest, ShowingAgainOffersTheNetworkPrinterLastTried) {
   TSetPort& first = Show();
-  TypeLoopbackPrinter(netPrinter_.Port());
+  TypeLoopbackPrinter(netPrinter_.TcpPort());
   Click(first.linkTestCheck);
   PressOk();
   ASSERT_TRUE(PrinterLink().IsOpen());
@@ -923,7 +931,7 @@ TEST_F(SetPortNetworkTest, ShowingAgainOffersTheNetworkPrinterLastTried) {
     EXPECT_EQ(LinkState().PendingPortKind, link::kPortNetwork);
   };
   TSetPort& again = Show();
-  expectNetworkChosen(again, netPrinter_.Port());
+  expectNetworkChosen(again, netPrinter_.TcpPort());
   EXPECT_FALSE(again.linkTestCheck->isChecked());
   // Cancel leaves the connection as it was.
   Click(again.cancelButton);
@@ -932,7 +940,7 @@ TEST_F(SetPortNetworkTest, ShowingAgainOffersTheNetworkPrinterLastTried) {
   EXPECT_TRUE(LinkState().ComHandle.load());
 
   // Not reached: still chosen, with the address that failed.
-  const std::uint16_t refusing = ui::testing::RefusingLoopbackPort();
+  const std::uint16_t refusing = test::RefusingLoopbackPort();
   Show();
   TypeLoopbackPrinter(refusing);
   PressOk();
@@ -964,7 +972,7 @@ TEST_F(SetPortNetworkTest, SerialLinkIsClosedWhenTheNetworkPrinterOpens) {
   ASSERT_TRUE(serial);
 
   Show();
-  TypeLoopbackPrinter(netPrinter_.Port());
+  TypeLoopbackPrinter(netPrinter_.TcpPort());
   PressOk();
   ASSERT_TRUE(PrinterLink().IsOpen());
   EXPECT_EQ(PrinterLink().Kind(), link::kPortNetwork);
