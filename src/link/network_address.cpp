@@ -10,7 +10,26 @@ bool AllDigits(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool HasForeignCharacter(const std::string& host) {
+  return host.find_first_of(" \t\r\n/\\[]") != std::string::npos;
+}
+
 }  // namespace
+
+Result<std::string> ParseNetworkHost(const std::string& text) {
+  std::string host = text;
+  // An IPv6 address copied from the status bar comes in its brackets.
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  }
+  if (host.empty()) return Fail("no host name or address was given");
+  // A host name and an IPv4 address hold no ':', an IPv6 address at least two.
+  if (std::count(host.begin(), host.end(), ':') == 1) {
+    return Fail("'" + text + "' holds a port: give the port on its own");
+  }
+  if (HasForeignCharacter(host)) return Fail("'" + text + "' is no host name or address");
+  return host;
+}
 
 Result<std::uint16_t> ParseNetworkPort(const std::string& text) {
   // Five digits at most before the value is taken, so no text overflows it.
@@ -57,7 +76,7 @@ Result<NetworkAddress> ParseNetworkAddress(const std::string& text) {
     address.host = rest;
   }
   if (address.host.empty()) return Fail("'" + text + "' names no host");
-  if (address.host.find_first_of(" \t/\\") != std::string::npos) {
+  if (HasForeignCharacter(address.host)) {
     return Fail("'" + address.host + "' is no host name or address");
   }
   if (!portText.empty()) {

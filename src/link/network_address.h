@@ -32,6 +32,13 @@ struct NetworkAddress {
 // that is not a number from 1 to 65535, a bracket left open).
 Result<NetworkAddress> ParseNetworkAddress(const std::string& text);
 
+// A host as typed in a field of its own (the port dialog's): a name, an IPv4
+// address, or an IPv6 address with or without its brackets. Refused: an
+// empty field, one ':' (a port typed into the host field, which the system
+// would only fail to resolve), blanks, slashes and brackets inside (a path
+// or a URL pasted whole).
+Result<std::string> ParseNetworkHost(const std::string& text);
+
 // A port as typed in a field of its own: 1 to 65535 in decimal digits.
 Result<std::uint16_t> ParseNetworkPort(const std::string& text);
 

@@ -60,6 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"two words", nullptr, 0, nullptr},
         AddressCase{"tcp://host/path", nullptr, 0, nullptr}));
 
+TEST(ParseNetworkHost, TakesAHostAloneAsTheDialogsFieldHoldsIt) {
+  const struct {
+    const char* typed;
+    const char* host;  // nullptr: refused
+  } cases[] = {
+      {"printer-7", "printer-7"},         {"192.0.2.20", "192.0.2.20"},
+      {"fd00::7", "fd00::7"},             {"[fd00::7]", "fd00::7"},
+      {"", nullptr},                      {"[]", nullptr},
+      {"192.0.2.20:9100", nullptr},       {"tcp://192.0.2.20", nullptr},
+      {"two words", nullptr},             {"C:\\printer", nullptr},
+      {"[fd00::7", nullptr},              {"fd00::7]", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Result<std::string> host = ParseNetworkHost(c.typed);
+    if (c.host == nullptr) {
+      EXPECT_FALSE(host) << "'" << c.typed << "'";
+    } else {
+      ASSERT_TRUE(host) << "'" << c.typed << "': " << host.error();
+      EXPECT_EQ(*host, c.host);
+    }
+  }
+}
+
 TEST(ParseNetworkPort, TakesOnlyAPortNumber) {
   EXPECT_EQ(ParseNetworkPort("9100").value_or(0), 9100);
   EXPECT_EQ(ParseNetworkPort("00080").value_or(0), 80);

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -451,22 +450,8 @@ bool TSetPort::connectChosenLink() {
 }
 
 std::optional<link::NetworkAddress> TSetPort::typedNetworkAddress() {
-  QString host = hostEdit->text().trimmed();
-  // An IPv6 address copied from the status bar comes in its brackets.
-  if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
-    host = host.mid(1, host.size() - 2);
-  }
-  // A host name and an IPv4 address hold no ':', an IPv6 address at least
-  // two: one ':' is a port typed into the host field, which the system would
-  // only fail to resolve.
-  const bool onePortColon = host.count(QLatin1Char(':')) == 1;
-  // Blanks, slashes and brackets are in no host name or address (a path or
-  // a URL pasted whole).
-  const bool foreign = std::any_of(host.cbegin(), host.cend(), [](QChar c) {
-    return c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
-           c == QLatin1Char('[') || c == QLatin1Char(']');
-  });
-  if (host.isEmpty() || onePortColon || foreign) {
+  const Result<std::string> host = link::ParseNetworkHost(hostEdit->text().trimmed().toStdString());
+  if (!host) {
     message(texts::kCaption, texts::kBadHost, false);
     return std::nullopt;
   }
@@ -476,7 +461,7 @@ std::optional<link::NetworkAddress> TSetPort::typedNetworkAddress() {
     message(texts::kCaption, texts::kBadTcpPort, false);
     return std::nullopt;
   }
-  return link::NetworkAddress{host.toStdString(), *port};
+  return link::NetworkAddress{*host, *port};
 }
 
 void TSetPort::reportNetworkFailure(const link::NetworkAddress& address,
