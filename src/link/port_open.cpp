@@ -45,6 +45,20 @@ OpenResult KeepingRefusal(Link& link, Open&& open) {
   return outcome;
 }
 
+OpenFailureKind NetworkFailureKind(ConnectFailureKind kind) {
+  switch (kind) {
+    case ConnectFailureKind::kUnresolved:
+      return OpenFailureKind::kNetworkUnresolved;
+    case ConnectFailureKind::kRefused:
+      return OpenFailureKind::kNetworkRefused;
+    case ConnectFailureKind::kTimedOut:
+      return OpenFailureKind::kNetworkTimedOut;
+    case ConnectFailureKind::kFailed:
+      break;
+  }
+  return OpenFailureKind::kNetworkFailed;
+}
+
 }  // namespace
 
 void CloseCurrentLink(Link& link) {
@@ -108,11 +122,7 @@ OpenResult OpenNetworkLink(Link& link, const NetworkAddress& address, bool runLi
   link.PutLimitInForce(kSerialOpenWriteTimeoutMs);
   const Result<void, ConnectFailure> connected = OpenNetwork(link, address, connectMs);
   if (!connected) {
-    static constexpr OpenFailureKind kByReason[] = {
-        OpenFailureKind::kNetworkUnresolved, OpenFailureKind::kNetworkRefused,
-        OpenFailureKind::kNetworkTimedOut, OpenFailureKind::kNetworkFailed};
-    return Fail(Because(kByReason[static_cast<int>(connected.error().kind)],
-                        connected.error().reason));
+    return Fail(Because(NetworkFailureKind(connected.error().kind), connected.error().reason));
   }
   if (runLinkTest && !VerifyConnection(link)) return Fail(Because(OpenFailureKind::kNotConnected));
   state.LinkName = NetworkDisplayName(address);

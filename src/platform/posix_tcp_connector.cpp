@@ -23,6 +23,7 @@
 
 #include "link/unique_fd.h"
 #include "platform/connect_within.h"
+#include "platform/connection_failure.h"
 #include "platform/tcp_connector.h"
 
 namespace kestra::platform {
@@ -37,8 +38,6 @@ constexpr int kKeepIdleSeconds = 10;
 constexpr int kKeepIntervalSeconds = 5;
 constexpr int kKeepProbes = 3;
 constexpr unsigned int kUnacknowledgedLimitMs = 20000;
-
-constexpr const char* kClosedByPrinter = "the printer closed the connection";
 
 std::string ErrnoText(int error) {
   return std::strerror(error);
@@ -145,22 +144,14 @@ class PosixTcpDevice final : public link::SerialDevice {
     return true;
   }
 
-  std::string LastError() const override {
-    std::lock_guard lock(errorMutex_);
-    return lastError_;
-  }
+  std::string LastError() const override { return failures_.Last(); }
 
-  bool Vanished() const override { return vanished_.load(); }
+  bool Vanished() const override { return failures_.Ended(); }
 
  private:
   bool FailWith(int error) { return FailBecause(ErrnoText(error), ErrnoEndsConnection(error)); }
   bool FailBecause(const std::string& reason, bool endsConnection) {
-    {
-      std::lock_guard lock(errorMutex_);
-      lastError_ = reason;
-    }
-    if (endsConnection) vanished_ = true;
-    return false;
+    return failures_.Note(reason, endsConnection);
   }
   std::int32_t FailCount(int error) {
     FailWith(error);
@@ -215,11 +206,9 @@ class PosixTcpDevice final : public link::SerialDevice {
   link::UniqueFd socket_;
   link::UniqueFd wake_;
   std::atomic<bool> closed_{false};
-  std::atomic<bool> vanished_{false};
   // Calls share the connection; Close alone takes it whole.
   std::shared_mutex mutex_;
-  mutable std::mutex errorMutex_;
-  std::string lastError_;
+  ConnectionFailures failures_;
 };
 
 // Runs on the lookup's own thread: errno is read there.

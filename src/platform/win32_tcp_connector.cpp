@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/connect_within.h"
+#include "platform/connection_failure.h"
 #include "platform/tcp_connector.h"
 #include "platform/win32_system_message.h"
 
@@ -30,8 +31,6 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr ULONG kKeepIdleMs = 10000;
 constexpr ULONG kKeepIntervalMs = 5000;
 constexpr std::uint32_t kWaitSliceMs = 50;
-
-constexpr const char* kClosedByPrinter = "the printer closed the connection";
 
 // Failures that end the connection for good.
 constexpr bool EndsConnection(int error) {
@@ -154,24 +153,16 @@ class Win32TcpDevice final : public link::SerialDevice {
     return true;
   }
 
-  std::string LastError() const override {
-    std::lock_guard lock(errorMutex_);
-    return lastError_;
-  }
+  std::string LastError() const override { return failures_.Last(); }
 
-  bool Vanished() const override { return vanished_.load(); }
+  bool Vanished() const override { return failures_.Ended(); }
 
  private:
   bool FailWith(int error) {
     return FailBecause(SystemMessage(static_cast<DWORD>(error)), EndsConnection(error));
   }
   bool FailBecause(const std::string& reason, bool endsConnection) {
-    {
-      std::lock_guard lock(errorMutex_);
-      lastError_ = reason;
-    }
-    if (endsConnection) vanished_ = true;
-    return false;
+    return failures_.Note(reason, endsConnection);
   }
   std::int32_t FailCount(int error) {
     FailWith(error);
@@ -216,10 +207,8 @@ class Win32TcpDevice final : public link::SerialDevice {
 
   UniqueSocket socket_;
   std::atomic<bool> closed_{false};
-  std::atomic<bool> vanished_{false};
   std::shared_mutex mutex_;
-  mutable std::mutex errorMutex_;
-  std::string lastError_;
+  ConnectionFailures failures_;
 };
 
 HostLookup Resolve(const std::string& host, std::uint16_t port) {
