@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include <thread>
+
 #include "link/clock.h"
 #include "link/link_state.h"
 #include "link/serial_device.h"
@@ -147,14 +149,37 @@ ParallelChannelState& Link::Parallel() {
 }
 
 void Link::AttachTransferLog(TransferLog* log, const std::string& name) {
-  transferLog_ = log;
-  transferLogName_ = log != nullptr ? log->KeepPortName(name) : nullptr;
+  transferLog_.store(nullptr);
+  while (transfersInFlight_.load() != 0) std::this_thread::yield();
+  logFollowsPort_ = name.empty();
+  if (log == nullptr) {
+    transferLogName_.store(nullptr);
+    return;
+  }
+  // The name before the log: a transfer that finds the log finds its name.
+  transferLogName_.store(log->KeepPortName(logFollowsPort_ ? portName_ : name));
+  transferLog_.store(log);
 }
 
 void Link::NoteTransfer(TransferDirection direction, std::string_view bytes, bool written) {
-  if (transferLog_ != nullptr) {
-    transferLog_->Transfer(transferLogName_, Kind(), direction, bytes, written);
+  if (transferLog_.load() == nullptr) return;
+  // Counted in before the log is read again, and only that second reading
+  // is used: a log being replaced is either seen gone, or waited for.
+  transfersInFlight_.fetch_add(1);
+  if (TransferLog* log = transferLog_.load()) {
+    log->Transfer(transferLogName_.load(), Kind(), direction, bytes, written);
   }
+  transfersInFlight_.fetch_sub(1);
+}
+
+void Link::NameTransfers(const std::string& portName) {
+  portName_ = portName;
+  TransferLog* log = transferLog_.load();
+  if (logFollowsPort_ && log != nullptr) transferLogName_.store(log->KeepPortName(portName));
+}
+
+const std::string& Link::PortName() const {
+  return portName_;
 }
 
 }  // namespace kestra::link

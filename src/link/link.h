@@ -19,6 +19,7 @@
 // and the remembered choices belong to the thread that opens the link.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -160,12 +161,24 @@ class Link {
   Clock& LinkClock() const;
 
   // Puts every transfer over this link into log (not owned; nullptr for
-  // none) under name, or under the link's kind when name is empty. Attach
-  // before any thread transfers over the link and keep the log until the
-  // link's last transfer; the attachment is read without a lock.
+  // none) under name. With an empty name the lines follow the link's port
+  // (NameTransfers), as for the window's one link, which changes ports; until
+  // a port is named they go under the link's kind. May be called while other
+  // threads transfer: it returns once no transfer is still handing bytes to
+  // the log it replaces, so that log may be closed right after. Call it on
+  // the thread that opens the link.
   void AttachTransferLog(TransferLog* log, const std::string& name = {});
   // Reports one transfer to the attached log; nothing without one.
   void NoteTransfer(TransferDirection direction, std::string_view bytes, bool written = true);
+  // The port the link's next transfers go over, as the technician knows it
+  // ("/dev/ttyUSB0", "COM1", "LPT1", the USB list entry, "192.0.2.20:9100"):
+  // a log attached without a name of its own names them so. Every open
+  // calls it before its first transfer (a link test belongs to its port).
+  void NameTransfers(const std::string& portName);
+
+  // The port the link was last opened on (or is being opened on), as
+  // NameTransfers named it; empty before any open. Read on the opening thread.
+  const std::string& PortName() const;
 
   // For the link's own channels and the composition root.
   LinkStateRecord& Record();
@@ -175,8 +188,15 @@ class Link {
  private:
   std::unique_ptr<LinkStateRecord> record_;
   ParallelChannelState parallel_;
-  TransferLog* transferLog_ = nullptr;
-  const std::string* transferLogName_ = nullptr;
+  // The workers transfer while the window's thread starts or stops a log:
+  // a transfer counts itself in before it reads the log, and a new
+  // attachment waits until the count is back to zero before the old log may
+  // go. The count is only taken while a log is attached.
+  std::atomic<TransferLog*> transferLog_{nullptr};
+  std::atomic<const std::string*> transferLogName_{nullptr};
+  std::atomic<int> transfersInFlight_{0};
+  bool logFollowsPort_ = false;
+  std::string portName_;
   mutable std::mutex textMutex_;
   std::string accessRefusal_;
   std::string serialError_;

@@ -101,6 +101,7 @@ OpenResult OpenSerialLink(Link& link, const std::string& typedName,
 
     const std::string path = SerialPortArgument(name);
     const SerialOpenValues line = OpenValuesFor(positions);
+    link.NameTransfers(SerialDisplayName(path));
     link.PutLimitInForce(kSerialOpenWriteTimeoutMs);
     if (!OpenSerial(link, path, line.baud, line.dataBits, line.stopBits, line.flow, line.parity)) {
       return Fail(Because(OpenFailureKind::kSerialNotOpened, link.LastSerialError()));
@@ -119,6 +120,7 @@ OpenResult OpenNetworkLink(Link& link, const NetworkAddress& address, bool runLi
   state.PortKind = kPortNetwork;
   state.NetworkHost = address.host;
   state.NetworkPort = address.port;
+  link.NameTransfers(NetworkDisplayName(address));
   link.PutLimitInForce(kSerialOpenWriteTimeoutMs);
   const Result<void, ConnectFailure> connected = OpenNetwork(link, address, connectMs);
   if (!connected) {
@@ -133,6 +135,7 @@ OpenResult OpenParallelLink(Link& link, const std::string& lptText) {
   return KeepingRefusal(link, [&]() -> OpenResult {
     const ParallelChoice choice = ParallelChoiceFor(lptText);
     link.Record().LinkName = choice.linkName;
+    link.NameTransfers(choice.linkName);
     // Opened, closed and opened again: the second open finds the port-I/O
     // driver in the state the first one left, which is the one that counts.
     OpenParallel(link, choice.base);
@@ -150,6 +153,7 @@ OpenResult OpenUsbApiLink(Link& link, const std::string& entry) {
     LinkStateRecord& state = link.Record();
     state.UsbDeviceName = entry;
     if (entry.empty()) return Fail(Because(OpenFailureKind::kNoUsbDevice));
+    link.NameTransfers(entry);
 
     if (!OpenApiModeEntry(link, entry)) {
       return Fail(Because(OpenFailureKind::kUsbApiNotOpened));
@@ -165,6 +169,7 @@ OpenResult OpenUsbPrinterLink(Link& link, const std::string& entry, int position
     LinkStateRecord& state = link.Record();
     state.UsbDeviceName = entry;
     if (entry.empty()) return Fail(Because(OpenFailureKind::kNoUsbDevice));
+    link.NameTransfers(entry);
 
     if (!OpenPrinterClassEntry(link, position)) {
       return Fail(Because(OpenFailureKind::kUsbPrinterNotOpened));

@@ -25,9 +25,9 @@ class TransferLog {
   // The name a link's transfers are logged under, kept by the log for as
   // long as it lives: a transfer hands over the pointer, not a copy (a
   // download makes a transfer of every byte). Called when a link is
-  // attached, never per transfer. For an empty name it gives nullptr: each
-  // transfer is then named by the kind of link it went over, as for the
-  // window's one link, which changes ports while its workers transfer.
+  // attached and when a link whose lines follow its port opens another one,
+  // never per transfer. For an empty name it gives nullptr: each transfer is
+  // then named by the kind of link it went over.
   virtual const std::string* KeepPortName(const std::string& name) = 0;
   // Called on the thread that made the transfer, right after it; port is what
   // KeepPortName gave, portKind the kind of the link it went over, bytes what

@@ -4,6 +4,7 @@
 // force.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -130,6 +131,53 @@ TEST(TransferLog, TheDataPathReportsEveryWriteAndEveryReadThatBroughtBytes) {
 
   EXPECT_EQ(log.lines, (std::vector<std::string>{"printer 3 TX \x02Ke1E", "printer 3 RX 0400\r\n",
                                                  "printer 3 TX A failed"}));
+}
+
+TEST(TransferLog, LinesFollowTheLinksPortUnlessTheLogNamedThemItself) {
+  Link window;
+  Link named;
+  RecordingLog log;
+  window.AttachTransferLog(&log);
+  named.AttachTransferLog(&log, "printer");
+  window.SetKind(kPortUsbApi);
+  window.NoteTransfer(TransferDirection::kSent, "a");  // no port named yet: an empty name
+  window.NameTransfers("/dev/ttyUSB0");
+  named.NameTransfers("/dev/ttyUSB1");
+  window.NoteTransfer(TransferDirection::kSent, "b");
+  named.NoteTransfer(TransferDirection::kSent, "c");
+  window.NameTransfers("192.0.2.20:9100");
+  window.NoteTransfer(TransferDirection::kReceived, "d");
+  EXPECT_EQ(window.PortName(), "192.0.2.20:9100");
+  // A log attached after the open names the port already open.
+  RecordingLog later;
+  window.AttachTransferLog(&later);
+  window.NoteTransfer(TransferDirection::kSent, "e");
+
+  EXPECT_EQ(log.lines, (std::vector<std::string>{" 2 TX a", "/dev/ttyUSB0 2 TX b", "printer 0 TX c",
+                                                 "192.0.2.20:9100 2 RX d"}));
+  EXPECT_EQ(later.lines, (std::vector<std::string>{"192.0.2.20:9100 2 TX e"}));
+}
+
+// The window starts and stops its session log while the receive worker
+// reads: a log replaced under a transferring thread is never written to once
+// the attachment returned, so it may be closed right away.
+TEST(TransferLog, ALogReplacedWhileAThreadTransfersIsFreeOnceTheCallReturns) {
+  Link printer;
+  printer.NameTransfers("COM1");
+  std::atomic<bool> stop{false};
+  std::thread worker([&] {
+    while (!stop.load()) printer.NoteTransfer(TransferDirection::kReceived, "Y");
+  });
+  for (int round = 0; round < 200; ++round) {
+    auto log = std::make_unique<RecordingLog>();
+    printer.AttachTransferLog(log.get());
+    std::this_thread::yield();
+    printer.AttachTransferLog(nullptr);
+    // Freed here: a transfer still inside it would be a use after free.
+    log.reset();
+  }
+  stop = true;
+  worker.join();
 }
 
 }  // namespace
