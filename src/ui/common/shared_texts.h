@@ -10,4 +10,9 @@ inline constexpr const char* kProgramTitle = "Kestra条码打印机调测软件"
 // Any action that needs the link while none is open.
 inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端口!";
 
+// In front of a port's name where its kind is not plain from the name: a
+// printer-class USB entry, a network printer's "host:port".
+inline constexpr const char* kPrinterClassUsbPrefix = "类模式USB-";
+inline constexpr const char* kNetworkPrefix = "网络 ";
+
 }  // namespace kestra::ui::texts

@@ -39,10 +39,7 @@ inline constexpr const char* kConnectFailed = "无法连接到 %1：%2";
 
 inline constexpr const char* kStatusEarlyFailure = "端口名称：";
 inline constexpr const char* kStatusOpenedPrefix = "端口名称： ";
-inline constexpr const char* kStatusPrinterClassPrefix = "端口名称： 类模式USB-";
 inline constexpr const char* kStatusUsbApiFailure = "Port Name: ";
-// Followed by the printer as "host:port".
-inline constexpr const char* kStatusNetworkPrefix = "端口名称： 网络 ";
 
 // Controls.
 inline constexpr const char* kSerialRadio = "串口";

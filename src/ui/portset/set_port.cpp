@@ -21,6 +21,7 @@
 #include "link/usb_calls.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
+#include "ui/common/port_shown_name.h"
 #include "ui/common/prompter.h"
 #include "ui/portset/portset_texts.h"
 
@@ -383,28 +384,12 @@ bool TSetPort::connectChosenLink() {
 
   if (opened) {
     const link::LinkStatus state = link_.Status();
-    switch (state.kind) {
-      case link::kPortSerial:
-        report(Q(texts::kStatusOpenedPrefix) + Q(state.serialPortName),
-               LinkControls::kSerialOrUsbOpened);
-        break;
-      case link::kPortParallel:
-        report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kParallelOpened);
-        break;
-      case link::kPortUsbApi:
-        report(Q(texts::kStatusOpenedPrefix) + Q(state.linkName), LinkControls::kSerialOrUsbOpened);
-        break;
-      case link::kPortNetwork:
-        // The connection reads replies as a serial port does, so the window
-        // offers it everything it offers a serial link.
-        report(Q(texts::kStatusNetworkPrefix) + Q(state.linkName),
-               LinkControls::kSerialOrUsbOpened);
-        break;
-      default:
-        report(Q(texts::kStatusPrinterClassPrefix) + Q(state.linkName),
-               LinkControls::kSerialOrUsbOpened);
-        break;
-    }
+    const QString status = Q(texts::kStatusOpenedPrefix) + ui::ShownPortName(state);
+    // Only a parallel link cannot read replies; a network connection reads
+    // them as a serial port does, so the window offers it everything it
+    // offers a serial link.
+    report(status, state.kind == link::kPortParallel ? LinkControls::kParallelOpened
+                                                     : LinkControls::kSerialOrUsbOpened);
   } else {
     switch (opened.error().kind) {
       case OpenFailureKind::kBadPortName:

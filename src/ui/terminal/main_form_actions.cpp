@@ -12,6 +12,7 @@
 #include "protocol/exchange.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
+#include "ui/common/port_shown_name.h"
 #include "ui/common/prompter.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
@@ -195,17 +196,7 @@ bool TMainForm::FormCloseQuery() {
 bool TMainForm::CloseLostLink() {
   link::Link& printer = PrinterLink();
   if (!printer.IsOpen() || !printer.DeviceLost()) return false;
-  // The port as the status bar shows the open link ("COM1", "QZUSB-1",
-  // "类模式USB-1", "网络 192.0.2.20:9100"); the link's own name when it
-  // shows none (a network link's is "host:port").
-  const QString panelPrefix = QString::fromUtf8(texts::kPortNamePanel);
-  QString name = StatusPanelText(0);
-  name = name.startsWith(panelPrefix) ? name.mid(panelPrefix.size()).trimmed() : QString();
-  if (name.isEmpty()) {
-    const link::LinkStatus state = printer.Status();
-    name = QString::fromStdString(state.kind == link::kPortSerial ? state.serialPortName
-                                                                  : state.linkName);
-  }
+  const QString name = ui::ShownPortName(printer.Status());
   // Closed before the box shows: while it is up, the clock and a receive
   // worker find no link to take down again, and the status bar already says
   // none is open. A receive worker goes on waiting on the closed link (it

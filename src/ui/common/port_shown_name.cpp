@@ -1,0 +1,21 @@
+#include "ui/common/port_shown_name.h"
+
+#include "ui/common/shared_texts.h"
+
+namespace kestra::ui {
+
+QString ShownPortName(const link::LinkStatus& status) {
+  switch (status.kind) {
+    case link::kPortSerial:
+      return QString::fromStdString(status.serialPortName);
+    case link::kPortUsbPrinter:
+      return QString::fromUtf8(texts::kPrinterClassUsbPrefix) +
+             QString::fromStdString(status.linkName);
+    case link::kPortNetwork:
+      return QString::fromUtf8(texts::kNetworkPrefix) + QString::fromStdString(status.linkName);
+    default:
+      return QString::fromStdString(status.linkName);
+  }
+}
+
+}  // namespace kestra::ui
