@@ -9,7 +9,8 @@
 // without a printer; --demo-version TEXT sets the version text it answers.
 // --service shows the Tools menu's "sss" item, the way to the device test.
 // --log FILE writes every transfer with the printer to FILE (exit 3 when it
-// cannot be written); the log is attached to the window's link.
+// cannot be written): the window runs it as its session log, which the
+// Tools menu can stop.
 //
 // This is where the program's parts are chosen: the operating system's link
 // backends (with the demo printer's port in front of the serial one), the Qt
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/demo_printer.h"
 #include "app/program_options.h"
@@ -61,10 +63,8 @@ int main(int argc, char* argv[]) {
     }
   }
   // The window's one link to the printer, handed down to everything that
-  // talks to it; it outlives the window, and the log outlives it. Its lines
-  // are named by the kind of link, since the window changes ports.
+  // talks to it; it outlives the window.
   kestra::link::Link printerLink;
-  printerLink.AttachTransferLog(protocolLog.get());
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kestra::ui::texts::kProgramTitle));
@@ -81,6 +81,7 @@ int main(int argc, char* argv[]) {
   kestra::app::ApplyReceivePaneLimit(mainForm, std::getenv("KESTRA_RECEIVE_PANE_MB"));
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
+  mainForm.AdoptSessionLog(std::move(protocolLog), QString::fromStdString(options.logPath));
   if (options.serviceItems) kestra::app::ShowServiceItems(mainForm);
   mainForm.show();
   return QApplication::exec();

@@ -85,7 +85,8 @@ void DeclareOptions(QCommandLineParser& parser) {
       {kLog,
        QStringLiteral("write every transfer with the printer to FILE as it happens: "
                       "milliseconds, port, TX or RX, byte count, escaped text, hex and the "
-                      "command's name"),
+                      "command's name; the Tools menu's \"通讯日志...\" stops it, or starts "
+                      "one later"),
        QStringLiteral("FILE")},
       {QStringList{QStringLiteral("h"), kHelp}, QStringLiteral("print this help and exit")},
       {kVersion, QStringLiteral("print the version and exit")},

@@ -167,6 +167,8 @@ TMainForm::~TMainForm() {
   workers_->ReceiveRunning = false;
   workers_->SendActive = false;
   workers_->WaitForAll([] { ui::WaitMs(10); });
+  // The link outlives the window; the window's log does not.
+  if (sessionLog_) PrinterLink().AttachTransferLog(nullptr);
 }
 
 void TMainForm::BuildMenus() {
@@ -227,6 +229,9 @@ void TMainForm::BuildMenus() {
   fontListAction = item(toolsMenu, "m_queryFont", "查询字库");
   graphicsListAction = item(toolsMenu, "m_queryGraphics", "查询位图");
   clearFontsAction = item(toolsMenu, "m_clearFont", "清空字库");
+  toolsMenu->addSeparator();
+  sessionLogAction = item(toolsMenu, "m_commLog", texts::kSessionLogItem);
+  sessionLogAction->setCheckable(true);
   deviceTestAction = item(toolsMenu, "Device", "sss");
   deviceTestAction->setVisible(false);
 
@@ -344,7 +349,7 @@ void TMainForm::BuildStatusBar() {
   MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
   MainStatusBar->setSizeGripEnabled(false);
   MainStatusBar->setFixedHeight(kStatusBarHeight);
-  const int widths[3] = {150, 450, 0};  // the last panel runs to the right edge
+  const int widths[3] = {kPortPanelWidth, kNotePanelWidth, 0};
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(MainStatusBar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -355,6 +360,13 @@ void TMainForm::BuildStatusBar() {
     StatusPanel[i] = panel;
   }
   StatusPanel[0]->setText(Q(texts::kPortNamePanel));
+  // Takes part of panel 1's width while a session log runs (ShowSessionLogState).
+  sessionLogPanel = new QLabel(MainStatusBar);
+  sessionLogPanel->setObjectName(QStringLiteral("StatusPanelLog"));
+  sessionLogPanel->setFrameShape(QFrame::Panel);
+  sessionLogPanel->setFrameShadow(QFrame::Sunken);
+  MainStatusBar->insertWidget(2, sessionLogPanel);
+  sessionLogPanel->hide();
   setStatusBar(MainStatusBar);
 }
 
@@ -396,6 +408,7 @@ void TMainForm::ConnectHandlers() {
   on(graphicsListAction, &TMainForm::BtQurityWTClick);
   on(clearFontsAction, &TMainForm::m_clearFontClick);
   on(deviceTestAction, &TMainForm::DeviceClick);
+  on(sessionLogAction, &TMainForm::m_commLogClick);
   on(helpAction, &TMainForm::m_helpClick);
   on(aboutAction, &TMainForm::m_aboutClick);
 

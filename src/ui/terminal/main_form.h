@@ -7,6 +7,7 @@
 //   main_form_receive.cpp   the receive pane and the receive worker's pause and resume
 //   main_form_actions.cpp   Send, the dialogs' steps, help, exit and closing the link
 //   main_form_utility.cpp   the one-click printer commands of the menus and printerCommandBar
+//   main_form_session_log.cpp  the session log started and stopped from the Tools menu
 // The rules of the pages themselves are Qt-free (page_rules.h); this class
 // only glues them to its controls through the editor text boundary.
 //
@@ -28,6 +29,7 @@
 #include "config/printer_session.h"
 #include "link/workers.h"
 #include "protocol/exchange.h"
+#include "protocol/protocol_log.h"
 #include "ui/terminal/chunked_text_edit.h"
 #include "ui/terminal/page_rules.h"
 
@@ -130,6 +132,13 @@ class TMainForm : public QMainWindow {
   // "sss" under "工具(&T)", hidden unless the program runs with --service.
   void ShowServiceItems();
 
+  // The session log: while one runs, every transfer over the window's link
+  // goes into its file, in the protocol log's format, under the port's name.
+  // "通讯日志..." in the Tools menu starts one in a file the technician
+  // chooses and stops it; the program's start hands in the one --log opened.
+  void AdoptSessionLog(std::unique_ptr<protocol::ProtocolLog> log, const QString& path);
+  bool SessionLogRunning() const { return sessionLog_ != nullptr; }
+
   // What an outcome of the port dialog lets this window do with the link.
   enum class LinkReach {
     kUnchanged,     // only the status text changes
@@ -187,6 +196,9 @@ class TMainForm : public QMainWindow {
   void BtQurityWTClick();
   void m_clearFontClick();
 
+  // Session log.
+  void m_commLogClick();
+
  private:
   // ---- Controls ----
   QFrame* commandBars = nullptr;              // CoolBar1
@@ -226,7 +238,12 @@ class TMainForm : public QMainWindow {
   QPushButton* saveReceivedButton = nullptr;   // B_ReceiveSave
 
   QStatusBar* MainStatusBar = nullptr;
+  // Panel 0 names the open port, panel 1 holds the receive pane's note,
+  // panel 2 the clock, to the right edge.
+  static constexpr int kPortPanelWidth = 150;
+  static constexpr int kNotePanelWidth = 450;
   QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
+  QLabel* sessionLogPanel = nullptr;  // StatusPanelLog, shown while a session log runs
   QTimer* clockTimer = nullptr;  // Timer1
 
   // ---- Menus ----
@@ -260,6 +277,7 @@ class TMainForm : public QMainWindow {
   QAction* fontListAction = nullptr;         // m_queryFont
   QAction* graphicsListAction = nullptr;     // m_queryGraphics
   QAction* clearFontsAction = nullptr;       // m_clearFont
+  QAction* sessionLogAction = nullptr;       // m_commLog "通讯日志..."
   QAction* deviceTestAction = nullptr;       // Device "sss", never visible
   QMenu* helpMenu = nullptr;                 // m_helpMenu
   QAction* helpAction = nullptr;             // m_help
@@ -312,6 +330,10 @@ class TMainForm : public QMainWindow {
   bool WriteFileReporting(const QString& path, const std::string& bytes);
   void ReportSendProblem(link::SendProblem problem);
 
+  // Detaches the running session log from the link and closes it (main_form_session_log.cpp).
+  void StopSessionLog();
+  void ShowSessionLogState(const QString& path);
+
   // The one-click printer commands' steps (main_form_utility.cpp).
   bool LinkOpenFor(const char* caption);
   protocol::ExchangeResult ExchangeKeepingWindowAlive(const protocol::Exchange& exchange);
@@ -331,6 +353,7 @@ class TMainForm : public QMainWindow {
   QActionGroup* printerActions_ = nullptr;
   SendPages pages_;
   std::unique_ptr<link::TerminalWorkers> workers_;
+  std::unique_ptr<protocol::ProtocolLog> sessionLog_;
   bool closeConfirmed_ = false;
   int clientHeight_ = 0;
   // Above zero while the window's own code talks over the link (an exchange,

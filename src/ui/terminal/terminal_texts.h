@@ -31,6 +31,14 @@ inline constexpr const char* kExitCaption = "确认退出";
 // adapter pulled out, the line hung up). %1 the port as the status bar showed it.
 inline constexpr const char* kPortLost = "端口%1已断开,请检查设备连接后重新打开端口!";
 
+// The session log, our own. %1 the file's path (the box) or name (the panel),
+// %2 the system's reason.
+inline constexpr const char* kSessionLogItem = "通讯日志...";
+inline constexpr const char* kSessionLogCaption = "通讯日志";
+inline constexpr const char* kSessionLogFilter = "日志文件(*.log)|*.log|所有文件(*.*)|*.*";
+inline constexpr const char* kSessionLogNotWritten = "无法写入通讯日志文件%1：%2";
+inline constexpr const char* kSessionLogPanel = "通讯日志：%1";
+
 // Labels.
 inline constexpr const char* kPortNamePanel = "端口名称：";
 inline constexpr const char* kClockPrefix = "  时间: ";

@@ -1,13 +1,19 @@
-// `kestra --log FILE`: the window started with the protocol log in force, as
-// the program sets it up before any window, writes a line for every transfer
-// its commands make. Opening the port with the link test and one click on
-// "查询版本号" leave the lines a service technician reads afterwards.
+// The window's session log: the one `kestra --log FILE` starts (the program
+// opens it before any window and hands it to the window) and the one
+// "通讯日志..." in the Tools menu starts and stops. Opening the port with the
+// link test and one click on "查询版本号" leave the lines a service
+// technician reads afterwards, named by the port the link has open.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QDir>
+#include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 #include "ui/terminal/main_form.h"
+#include "ui/terminal/terminal_texts.h"
 
 namespace kestra::app {
 namespace {
@@ -47,13 +54,15 @@ int Find(const std::vector<std::string>& lines, const std::string& wanted, int f
   return -1;
 }
 
-// The escaped texts of the received lines from index from on, joined.
-std::string ReceivedTextFrom(const std::vector<std::string>& lines, int from) {
+// The escaped texts of the lines port received from index from on, joined.
+std::string ReceivedTextFrom(const std::vector<std::string>& lines, const std::string& port,
+                             int from) {
+  const std::string received = port + " RX ";
   std::string text;
   for (std::size_t i = static_cast<std::size_t>(from); i < lines.size(); ++i) {
     const std::string rest = AfterTime(lines[i]);
-    if (!rest.starts_with("serial RX ")) continue;
-    const auto textStart = rest.find(' ', std::string("serial RX ").size()) + 1;
+    if (!rest.starts_with(received)) continue;
+    const auto textStart = rest.find(' ', received.size()) + 1;
     text += rest.substr(textStart, rest.find('\t') - textStart);
   }
   return text;
@@ -69,29 +78,15 @@ class WindowProtocolLog : public ::testing::Test {
   }
   void TearDown() override { ::unsetenv("KESTRA_COM1"); }
 
-  QTemporaryDir folder_;
-  sim::VirtualPrinter printer_;
-  ui::testing::ScriptedPrompter prompter_;
-};
-
-TEST_F(WindowProtocolLog, TheLinkTestAndAVersionQueryLeaveTheirLines) {
-  const std::string path = folder_.filePath(QStringLiteral("wire.log")).toStdString();
-  // What `kestra --log FILE` does before it creates the window.
-  ASSERT_EQ(ParseCommandLine({"--log", QString::fromStdString(path)}).options.logPath, path);
-  protocol::ProtocolLog log(path);
-  ASSERT_TRUE(log.Opened()) << log.Error();
-  {
-    // The window's link, attached as the program attaches it: lines named by
-    // the link's kind.
-    link::Link printerLink;
-    printerLink.AttachTransferLog(&log);
-    ui::terminal::TMainForm form(link::RealLinkIo(printerLink));
-    ConnectAppDialogs(form);
-    form.show();
-
-    // OK on the dialog's defaults: COM1, with the link test.
-    ASSERT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form)) << "the port dialog did not open";
-    ASSERT_TRUE(printerLink.IsOpen()) << prompter_.Texts().join('|').toStdString();
+  // Opens COM1 from the port dialog with its defaults (the link test on) and
+  // asks for the version; the port's name as the link gives it.
+  std::string OpenAndAskVersion(ui::terminal::TMainForm& form, link::Link& printerLink) {
+    EXPECT_TRUE(ui::testing::OpenPortDialogFromTheMenu(form)) << "the port dialog did not open";
+    EXPECT_TRUE(printerLink.IsOpen()) << prompter_.Texts().join('|').toStdString();
+    AskVersion(form);
+    return printerLink.PortName();
+  }
+  void AskVersion(ui::terminal::TMainForm& form) {
     auto* version = form.findChild<QAbstractButton*>(QStringLiteral("btnQueryVersion"));
     ASSERT_NE(version, nullptr);
     const qsizetype boxes = prompter_.Texts().size();
@@ -99,25 +94,122 @@ TEST_F(WindowProtocolLog, TheLinkTestAndAVersionQueryLeaveTheirLines) {
     ASSERT_GT(prompter_.Texts().size(), boxes) << "the version query showed no box";
     EXPECT_TRUE(prompter_.Texts().last().contains(QStringLiteral("KESTRA LOG-7 V1.0")))
         << prompter_.Texts().last().toStdString();
+  }
+  // The lines of a version query after opening with the link test, each line
+  // in the protocol log's format under port.
+  static void ExpectLinkTestAndVersionLines(const std::vector<std::string>& lines,
+                                            const std::string& port) {
+    const int linkTest = Find(lines, port + " TX 2 <\\x02>k\t02 6B\tLinkTestCmd");
+    ASSERT_GE(linkTest, 0) << ::testing::PrintToString(lines);
+    EXPECT_GE(Find(lines, port + " RX 1 Y\t59", linkTest), 0) << ::testing::PrintToString(lines);
+    const int query = Find(lines, port + " TX 2 <\\x02>v\t02 76\tVersionCmd", linkTest);
+    ASSERT_GE(query, 0) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(ReceivedTextFrom(lines, port, query).starts_with("KESTRA LOG-7 V1.0"))
+        << ::testing::PrintToString(lines);
+    // Every line: milliseconds with three decimals, the port, TX or RX and
+    // the byte count, as kestra-cli's --log writes them.
+    const QRegularExpression format(
+        QStringLiteral("^\\d+\\.\\d{3} %1 (TX|RX) \\d+ ")
+            .arg(QRegularExpression::escape(QString::fromStdString(port))));
+    for (const std::string& line : lines) {
+      EXPECT_TRUE(format.match(QString::fromStdString(line)).hasMatch()) << line;
+    }
+  }
+
+  QTemporaryDir folder_;
+  sim::VirtualPrinter printer_;
+  ui::testing::ScriptedPrompter prompter_;
+};
+
+TEST_F(WindowProtocolLog, TheLogOfTheCommandLineNamesThePortOfEachTransfer) {
+  const std::string path = folder_.filePath(QStringLiteral("wire.log")).toStdString();
+  // What `kestra --log FILE` does: the log is opened before the window and
+  // handed to it.
+  ASSERT_EQ(ParseCommandLine({"--log", QString::fromStdString(path)}).options.logPath, path);
+  auto log = std::make_unique<protocol::ProtocolLog>(path);
+  ASSERT_TRUE(log->Opened()) << log->Error();
+  std::string port;
+  {
+    link::Link printerLink;
+    ui::terminal::TMainForm form(link::RealLinkIo(printerLink));
+    ConnectAppDialogs(form);
+    form.AdoptSessionLog(std::move(log), QString::fromStdString(path));
+    form.show();
+    EXPECT_TRUE(form.SessionLogRunning());
+    port = OpenAndAskVersion(form, printerLink);
     form.Workers().ReceiveRunning = false;
   }
-  log.Flush();
+  // The window closed its log, so every line is in the file.
+  ASSERT_FALSE(port.empty());
+  ExpectLinkTestAndVersionLines(Lines(path), port);
+}
 
-  const std::vector<std::string> lines = Lines(path);
-  const int linkTest = Find(lines, "serial TX 2 <\\x02>k\t02 6B\tLinkTestCmd");
-  ASSERT_GE(linkTest, 0) << ::testing::PrintToString(lines);
-  EXPECT_GE(Find(lines, "serial RX 1 Y\t59", linkTest), 0) << ::testing::PrintToString(lines);
-  const int query = Find(lines, "serial TX 2 <\\x02>v\t02 76\tVersionCmd", linkTest);
-  ASSERT_GE(query, 0) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(ReceivedTextFrom(lines, query).starts_with("KESTRA LOG-7 V1.0"))
-      << ::testing::PrintToString(lines);
-  // Every line: milliseconds with three decimals, the link kind, TX or RX.
-  for (const std::string& line : lines) {
-    EXPECT_NE(line.find('.'), std::string::npos) << line;
-    EXPECT_TRUE(AfterTime(line).starts_with("serial TX ") ||
-                AfterTime(line).starts_with("serial RX "))
-        << line;
-  }
+TEST_F(WindowProtocolLog, TheToolsMenuStartsAndStopsASessionLog) {
+  const QString path = folder_.filePath(QStringLiteral("session.log"));
+  link::Link printerLink;
+  ui::terminal::TMainForm form(link::RealLinkIo(printerLink));
+  ConnectAppDialogs(form);
+  form.show();
+  auto* item = form.findChild<QAction*>(QStringLiteral("m_commLog"));
+  auto* panel = form.findChild<QLabel*>(QStringLiteral("StatusPanelLog"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("通讯日志..."));
+  EXPECT_FALSE(panel->isVisible());
+
+  prompter_.ChooseFile(path);
+  item->trigger();
+  ASSERT_TRUE(form.SessionLogRunning());
+  ASSERT_FALSE(prompter_.Calls().empty());
+  EXPECT_EQ(prompter_.Calls().back().kind, ui::testing::PromptKind::SaveFile);
+  EXPECT_EQ(prompter_.Calls().back().request.caption, QStringLiteral("通讯日志"));
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->text(), QStringLiteral("通讯日志：session.log"));
+  EXPECT_EQ(panel->toolTip(), QDir::toNativeSeparators(path));
+
+  const std::string port = OpenAndAskVersion(form, printerLink);
+  item->trigger();  // stops it: every line is in the file now
+  EXPECT_FALSE(form.SessionLogRunning());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(panel->isVisible());
+  const std::vector<std::string> lines = Lines(path.toStdString());
+  ExpectLinkTestAndVersionLines(lines, port);
+
+  // Stopped is stopped: the next query leaves the file as it was.
+  AskVersion(form);
+  EXPECT_EQ(Lines(path.toStdString()), lines);
+  form.Workers().ReceiveRunning = false;
+}
+
+TEST_F(WindowProtocolLog, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+  const QString path = folder_.filePath(QStringLiteral("no such folder/session.log"));
+  link::Link printerLink;
+  ui::terminal::TMainForm form(link::RealLinkIo(printerLink));
+  form.show();
+  auto* item = form.findChild<QAction*>(QStringLiteral("m_commLog"));
+  ASSERT_NE(item, nullptr);
+
+  prompter_.ChooseFile(path);
+  item->trigger();
+  EXPECT_FALSE(form.SessionLogRunning());
+  EXPECT_FALSE(item->isChecked());
+  ASSERT_FALSE(prompter_.Calls().empty());
+  const ui::testing::PromptCall& box = prompter_.Calls().back();
+  EXPECT_EQ(box.kind, ui::testing::PromptKind::Message);
+  EXPECT_EQ(box.caption, QStringLiteral("通讯日志"));
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("无法写入通讯日志文件%1：").arg(path)))
+      << box.text.toStdString();
+  EXPECT_GT(box.text.size(), QStringLiteral("无法写入通讯日志文件%1：").arg(path).size())
+      << "the system's reason is missing";
+
+  // A cancelled dialog starts nothing and says nothing.
+  prompter_.ClearCalls();
+  prompter_.CancelFileDialog();
+  item->trigger();
+  EXPECT_FALSE(form.SessionLogRunning());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_EQ(prompter_.Texts().size(), 0);
 }
 
 }  // namespace

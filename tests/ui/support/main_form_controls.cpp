@@ -110,6 +110,7 @@ MainFormControls::MainFormControls(QMainWindow& form) {
   fontListAction = Find<QAction>(form, "m_queryFont");
   graphicsListAction = Find<QAction>(form, "m_queryGraphics");
   clearFontsAction = Find<QAction>(form, "m_clearFont");
+  sessionLogAction = Find<QAction>(form, "m_commLog");
   deviceTestAction = Find<QAction>(form, "Device");
   helpMenu = Find<QMenu>(form, "m_helpMenu");
   helpAction = Find<QAction>(form, "m_help");
@@ -117,6 +118,7 @@ MainFormControls::MainFormControls(QMainWindow& form) {
   for (int i = 0; i < 3; ++i) {
     StatusPanel[i] = Find<QLabel>(form, ("StatusPanel" + std::to_string(i)).c_str());
   }
+  sessionLogPanel = Find<QLabel>(form, "StatusPanelLog");
 }
 
 void MainFormControls::TickClock() const {

@@ -64,6 +64,7 @@ struct MainFormControls {
   QPushButton* saveReceivedButton = nullptr;             // B_ReceiveSave
   QStatusBar* MainStatusBar = nullptr;                   // MainStatusBar
   QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};  // StatusPanel0..2
+  QLabel* sessionLogPanel = nullptr;                     // StatusPanelLog
   QTimer* clockTimer = nullptr;                          // Timer1
   QMenu* fileMenu = nullptr;                             // m_file
   QAction* previousPageAction = nullptr;                 // N5 "前一页"
@@ -95,6 +96,7 @@ struct MainFormControls {
   QAction* fontListAction = nullptr;                     // m_queryFont
   QAction* graphicsListAction = nullptr;                 // m_queryGraphics
   QAction* clearFontsAction = nullptr;                   // m_clearFont
+  QAction* sessionLogAction = nullptr;                   // m_commLog "通讯日志..."
   QAction* deviceTestAction = nullptr;                   // Device "sss", never visible
   QMenu* helpMenu = nullptr;                             // m_helpMenu
   QAction* helpAction = nullptr;                         // m_help

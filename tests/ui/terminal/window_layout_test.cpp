@@ -14,7 +14,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
 #include "app/about_box.h"
+#include "protocol/protocol_log.h"
 #include "terminal_fixture.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -140,6 +143,31 @@ TEST_F(WindowLayoutTest, ToolBarsAndStatusBar) {
   EXPECT_EQ(f.height(), height);
 }
 
+// A running session log takes part of panel 1 and names its file there;
+// the receive pane's note still fits beside it.
+TEST_F(WindowLayoutTest, ASessionLogShowsInTheStatusBar) {
+  TMainForm& f = MakeForm();
+  const QString path = folder.path() + QStringLiteral("/printer-KP420-line-3-night-shift.log");
+  auto log = std::make_unique<protocol::ProtocolLog>(path.toStdString());
+  ASSERT_TRUE(log->Opened()) << log->Error();
+  f.AdoptSessionLog(std::move(log), path);
+  Controls(f).StatusPanel[1]->setText(QString::fromUtf8(texts::kReceivePaneTrimmed));
+  QCoreApplication::processEvents();
+
+  QLabel* logPanel = Controls(f).sessionLogPanel;
+  EXPECT_TRUE(logPanel->isVisible());
+  EXPECT_TRUE(Controls(f).sessionLogAction->isChecked());
+  EXPECT_TRUE(logPanel->text().startsWith(QStringLiteral("通讯日志："))) << logPanel->text().toStdString();
+  EXPECT_EQ(Controls(f).StatusPanel[1]->width() + logPanel->width(), 450);
+  ExpectCaptionsFit(Controls(f).MainStatusBar);
+  ExpectNoOverlap(Controls(f).MainStatusBar);
+
+  Controls(f).sessionLogAction->trigger();  // stops it
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(logPanel->isVisible());
+  EXPECT_EQ(Controls(f).StatusPanel[1]->width(), 450);
+}
+
 TEST_F(WindowLayoutTest, MenuTable) {
   TMainForm& f = MakeForm();
   // Each menu as "text shortcut" entries, "-" for a separator.
@@ -176,7 +204,7 @@ TEST_F(WindowLayoutTest, MenuTable) {
             (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
   EXPECT_EQ(entries(Controls(f).toolsMenu),
             (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
-                         "查询位图", "清空字库", "sss (hidden)"}));
+                         "查询位图", "清空字库", "-", "通讯日志...", "sss (hidden)"}));
   EXPECT_EQ(entries(Controls(f).helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isChecked());
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isEnabled());
