@@ -24,6 +24,7 @@
 #include "ui/common/gui_hand_over.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/text_boundary.h"
+#include "ui/terminal/receive_find_bar.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/toolbar_icons.h"
 
@@ -122,6 +123,7 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
   BuildCoolBar();
   BuildSendPanel();
   BuildReceivePanel();
+  BuildFindBar();
   BuildStatusBar();
 
   // The window takes exactly the size of its menu bar, client area and status
@@ -455,6 +457,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::ApplyHiddenLayout() {
+  // What the bar found is in the pane, which goes out of sight.
+  receiveFindBar->Close();
   receivePanel->setVisible(false);
   sendPanel->setGeometry(0, kCoolBarHeight, kClientWidth, kCentralHeight - kCoolBarHeight);
   sendEditor->setGeometry(6, 24, 708, 315);

@@ -5,6 +5,7 @@
 //   main_form.cpp           construction, the two panel layouts, clock and enables
 //   main_form_pages.cpp     the send pages: moves, hex view, control characters, files
 //   main_form_receive.cpp   the receive pane and the receive worker's pause and resume
+//   main_form_find.cpp      the receive pane's find bar and its keys (Ctrl+F, F3)
 //   main_form_actions.cpp   Send, the dialogs' steps, help, exit and closing the link
 //   main_form_utility.cpp   the one-click printer commands of the menus and printerCommandBar
 //   main_form_session_log.cpp  the session log started and stopped from the Tools menu
@@ -47,6 +48,8 @@ class QToolButton;
 class QWidget;
 
 namespace kestra::ui::terminal {
+
+class ReceiveFindBar;
 
 // The dialogs that other windows bring; the program's start fills these in
 // (app/start_up.cpp), so this window includes none of them. Each hook shows
@@ -174,6 +177,9 @@ class TMainForm : public QMainWindow {
   void Cb_ShowHex1Click();
   void Button9Click();
   void B_ReceiveSaveClick();
+  void FindClick();
+  void FindNextClick();
+  void FindPreviousClick();
 
   // Window, link and dialogs.
   void Timer1Timer();
@@ -236,6 +242,10 @@ class TMainForm : public QMainWindow {
   ChunkedTextEdit* receiveEditor = nullptr;    // MemoRecive
   QPushButton* clearReceivedButton = nullptr;  // Button9
   QPushButton* saveReceivedButton = nullptr;   // B_ReceiveSave
+  ReceiveFindBar* receiveFindBar = nullptr;    // FindBar
+  QAction* findAction = nullptr;               // ActFind, Ctrl+F
+  QAction* findNextAction = nullptr;           // ActFindNext, F3
+  QAction* findPreviousAction = nullptr;       // ActFindPrev, Shift+F3
 
   QStatusBar* MainStatusBar = nullptr;
   // Panel 0 names the open port, panel 1 holds the receive pane's note,
@@ -287,6 +297,7 @@ class TMainForm : public QMainWindow {
   void BuildCoolBar();
   void BuildSendPanel();
   void BuildReceivePanel();
+  void BuildFindBar();
   void BuildStatusBar();
   void ConnectHandlers();
   void GroupPrinterActions();

@@ -11,6 +11,7 @@
 #include "link/link.h"
 #include "ui/common/prompter.h"
 #include "ui/terminal/main_form.h"
+#include "ui/terminal/receive_find_bar.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace kestra::ui::terminal {
@@ -72,6 +73,9 @@ void TMainForm::m_commonModeClick() {
 }
 
 void TMainForm::Cb_ShowHex1Click() {
+  // The find bar's text changes notation before the pane's text does, so the
+  // pane is searched for the same bytes in the view it gets.
+  receiveFindBar->FollowView();
   std::string text = ReceivePaneBytesText();
   const bool wasEmpty = text.empty();
   if (!ConvertReceivePane(text, receiveHexViewCheck->isChecked())) return;
@@ -103,8 +107,12 @@ void TMainForm::InsertIntoReceivePane(const std::string& text) {
   // A cursor insert touches only the paragraph at the caret, and the editor
   // keeps paragraphs short, so a long session of replies costs the same per
   // chunk however much the pane already holds.
-  receiveEditor->InsertAtCaret(EditorTextFromBytes(text));
-  KeepReceivePaneWithinLimit();
+  // While the find bar shows a match, what arrives does not scroll the
+  // view away from it.
+  receiveFindBar->KeepingTheView([&] {
+    receiveEditor->InsertAtCaret(EditorTextFromBytes(text));
+    KeepReceivePaneWithinLimit();
+  });
 }
 
 void TMainForm::KeepReceivePaneWithinLimit() {

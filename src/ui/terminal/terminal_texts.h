@@ -44,4 +44,23 @@ inline constexpr const char* kPortNamePanel = "端口名称：";
 inline constexpr const char* kClockPrefix = "  时间: ";
 inline constexpr const char* kReceivePaneTrimmed = "接收区已满，最早接收的数据已删除";
 
+// Our own: the find bar of the receive pane (Ctrl+F).
+inline constexpr const char* kFindPrevious = "上一个";
+inline constexpr const char* kFindNext = "下一个";
+inline constexpr const char* kFindClose = "×";
+inline constexpr const char* kFindCloseTip = "关闭查找栏 (Esc)";
+// %1 the current match's number, %2 how many there are.
+inline constexpr const char* kFindCount = "第%1个，共%2个";
+inline constexpr const char* kFindNoMatch = "无匹配";
+inline constexpr const char* kFindNotHex = "不是16进制字节";
+inline constexpr const char* kFindTextHint = "查找文本";
+inline constexpr const char* kFindHexHint = "查找字节，如 1B 40";
+inline constexpr const char* kFindTextTip =
+    "查找接收区中的文本，不区分英文字母大小写。\n"
+    "Enter、F3：下一个；Shift+Enter、Shift+F3：上一个；Esc：关闭";
+inline constexpr const char* kFindHexTip =
+    "16进制显示时查找接收区中的字节：每个字节两位16进制数，如 1B 40 或 1b40；"
+    "换行即 0D 0A。\n"
+    "Enter、F3：下一个；Shift+Enter、Shift+F3：上一个；Esc：关闭";
+
 }  // namespace kestra::ui::terminal::texts

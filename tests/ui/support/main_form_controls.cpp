@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMetaObject>
@@ -78,6 +79,15 @@ MainFormControls::MainFormControls(QMainWindow& form) {
   receiveEditor = Find<terminal::ChunkedTextEdit>(form, "MemoRecive");
   clearReceivedButton = Find<QPushButton>(form, "Button9");
   saveReceivedButton = Find<QPushButton>(form, "B_ReceiveSave");
+  findBar = Find<QWidget>(form, "FindBar");
+  findEdit = Find<QLineEdit>(form, "EdFind");
+  findPreviousButton = Find<QPushButton>(form, "BtFindPrev");
+  findNextButton = Find<QPushButton>(form, "BtFindNext");
+  findCountLabel = Find<QLabel>(form, "LbFindCount");
+  findCloseButton = Find<QToolButton>(form, "BtFindClose");
+  findAction = Find<QAction>(form, "ActFind");
+  findNextAction = Find<QAction>(form, "ActFindNext");
+  findPreviousAction = Find<QAction>(form, "ActFindPrev");
   MainStatusBar = Find<QStatusBar>(form, "MainStatusBar");
   clockTimer = Find<QTimer>(form, "Timer1");
   fileMenu = Find<QMenu>(form, "m_file");

@@ -9,6 +9,7 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPushButton;
@@ -16,6 +17,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QWidget;
 
 namespace kestra::ui::terminal {
 class ChunkedTextEdit;
@@ -62,6 +64,15 @@ struct MainFormControls {
   terminal::ChunkedTextEdit* receiveEditor = nullptr;    // MemoRecive
   QPushButton* clearReceivedButton = nullptr;            // Button9
   QPushButton* saveReceivedButton = nullptr;             // B_ReceiveSave
+  QWidget* findBar = nullptr;                            // FindBar
+  QLineEdit* findEdit = nullptr;                         // EdFind
+  QPushButton* findPreviousButton = nullptr;             // BtFindPrev
+  QPushButton* findNextButton = nullptr;                 // BtFindNext
+  QLabel* findCountLabel = nullptr;                      // LbFindCount
+  QToolButton* findCloseButton = nullptr;                // BtFindClose
+  QAction* findAction = nullptr;                         // ActFind, Ctrl+F
+  QAction* findNextAction = nullptr;                     // ActFindNext, F3
+  QAction* findPreviousAction = nullptr;                 // ActFindPrev, Shift+F3
   QStatusBar* MainStatusBar = nullptr;                   // MainStatusBar
   QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};  // StatusPanel0..2
   QLabel* sessionLogPanel = nullptr;                     // StatusPanelLog

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -92,6 +93,24 @@ TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
   ExpectCaptionsFit(&f);
   ExpectNoOverlap(Controls(f).sendPanel);
   ExpectNoOverlap(Controls(f).receivePanel);
+  Controls(f).showReceivePaneAction->trigger();
+}
+
+// The find bar sits in the pane's caption row, clear of the switch and the
+// pane, and leaves room for the longest count a full pane can have.
+TEST_F(WindowLayoutTest, TheFindBarFitsThePanesCaptionRow) {
+  TMainForm& f = MakeForm();
+  LetTheLinkRead();
+  Controls(f).showReceivePaneAction->trigger();
+  Controls(f).findAction->trigger();
+  ASSERT_TRUE(Controls(f).findBar->isVisible());
+  Controls(f).findCountLabel->setText(QStringLiteral("第16777216个，共16777216个"));
+  QCoreApplication::processEvents();
+  EXPECT_GE(Controls(f).findEdit->width(), 120);
+  ExpectCaptionsFit(&f);
+  ExpectNoOverlap(Controls(f).receivePanel);
+  ExpectNoOverlap(Controls(f).findBar);
+  Controls(f).findCloseButton->click();
   Controls(f).showReceivePaneAction->trigger();
 }
 
@@ -248,6 +267,10 @@ TEST_F(WindowLayoutTest, Screenshots) {
   save(&f, "main_window_receive_pane_hex_view");
   Controls(f).receiveHexViewCheck->setChecked(true);
   save(&f, "main_window_receive_pane_both_hex");
+  Controls(f).findAction->trigger();
+  Controls(f).findEdit->setText(QStringLiteral("0D 0A"));
+  save(&f, "main_window_find_bar");
+  Controls(f).findCloseButton->click();
 
   int index = 0;
   for (QMenu* menu : {Controls(f).fileMenu, Controls(f).commMenu, Controls(f).editMenu,
