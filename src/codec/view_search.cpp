@@ -43,27 +43,41 @@ std::size_t SkipSoftBreaks(std::u16string_view view, std::size_t i) {
   return i;
 }
 
-void FindText(std::u16string_view view, const ViewNeedle& needle, std::vector<ViewMatch>& out) {
+// Whether the text from i on, with soft breaks skipped, is the needle's;
+// if so, adds the match.
+void MatchTextAt(std::u16string_view view, std::size_t i, const ViewNeedle& needle,
+                 std::vector<ViewMatch>& out) {
   const std::u16string& units = needle.Units();
-  const std::size_t span = needle.MaxSpan();
-  const char16_t first = units.front();
+  std::size_t j = i + 1;
+  std::size_t k = 1;
+  for (; k < units.size(); ++k, ++j) {
+    j = SkipSoftBreaks(view, j);
+    if (j >= view.size() || Folded(view[j]) != units[k]) return;
+  }
+  if (j - i <= needle.MaxSpan()) out.push_back({i, j});
+}
+
+void FindText(std::u16string_view view, const ViewNeedle& needle, std::vector<ViewMatch>& out) {
+  const char16_t first = needle.Units().front();
+  const char16_t* const text = view.data();
   const std::size_t n = view.size();
-  for (std::size_t i = 0; i < n;) {
-    const char16_t c = view[i];
-    if (c == kSoftBreakMark) {
-      i = SkipSoftBreaks(view, i);
-      continue;
-    }
-    if (Folded(c) == first) {
-      std::size_t j = i + 1;
-      std::size_t k = 1;
-      for (; k < units.size(); ++k, ++j) {
-        j = SkipSoftBreaks(view, j);
-        if (j >= n || Folded(view[j]) != units[k]) break;
+  if (first == u'\n') {
+    // Any kind of line break, but not the hidden half of a soft break.
+    for (std::size_t i = 0; i < n; ++i) {
+      if (Folded(text[i]) == u'\n' && (i == 0 || text[i - 1] != kSoftBreakMark)) {
+        MatchTextAt(view, i, needle, out);
       }
-      if (k == units.size() && j - i <= span) out.push_back({i, j});
     }
-    ++i;
+    return;
+  }
+  // The characters that fold to the first: a letter in either case. The
+  // scan for them is the whole cost of a search that finds little.
+  const char16_t other =
+      first >= u'a' && first <= u'z' ? static_cast<char16_t>(first - 0x20) : first;
+  for (std::size_t i = 0;; ++i) {
+    while (i < n && text[i] != first && text[i] != other) ++i;
+    if (i >= n) return;
+    MatchTextAt(view, i, needle, out);
   }
 }
 
@@ -99,29 +113,61 @@ bool DigitAt(std::u16string_view view, std::size_t i) {
 // piece. Whether digits form a pair is judged from the few characters
 // around them, never from where reading began, so a stretch read from
 // anywhere gives the bytes the whole text has there.
+struct HexByte {
+  char16_t value = 0;
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+// The byte whose pair begins at i, if two digits stand side by side there
+// with no third digit beside them.
+std::optional<HexByte> PairAt(std::u16string_view view, std::size_t i) {
+  const int high = DigitValue(view[i]);
+  if (high < 0 || DigitAt(view, PreviousBeside(view, i))) return std::nullopt;
+  const std::size_t second = NextBeside(view, i);
+  if (!DigitAt(view, second) || DigitAt(view, NextBeside(view, second))) return std::nullopt;
+  return HexByte{static_cast<char16_t>(high * 16 + DigitValue(view[second])), i, second + 1};
+}
+
+// The line break at i, if the user sees one there: not the hidden half of
+// a soft break, not the LF of a CR LF.
+std::optional<HexByte> LineBreakAt(std::u16string_view view, std::size_t i) {
+  if (!IsLineBreak(view[i]) || (i > 0 && view[i - 1] == kSoftBreakMark)) return std::nullopt;
+  if (view[i] == u'\n' && i > 0 && view[i - 1] == u'\r') return std::nullopt;
+  const bool crLf = view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n';
+  return HexByte{0x0D, i, i + (crLf ? 2 : 1)};
+}
+
+// Reads the hex view a byte at a time: two hex digits side by side, with no
+// third digit beside them, are a byte, and a line break is the two bytes
+// CR LF; blanks and soft breaks lie between bytes. A soft break may also
+// fall between the two digits of a pair, where the editor had to cut a
+// piece. Whether digits form a pair is judged from the few characters
+// around them, never from where reading began, so a stretch read from
+// anywhere gives the bytes the whole text has there.
 class HexViewReader {
  public:
   enum class Step { kByte, kBarrier, kEnd };
-  struct Byte {
-    char16_t value = 0;
-    std::size_t start = 0;
-    std::size_t end = 0;
-  };
 
-  explicit HexViewReader(std::u16string_view view) : view_(view) {}
+  HexViewReader(std::u16string_view view, std::size_t at) : view_(view), at_(at) {}
+
+  // The LF of the line break just read comes next.
+  void OweLineFeed(const HexByte& lineBreak) {
+    lineFeedDue_ = true;
+    lineBreak_ = lineBreak;
+  }
 
   // The next byte; kBarrier for what is no byte of a hex view (other text,
   // a lone digit, a run of more than two digits), across which no match
   // runs; kEnd at the end of the view.
-  Step Next(Byte& byte) {
+  Step Next(HexByte& byte) {
     if (lineFeedDue_) {
       lineFeedDue_ = false;
       byte = {0x0A, lineBreak_.start, lineBreak_.end};
       return Step::kByte;
     }
-    const std::size_t n = view_.size();
     while (true) {
-      if (at_ >= n) return Step::kEnd;
+      if (at_ >= view_.size()) return Step::kEnd;
       const char16_t c = view_[at_];
       if (c == kSoftBreakMark) {
         at_ = SkipSoftBreaks(view_, at_);
@@ -131,52 +177,69 @@ class HexViewReader {
         ++at_;
         continue;
       }
-      if (IsLineBreak(c)) {
-        const std::size_t length = c == u'\r' && at_ + 1 < n && view_[at_ + 1] == u'\n' ? 2 : 1;
-        lineBreak_ = {0x0D, at_, at_ + length};
-        byte = lineBreak_;
-        at_ += length;
-        lineFeedDue_ = true;
-        return Step::kByte;
-      }
-      const std::size_t second = NextBeside(view_, at_);
-      if (DigitValue(c) < 0 || DigitAt(view_, PreviousBeside(view_, at_)) ||
-          !DigitAt(view_, second) || DigitAt(view_, NextBeside(view_, second))) {
+      const std::optional<HexByte> found =
+          IsLineBreak(c) ? LineBreakAt(view_, at_) : PairAt(view_, at_);
+      if (!found) {
         ++at_;
         return Step::kBarrier;
       }
-      byte = {static_cast<char16_t>(DigitValue(c) * 16 + DigitValue(view_[second])), at_,
-              second + 1};
-      at_ = second + 1;
+      byte = *found;
+      at_ = found->end;
+      if (IsLineBreak(c)) OweLineFeed(*found);
       return Step::kByte;
     }
   }
 
  private:
   std::u16string_view view_;
-  std::size_t at_ = 0;
+  std::size_t at_;
   bool lineFeedDue_ = false;
-  Byte lineBreak_;
+  HexByte lineBreak_;
 };
 
-void FindBytes(std::u16string_view view, const ViewNeedle& needle, std::vector<ViewMatch>& out) {
+// Whether the bytes after a first one read by reader are the rest of the
+// needle's; if so, adds the match from start.
+void MatchBytesAfter(HexViewReader reader, std::size_t start, std::size_t end,
+                     const ViewNeedle& needle, std::vector<ViewMatch>& out) {
   const std::u16string& units = needle.Units();
-  const std::size_t span = needle.MaxSpan();
-  HexViewReader reader(view);
-  HexViewReader::Byte byte;
-  while (true) {
-    const HexViewReader::Step step = reader.Next(byte);
-    if (step == HexViewReader::Step::kEnd) break;
-    if (step == HexViewReader::Step::kBarrier || byte.value != units.front()) continue;
-    HexViewReader ahead = reader;
-    HexViewReader::Byte next;
-    std::size_t end = byte.end;
-    std::size_t k = 1;
-    for (; k < units.size(); ++k) {
-      if (ahead.Next(next) != HexViewReader::Step::kByte || next.value != units[k]) break;
-      end = next.end;
+  HexByte next;
+  for (std::size_t k = 1; k < units.size(); ++k) {
+    if (reader.Next(next) != HexViewReader::Step::kByte || next.value != units[k]) return;
+    end = next.end;
+  }
+  if (end - start <= needle.MaxSpan()) out.push_back({start, end});
+}
+
+void FindBytes(std::u16string_view view, const ViewNeedle& needle, std::vector<ViewMatch>& out) {
+  const char16_t first = needle.Units().front();
+  const char16_t* const text = view.data();
+  const std::size_t n = view.size();
+  // A match begins at a digit of its first byte's pair, or at a line break
+  // for CR or LF. The scan for the digit is the whole cost of a search that
+  // finds little.
+  constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  const char16_t upper = kDigits[first >> 4];
+  const char16_t lower = upper >= u'A' ? static_cast<char16_t>(upper + 0x20) : upper;
+  const bool atLineBreaks = first == 0x0D || first == 0x0A;
+  for (std::size_t i = 0;; ++i) {
+    if (atLineBreaks) {
+      while (i < n && text[i] != upper && !IsLineBreak(text[i])) ++i;
+    } else {
+      while (i < n && text[i] != upper && text[i] != lower) ++i;
     }
-    if (k == units.size() && end - byte.start <= span) out.push_back({byte.start, end});
+    if (i >= n) return;
+    if (IsLineBreak(text[i])) {
+      const std::optional<HexByte> lineBreak = LineBreakAt(view, i);
+      if (!lineBreak) continue;
+      HexViewReader rest(view, lineBreak->end);
+      if (first == 0x0D) rest.OweLineFeed(*lineBreak);
+      MatchBytesAfter(rest, i, lineBreak->end, needle, out);
+      continue;
+    }
+    const std::optional<HexByte> pair = PairAt(view, i);
+    if (pair && pair->value == first) {
+      MatchBytesAfter(HexViewReader(view, pair->end), i, pair->end, needle, out);
+    }
   }
 }
 
