@@ -28,6 +28,7 @@ ReceivePaneSearch::ReceivePaneSearch(ChunkedTextEdit* pane, QObject* parent)
 
 void ReceivePaneSearch::Start(const codec::ViewNeedle& needle) {
   matches_.Search(needle, TextLength(), static_cast<std::size_t>(TopOfView()), Reader());
+  wholeText_.reset();
   ShowCurrent();
   RefreshSoon();  // also takes the highlights of an earlier needle away
   emit MatchesChanged();
@@ -76,6 +77,7 @@ void ReceivePaneSearch::OnContentsChange(int position, int removed, int added) {
   if (matches_.Needle().Empty()) return;
   matches_.Update(static_cast<std::size_t>(position), static_cast<std::size_t>(removed),
                   static_cast<std::size_t>(added), TextLength(), Reader());
+  wholeText_.reset();
   RefreshSoon();
   emit MatchesChanged();
 }
@@ -87,6 +89,17 @@ std::size_t ReceivePaneSearch::TextLength() const {
 
 std::u16string_view ReceivePaneSearch::Read(std::size_t from, std::size_t to) {
   if (from >= to) return {};
+  // A cursor's selected text looks every fragment of the document up anew,
+  // a quarter of a second for a full pane; the document's copy of its whole
+  // text walks them in order, five times faster. So a search of the whole
+  // text (which reads it a stretch of 1 Mi at a time) or of much of it reads
+  // from that copy, kept until the search or update is done.
+  if (wholeText_ || to - from >= (std::size_t{1} << 20) || to - from > TextLength() / 4) {
+    if (!wholeText_) wholeText_ = pane_->document()->toRawText();
+    return std::u16string_view(reinterpret_cast<const char16_t*>(wholeText_->utf16()),
+                               static_cast<std::size_t>(wholeText_->size()))
+        .substr(from, to - from);
+  }
   QTextCursor cursor(pane_->document());
   cursor.setPosition(static_cast<int>(from));
   cursor.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);

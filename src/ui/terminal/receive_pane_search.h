@@ -80,7 +80,10 @@ class ReceivePaneSearch : public QObject {
 
   ChunkedTextEdit* pane_;
   codec::ViewMatches matches_;
+  // What Read returned last: a short stretch, or the whole text while one
+  // search or update reads long stretches of it.
   QString readBuffer_;
+  std::optional<QString> wholeText_;
   QTimer* refreshTimer_;
   // While KeepingTheView runs: the top of the view, and whether text at or
   // above it went.

@@ -219,6 +219,9 @@ TEST_F(ReceiveFindTest, HexViewTakesBytes) {
   EXPECT_EQ(CurrentHighlight().size(), 1) << "the line break, one character";
   Type(QStringLiteral("1b40"));
   EXPECT_EQ(CurrentHighlight(), QStringLiteral("1B 40"));
+  Key(Field(), Qt::Key_Return);
+  EXPECT_EQ(Count(), "第2个，共2个");
+  EXPECT_EQ(beeps, 0) << "Enter steps, as in the text view";
 
   // Only hex digits and blanks can be typed; others beep.
   QTest::keyClicks(Field(), QStringLiteral("xg"));
@@ -273,6 +276,18 @@ TEST_F(ReceiveFindTest, ReceivingWhileOpenCountsOnAndKeepsTheCurrentMatchInSight
   EXPECT_EQ(Count(), "第2个，共8个");
   Receive("K\r\n");
   EXPECT_EQ(Count(), "第2个，共9个");
+}
+
+// The same through the receive worker, which reads the link on a thread of
+// its own and hands each chunk to the window.
+TEST_F(ReceiveFindTest, TheReceiveWorkerFeedsAnOpenBar) {
+  TMainForm& f = WindowWithPane();
+  Key(Controls(f).sendEditor, Qt::Key_F, Qt::ControlModifier);
+  Type(QStringLiteral("ok"));
+  EXPECT_EQ(Count(), "无匹配");
+  for (int i = 0; i < 3; ++i) fakeLink.QueueReply("OK " + std::to_string(i) + "\r\n");
+  EXPECT_TRUE(WaitFor([&] { return Count() == "第1个，共3个"; })) << Count();
+  EXPECT_EQ(Highlights().size(), 3);
 }
 
 TEST_F(ReceiveFindTest, EscClosesFromTheFieldOrThePaneAndTheHighlightsGo) {
