@@ -75,6 +75,7 @@ void ReceivePaneSearch::OnContentsChange(int position, int removed, int added) {
   // or above it took the line the view began with.
   if (heldTop_ && removed > 0 && position <= heldTop_->position()) heldTopLost_ = true;
   if (matches_.Needle().Empty()) return;
+  wholeText_.reset();  // a copy of the text as it was
   matches_.Update(static_cast<std::size_t>(position), static_cast<std::size_t>(removed),
                   static_cast<std::size_t>(added), TextLength(), Reader());
   wholeText_.reset();
