@@ -49,16 +49,27 @@ void NoteUsbFailure(Link& link, const std::string& goneReason) {
   if (!goneReason.empty()) link.NoteDeviceLostBecause(goneReason);
 }
 
+// A USB write cut off by an unplug still reports the bytes that went before
+// it; WrittenTotal keeps them, as the serial write keeps what left its queue,
+// so a caller that waits for the printer to come back goes on after them.
+void NoteUsbWritten(Link& link, std::int32_t written) {
+  link.Record().WrittenTotal = std::max(written, 0);
+}
+
 bool WriteUsbApi(Link& link, UsbApiLibrary& api, const char* data, std::int32_t count) {
   const std::int32_t handle = link.Record().UsbHandle;
-  if (api.uWrite(handle, 0, data, count) == count) return true;
+  const std::int32_t written = api.uWrite(handle, 0, data, count);
+  NoteUsbWritten(link, written);
+  if (written == count) return true;
   NoteUsbFailure(link, api.GoneReason(handle));
   return false;
 }
 
 bool WriteUsbPrinter(Link& link, UsbPrinterLibrary& printer, const char* data,
                      std::int32_t count) {
-  if (printer.WriteQzUSBPrinter(data, count) == count) return true;
+  const std::int32_t written = printer.WriteQzUSBPrinter(data, count);
+  NoteUsbWritten(link, written);
+  if (written == count) return true;
   NoteUsbFailure(link, printer.GoneReason());
   return false;
 }

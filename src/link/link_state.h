@@ -12,6 +12,7 @@
 #include <string>
 
 #include "link/link.h"
+#include "link/port_choice.h"
 
 namespace kestra::link {
 
@@ -41,6 +42,14 @@ struct LinkStateRecord {
   std::string NetworkHost;
   std::uint16_t NetworkPort = 9100;
   bool VerifyOnOpen = false;
+  // How the open link was opened, kept so that a port whose device went
+  // away can be opened again exactly so once it is back (link/reconnect.h):
+  // the serial line's list positions and whether the link test ran (serial
+  // and network), and an API-mode USB printer's "vvvv:pppp:serial" (empty
+  // when its library cannot tell).
+  SerialListPositions OpenedLine;
+  bool OpenedWithLinkTest = false;
+  std::string UsbIdentity;
 
   std::int32_t LastBaudIndex = 0;
   std::int32_t LastDataBitsIndex = 0;

@@ -14,6 +14,7 @@
 #include "link/parallel_channel.h"
 #include "link/serial_channel.h"
 #include "link/usb_calls.h"
+#include "link/usb_libraries.h"
 
 namespace kestra::link {
 namespace {
@@ -110,6 +111,8 @@ OpenResult OpenSerialLink(Link& link, const std::string& typedName,
     if (runLinkTest && !VerifyConnection(link))
       return Fail(Because(OpenFailureKind::kNotConnected));
     state.SerialPortName = SerialDisplayName(path);
+    state.OpenedLine = positions;
+    state.OpenedWithLinkTest = runLinkTest;
     return MarkOpened(link);
   });
 }
@@ -128,6 +131,7 @@ OpenResult OpenNetworkLink(Link& link, const NetworkAddress& address, bool runLi
   }
   if (runLinkTest && !VerifyConnection(link)) return Fail(Because(OpenFailureKind::kNotConnected));
   state.LinkName = NetworkDisplayName(address);
+  state.OpenedWithLinkTest = runLinkTest;
   return MarkOpened(link);
 }
 
@@ -158,6 +162,8 @@ OpenResult OpenUsbApiLink(Link& link, const std::string& entry) {
     if (!OpenApiModeEntry(link, entry)) {
       return Fail(Because(OpenFailureKind::kUsbApiNotOpened));
     }
+    UsbApiLibrary* api = link.Backends().usbApi;
+    state.UsbIdentity = api != nullptr ? api->DeviceIdentity(state.UsbHandle) : std::string();
     state.LinkName = entry;
     state.PortKind = kPortUsbApi;
     return MarkOpened(link);

@@ -35,6 +35,13 @@ class UsbApiLibrary {
   // it failed because the printer was unplugged; empty while it is there,
   // for a handle that is not open, and from a library that cannot tell.
   virtual std::string GoneReason(std::int32_t /*handle*/) { return {}; }
+  // Who the device behind an open handle is, as "vvvv:pppp:serial" (vendor
+  // and product in four lower-case hex digits, then the serial number string,
+  // empty when the printer has none). A printer that comes back after an
+  // unplug may sit at another index, and another printer of the same model at
+  // its old one: only this tells them apart. Empty from a library that cannot
+  // tell and for a handle that is not open.
+  virtual std::string DeviceIdentity(std::int32_t /*handle*/) { return {}; }
 };
 
 class UsbPrinterLibrary {

@@ -72,6 +72,8 @@ class LibusbApiLibrary final : public link::UsbApiLibrary {
   std::int32_t uRead(std::int32_t handle, std::int32_t pipe, char* buffer,
                      std::int32_t size) override;
   std::string GoneReason(std::int32_t handle) override;
+  // Read when the device is opened: vendor, product and serial number.
+  std::string DeviceIdentity(std::int32_t handle) override;
 
  private:
   struct ContextCloser {

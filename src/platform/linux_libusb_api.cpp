@@ -97,6 +97,27 @@ bool Matches(const std::vector<UsbId>& ids, libusb_device* device) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// "vvvv:pppp:serial" of an opened device: its serial number string is read
+// from the device itself (an empty one when it has none or will not say), so
+// it needs the open handle.
+std::string IdentityOf(libusb_device* device, libusb_device_handle* handle) {
+  libusb_device_descriptor descriptor;
+  if (libusb_get_device_descriptor(device, &descriptor) != 0) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04x:%04x:", static_cast<unsigned>(descriptor.idVendor),
+                static_cast<unsigned>(descriptor.idProduct));
+  std::string identity = text;
+  if (descriptor.iSerialNumber != 0) {
+    unsigned char serial[128];
+    const int length =
+        libusb_get_string_descriptor_ascii(handle, descriptor.iSerialNumber, serial, sizeof serial);
+    if (length > 0) {
+      identity.append(reinterpret_cast<const char*>(serial), static_cast<std::size_t>(length));
+    }
+  }
+  return identity;
+}
+
 // The usbfs node libusb opens for the device, as udev names it.
 std::string UsbNodePath(libusb_device* device) {
   char path[32];
@@ -137,8 +158,8 @@ std::vector<UsbId> ConfiguredUsbIds() {
 // a read are the read side's alone.
 class LibusbApiLibrary::OpenDevice {
  public:
-  OpenDevice(DeviceHandle handle, const BulkPipes& pipes)
-      : handle_(std::move(handle)), pipes_(pipes) {}
+  OpenDevice(DeviceHandle handle, const BulkPipes& pipes, std::string identity)
+      : handle_(std::move(handle)), pipes_(pipes), identity_(std::move(identity)) {}
   ~OpenDevice() {
     // Releasing gives the interface back to the kernel driver that the auto
     // detach took it from.
@@ -188,6 +209,7 @@ class LibusbApiLibrary::OpenDevice {
   }
 
   bool Gone() const { return gone_.load(); }
+  const std::string& Identity() const { return identity_; }
 
  private:
   // The send and receive workers reach the device from their own threads;
@@ -198,6 +220,7 @@ class LibusbApiLibrary::OpenDevice {
 
   DeviceHandle handle_;
   BulkPipes pipes_;
+  const std::string identity_;
   std::atomic<unsigned> writeMs_{kDefaultWriteSeconds * 1000};
   std::atomic<unsigned> readMs_{kDefaultReadMs};
   std::mutex readMutex_;
@@ -259,7 +282,8 @@ std::int32_t LibusbApiLibrary::OpenDeviceX(std::int32_t index) {
   DeviceHandle handle(rawHandle);
   libusb_set_auto_detach_kernel_driver(handle.get(), 1);
   if (libusb_claim_interface(handle.get(), pipes->interfaceNumber) != 0) return -1;
-  auto open = std::make_shared<OpenDevice>(std::move(handle), *pipes);
+  std::string identity = IdentityOf(device, handle.get());
+  auto open = std::make_shared<OpenDevice>(std::move(handle), *pipes, std::move(identity));
   if (pipes->altSetting != 0 &&
       libusb_set_interface_alt_setting(rawHandle, pipes->interfaceNumber, pipes->altSetting) != 0) {
     return -1;
@@ -308,6 +332,11 @@ std::string LibusbApiLibrary::GoneReason(std::int32_t handle) {
   const std::shared_ptr<OpenDevice> device = Find(handle);
   if (!device || !device->Gone()) return {};
   return libusb_strerror(LIBUSB_ERROR_NO_DEVICE);
+}
+
+std::string LibusbApiLibrary::DeviceIdentity(std::int32_t handle) {
+  const std::shared_ptr<OpenDevice> device = Find(handle);
+  return device ? device->Identity() : std::string();
 }
 
 link::UsbApiLibrary& LibusbApi() {

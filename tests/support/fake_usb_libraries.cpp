@@ -90,6 +90,23 @@ std::int32_t FakeUsbApiLibrary::uRead(std::int32_t handle, std::int32_t pipe, ch
   return device ? FillFrom(device->replies, buffer, size) : -1;
 }
 
+std::string FakeUsbApiLibrary::DeviceIdentity(std::int32_t handle) {
+  std::lock_guard lock(mutex_);
+  const FakeUsbDevice* device = DeviceOf(handle);
+  return device ? device->identity : std::string();
+}
+
+void FakeUsbApiLibrary::RemoveDevice(std::int32_t index) {
+  std::lock_guard lock(mutex_);
+  devices_.erase(index);
+  std::erase_if(handles_, [index](const auto& entry) { return entry.second == index; });
+}
+
+void FakeUsbApiLibrary::SetIdentity(std::int32_t index, const std::string& identity) {
+  std::lock_guard lock(mutex_);
+  devices_[index].identity = identity;
+}
+
 FakeUsbDevice& FakeUsbApiLibrary::AddDevice(std::int32_t index) {
   std::lock_guard lock(mutex_);
   return devices_[index];

@@ -46,6 +46,8 @@ struct FakeUsbDevice {
   std::deque<std::int32_t> writeResults;   // results for the next uWrite calls
   std::optional<std::int32_t> openResult;  // OpenDeviceX result instead of a handle
   std::pair<std::int32_t, std::int32_t> timeouts{0, 0};
+  // Who the printer says it is ("vvvv:pppp:serial"); empty: it cannot tell.
+  std::string identity;
 };
 
 class FakeUsbApiLibrary final : public link::UsbApiLibrary {
@@ -58,6 +60,7 @@ class FakeUsbApiLibrary final : public link::UsbApiLibrary {
                       std::int32_t count) override;
   std::int32_t uRead(std::int32_t handle, std::int32_t pipe, char* buffer,
                      std::int32_t size) override;
+  std::string DeviceIdentity(std::int32_t handle) override;
 
   // Puts a device at index and returns it for scripting.
   FakeUsbDevice& AddDevice(std::int32_t index);
@@ -65,6 +68,10 @@ class FakeUsbApiLibrary final : public link::UsbApiLibrary {
   // Locked helpers for scripting while another thread uses the library.
   void QueueReply(std::int32_t index, FakeUsbReply reply);
   std::string Written(std::int32_t index);
+  // Takes the device at index out (its open handles die with it) or puts
+  // one there with identity: a printer unplugged, or another plugged in.
+  void RemoveDevice(std::int32_t index);
+  void SetIdentity(std::int32_t index, const std::string& identity);
   // The device index behind an open handle; -1 for none.
   std::int32_t IndexOf(std::int32_t handle);
   std::size_t OpenHandleCount();

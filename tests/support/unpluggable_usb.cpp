@@ -71,6 +71,10 @@ std::string UnpluggableUsbApi::GoneReason(std::int32_t handle) {
   return plug.Unplugged() ? kLibusbNoDevice : real_.GoneReason(handle);
 }
 
+std::string UnpluggableUsbApi::DeviceIdentity(std::int32_t handle) {
+  return plug.Unplugged() ? std::string() : real_.DeviceIdentity(handle);
+}
+
 std::int32_t UnpluggableUsbPrinter::EnumQzUSBPrinter() {
   return plug.Unplugged() ? 0 : real_.EnumQzUSBPrinter();
 }

@@ -48,6 +48,7 @@ class UnpluggableUsbApi final : public link::UsbApiLibrary {
   std::int32_t uRead(std::int32_t handle, std::int32_t pipe, char* buffer,
                      std::int32_t size) override;
   std::string GoneReason(std::int32_t handle) override;
+  std::string DeviceIdentity(std::int32_t handle) override;
 
   UsbPlug plug;
 
