@@ -44,6 +44,9 @@ struct GlobalOptions {
   std::string pageFile;                 // --file: a page file as the window saves it
   std::optional<std::uint32_t> waitMs;  // --wait: read what comes back for this long
   bool hexReply = false;                // show the reply as hex
+  // send, download: how long to wait for a lost port to come back before the
+  // command fails; nothing: it fails at once.
+  std::optional<std::uint32_t> reconnectSeconds;
 };
 
 struct Command {

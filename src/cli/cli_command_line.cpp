@@ -52,6 +52,11 @@ constexpr const char* kFooter =
     "completed USB download closes the link: the printer restarts and must be\n"
     "reconnected.\n"
     "\n"
+    "A port lost during a command (its device went away) fails it with exit\n"
+    "status 1; with --reconnect SECONDS a send or a download waits that long for\n"
+    "the port to come back, says so on standard error, and goes on from where the\n"
+    "port stopped taking bytes.\n"
+    "\n"
     "Query, reset, self-test and clear-fonts send the same bytes with the same time\n"
     "limits and waits as the window's buttons; a query whose reply does not come\n"
     "within the window's wait fails.\n"
@@ -161,6 +166,16 @@ std::unique_ptr<CLI::App> MakeApp(CommandLine& line) {
       *app, "--wait", "MS", "send: then print what the printer sends back within MS ms",
       [&o](const std::string& v) { o.waitMs = static_cast<std::uint32_t>(Number("--wait", v)); });
   app->add_flag("--hex-reply", o.hexReply, "send: print that reply as hex instead of escaped text");
+  cmdline::AddValueOption(
+      *app, "--reconnect", "SECONDS",
+      "send, download: when the port is lost (an adapter or a USB\n"
+      "printer pulled out, a network printer that dropped the\n"
+      "connection), wait up to SECONDS for the same port to come\n"
+      "back, open it again with the same settings and go on after\n"
+      "the last byte it took; nothing is sent twice",
+      [&o](const std::string& v) {
+        o.reconnectSeconds = static_cast<std::uint32_t>(Number("--reconnect", v));
+      });
   app->add_flag("--json", o.json,
                 "one JSON document on standard output: per port the port,\n"
                 "status, message, notes, seconds and the command's data");

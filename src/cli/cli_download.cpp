@@ -11,7 +11,9 @@
 
 #include "cli/cli_batch.h"
 #include "cli/cli_progress.h"
+#include "cli/cli_reconnect.h"
 #include "link/file_download.h"
+#include "link/usb_calls.h"
 #include "link/workers.h"
 
 namespace kestra::cli {
@@ -123,8 +125,14 @@ int RunDownload(const GlobalOptions& options, const std::vector<std::string>& ar
       nextShown = sent + 64;
       context.progress(context.name + " " + ProgressLine(sent, size, elapsedMs()));
     };
-    const link::DownloadResult download =
-        link::DownloadFile(path, link::RealLinkIo(context.link), observer);
+    // A USB printer opened again after it was lost gets the download's
+    // time-outs back: the open sets the shorter ones for commands.
+    const link::LinkIo io =
+        options.reconnectSeconds
+            ? ReconnectingLinkIo(context, *options.reconnectSeconds,
+                                 [&context] { link::SetDownloadUsbTimeouts(context.link); })
+            : link::RealLinkIo(context.link);
+    const link::DownloadResult download = link::DownloadFile(path, io, observer);
     const std::string summary = SummaryLine(download.bytesSent, elapsedMs());
     result.data = {{"file", path}, {"bytesSent", download.bytesSent}, {"fileSize", size}};
     DescribeOutcome(download, path, context.name, summary, result);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "cli/cli_batch.h"
+#include "cli/cli_reconnect.h"
 #include "codec/escape_hex.h"
 #include "codec/gbk_text.h"
 #include "link/link.h"
@@ -80,7 +81,11 @@ int RunSend(const GlobalOptions& options, const std::vector<std::string>& args) 
 
   return RunOnPorts(options, *ports, [&](PortJobContext& context) {
     PortResult& result = context.result;
-    const link::LinkIo io = link::RealLinkIo(context.link);
+    // The page goes a byte a write: after a lost port came back, the byte
+    // whose write it cut off is the next to go.
+    const link::LinkIo io = options.reconnectSeconds
+                                ? ReconnectingLinkIo(context, *options.reconnectSeconds)
+                                : link::RealLinkIo(context.link);
     std::size_t sent = 0;
     for (const char byte : page.bytes) {
       if (!io.write(&byte, 1, kSendByteTimeoutMs)) break;

@@ -56,10 +56,11 @@ TEST(CliCommandLine, OptionsStandAnywhereAndDoubleDashEndsThem) {
 
 TEST(CliCommandLine, EveryOptionReachesItsSetting) {
   const CommandLine line = ReadCliCommandLine(
-      {"--baud", "115200",          "--data-bits=7",  "--stop-bits", "2",        "--parity",
-       "odd",    "--flow=software", "--no-link-test", "--legacy",    "--verify", "--yes",
-       "--hex",  "--file",          "page.txt",       "--wait",      "300",      "--hex-reply",
-       "--json", "--log",           "line.log",       "--dry-run",   "send"});
+      {"--baud", "115200",          "--data-bits=7",  "--stop-bits", "2",           "--parity",
+       "odd",    "--flow=software", "--no-link-test", "--legacy",    "--verify",    "--yes",
+       "--hex",  "--file",          "page.txt",       "--wait",      "300",         "--hex-reply",
+       "--json", "--log",           "line.log",       "--dry-run",   "--reconnect", "45",
+       "send"});
   ASSERT_EQ(line.reading.kind, Kind::kRun) << line.reading.text;
   const GlobalOptions& o = line.options;
   EXPECT_EQ(o.line.baud, 115200);
@@ -72,6 +73,7 @@ TEST(CliCommandLine, EveryOptionReachesItsSetting) {
   EXPECT_EQ(o.pageFile, "page.txt");
   EXPECT_EQ(o.waitMs, 300u);
   EXPECT_EQ(o.logPath, "line.log");
+  EXPECT_EQ(o.reconnectSeconds, 45u);
 
   // Nothing given: the port dialog's settings, the link test on.
   const CommandLine plain = ReadCliCommandLine({"ports"});
@@ -80,6 +82,7 @@ TEST(CliCommandLine, EveryOptionReachesItsSetting) {
   EXPECT_EQ(plain.options.line.parity, "none");
   EXPECT_TRUE(plain.options.linkTest);
   EXPECT_FALSE(plain.options.json || plain.options.dryRun || plain.options.waitMs);
+  EXPECT_FALSE(plain.options.reconnectSeconds) << "a lost port fails at once by default";
   // Given twice, the later value holds.
   EXPECT_EQ(ReadCliCommandLine({"--baud", "9600", "--baud=19200"}).options.line.baud, 19200);
 }
@@ -93,6 +96,7 @@ TEST(CliCommandLine, MistakesNameTheOptionAtFault) {
       {{"--baud", "fast", "reset"}, "--baud needs a number, not 'fast'"},
       {{"--data-bits=-7", "reset"}, "--data-bits needs a number, not '-7'"},
       {{"--wait", "1e3", "send", "x"}, "--wait needs a number, not '1e3'"},
+      {{"--reconnect", "soon", "download", "x"}, "--reconnect needs a number, not 'soon'"},
       {{"--stop-bits", "9999999999"}, "--stop-bits needs a number, not '9999999999'"},
       {{"--bogus", "reset"}, "unknown option '--bogus'"},
       {{"reset", "--speed=9600"}, "unknown option '--speed=9600'"},
@@ -153,14 +157,16 @@ TEST(CliCommandLine, HelpHasTheGnuLayoutAndListsEveryCommandAndOption) {
   for (const Command& command : Commands()) {
     EXPECT_NE(help.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
   }
+  // clang-format off
   for (const char* entry :
        {"  --port PORT        the printer's link", "  --baud RATE        ", "  --data-bits N      ",
         "  --stop-bits N      ", "  --parity P         ", "  --flow F           ",
         "  --no-link-test     ", "  --legacy           ", "  --verify           ",
         "  --yes              ", "  --hex              ", "  --file PAGE        ",
         "  --wait MS          ", "  --hex-reply        ", "  --json             ",
-        "  --log FILE         ", "  --dry-run          ", "  --version          ",
-        "  -h, --help         show this help"}) {
+        "  --log FILE         ", "  --dry-run          ", "  --reconnect SECONDS",
+        "  --version          ", "  -h, --help         show this help"}) {
+    // clang-format on
     EXPECT_NE(help.find("\n" + std::string(entry)), std::string::npos) << entry;
   }
   EXPECT_NE(help.find("\nConfig: 'read'"), std::string::npos);

@@ -61,7 +61,7 @@ TEST_F(CliLinesTest, HelpDocumentsEveryCommandOptionAndStatusAndVersionSaysWhich
        {"ports", "query version | fonts | graphics", "reset", "self-test", "clear-fonts",
         "send TEXT", "--hex", "--file PAGE", "--wait MS", "--hex-reply", "diff A.ini [B.ini]",
         "show [FILE.ini]", "--verify", "--yes", "--json", "--log FILE", "--dry-run", "--version",
-        "PORT,PORT", "{port}", "4  config diff", "0 < 4 < 1 < 3"}) {
+        "--reconnect SECONDS", "PORT,PORT", "{port}", "4  config diff", "0 < 4 < 1 < 3"}) {
     EXPECT_TRUE(Has(help.out, word)) << word;
   }
   const CliRun version = RunCli({"--version"});
