@@ -149,6 +149,9 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
   clockTimer = new QTimer(this);
   clockTimer->setObjectName(QStringLiteral("Timer1"));
   clockTimer->setInterval(1000);
+  reconnectTimer = new QTimer(this);
+  reconnectTimer->setObjectName(QStringLiteral("ReconnectTimer"));
+  reconnectTimer->setInterval(kReconnectPollMs);
 
   ConnectHandlers();
   GroupPrinterActions();
@@ -165,7 +168,9 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm() {
   // A window torn down without the exit question (a test, an aborted start)
-  // still must not leave a worker behind that calls into it.
+  // still must not leave a worker behind that calls into it, nor a wait for
+  // a lost port that opens it while the window goes.
+  reconnectTimer->stop();
   workers_->ReceiveRunning = false;
   workers_->SendActive = false;
   workers_->WaitForAll([] { ui::WaitMs(10); });
@@ -198,6 +203,8 @@ void TMainForm::BuildMenus() {
 
   commMenu = menu("m_comm", QStringLiteral("通讯/调测(&S)"));
   portSettingsAction = item(commMenu, "m_portSet", "端口设置", QKeySequence(Qt::CTRL | Qt::Key_M));
+  stopReconnectAction = item(commMenu, "ActStopReconnect", texts::kStopReconnect);
+  stopReconnectAction->setVisible(false);
   sendAction = item(commMenu, "m_send", "发送", QKeySequence(Qt::CTRL | Qt::Key_P));
   commMenu->addSeparator();
   resetAction = item(commMenu, "m_resert", "复位", QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -441,6 +448,8 @@ void TMainForm::ConnectHandlers() {
   connect(clearReceivedButton, &QPushButton::clicked, this, &TMainForm::Button9Click);
   connect(saveReceivedButton, &QPushButton::clicked, this, &TMainForm::B_ReceiveSaveClick);
   connect(clockTimer, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  on(stopReconnectAction, &TMainForm::ActStopReconnectClick);
+  connect(reconnectTimer, &QTimer::timeout, this, &TMainForm::ReconnectTimerTimer);
 }
 
 void TMainForm::FormCreate() {

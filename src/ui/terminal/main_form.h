@@ -7,6 +7,7 @@
 //   main_form_receive.cpp   the receive pane and the receive worker's pause and resume
 //   main_form_find.cpp      the receive pane's find bar and its keys (Ctrl+F, F3)
 //   main_form_actions.cpp   Send, the dialogs' steps, help, exit and closing the link
+//   main_form_reconnect.cpp waiting for a lost port to come back, and opening it again
 //   main_form_utility.cpp   the one-click printer commands of the menus and printerCommandBar
 //   main_form_session_log.cpp  the session log started and stopped from the Tools menu
 // The rules of the pages themselves are Qt-free (page_rules.h); this class
@@ -25,9 +26,11 @@
 #include <QTime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/printer_session.h"
+#include "link/reconnect.h"
 #include "link/workers.h"
 #include "protocol/exchange.h"
 #include "protocol/protocol_log.h"
@@ -153,6 +156,13 @@ class TMainForm : public QMainWindow {
   // that read the printer's reply and the receive pane's switches for reach.
   void ApplyPortOutcome(const QString& statusText, LinkReach reach);
 
+  // After its port was lost the window waits for the same device to come
+  // back and opens it again by itself (main_form_reconnect.cpp); true while
+  // it waits.
+  bool AwaitingPort() const { return awaitedPort_.has_value(); }
+  // How often it looks for the port while it waits.
+  static constexpr int kReconnectPollMs = 500;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -192,6 +202,8 @@ class TMainForm : public QMainWindow {
   void m_helpClick();
   void m_aboutClick();
   void m_exitClick();
+  void ActStopReconnectClick();
+  void ReconnectTimerTimer();
 
   // One-click printer commands.
   void m_resertClick();
@@ -254,7 +266,8 @@ class TMainForm : public QMainWindow {
   static constexpr int kNotePanelWidth = 450;
   QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
   QLabel* sessionLogPanel = nullptr;  // StatusPanelLog, shown while a session log runs
-  QTimer* clockTimer = nullptr;  // Timer1
+  QTimer* clockTimer = nullptr;       // Timer1
+  QTimer* reconnectTimer = nullptr;   // ReconnectTimer: looks for a lost port while waiting
 
   // ---- Menus ----
   QMenu* fileMenu = nullptr;                 // m_file
@@ -266,6 +279,7 @@ class TMainForm : public QMainWindow {
   QAction* exitAction = nullptr;             // m_exit
   QMenu* commMenu = nullptr;                 // m_comm
   QAction* portSettingsAction = nullptr;     // m_portSet
+  QAction* stopReconnectAction = nullptr;    // ActStopReconnect, shown only while waiting
   QAction* sendAction = nullptr;             // m_send
   QAction* resetAction = nullptr;            // m_resert
   QAction* selfTestAction = nullptr;         // m_checkSelf
@@ -316,10 +330,19 @@ class TMainForm : public QMainWindow {
   bool FormCloseQuery();
   void CloseLinkByKind();
   // When the link's device went away (Link::DeviceLost) while it was open:
-  // closes the link, shows no open link in the status bar and says so in one
-  // box; true when it did. Called after every action that failed on the link
-  // and by the clock, which catches a loss the receive worker met.
+  // closes the link, starts waiting for the port to come back and says so in
+  // one box; true when it did. Called after every action that failed on the
+  // link and by the clock, which catches a loss the receive worker met.
   bool CloseLostLink();
+
+  // Waiting for a lost port (main_form_reconnect.cpp). AwaitLostPort starts
+  // after the link was closed: status panel 0 says the window waits for
+  // name, the stop item shows, the receive worker rests. A port dialog, the
+  // stop item and a reopen end it.
+  void AwaitLostPort(const link::ReopenTarget& target, const QString& name);
+  void StopAwaitingPort();
+  // One look for the lost port; opens it when it is back.
+  void TryReopenLostPort();
   // The version query that picks the configuration dialog: true for a
   // printer whose reply begins "VKTA".
   bool PrinterSpeaksLegacyLanguage();
@@ -366,6 +389,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<link::TerminalWorkers> workers_;
   std::unique_ptr<protocol::ProtocolLog> sessionLog_;
   bool closeConfirmed_ = false;
+  // The lost port waited for, and its name as the messages show it.
+  std::optional<link::ReopenTarget> awaitedPort_;
+  QString awaitedPortName_;
   int clientHeight_ = 0;
   // Above zero while the window's own code talks over the link (an exchange,
   // a dialog): the clock, which fires inside their waits, then leaves a lost

@@ -89,6 +89,8 @@ void TMainForm::ReportSendProblem(link::SendProblem problem) {
 }
 
 void TMainForm::m_portSetClick() {
+  // A choice made in the dialog replaces the wait for a lost port.
+  StopAwaitingPort();
   const LinkBusy busy(linkBusy_);
   PauseReceiving(100);
   RunDialog(Dialogs.portSettings);
@@ -182,6 +184,7 @@ bool TMainForm::FormCloseQuery() {
                                         ui::PromptIcon::None)) {
     return false;
   }
+  StopAwaitingPort();
   workers_->ReceiveRunning = false;
   workers_->SendActive = false;  // a running send skips its remaining bytes
   clockTimer->stop();
@@ -197,12 +200,15 @@ bool TMainForm::CloseLostLink() {
   link::Link& printer = PrinterLink();
   if (!printer.IsOpen() || !printer.DeviceLost()) return false;
   const QString name = ui::ShownPortName(printer.Status());
+  // What the port was and how it was opened, taken before the close forgets
+  // its handles: the window opens the same device again once it is back.
+  const link::ReopenTarget target = link::CaptureReopenTarget(printer);
   // Closed before the box shows: while it is up, the clock and a receive
   // worker find no link to take down again, and the status bar already says
-  // none is open. A receive worker goes on waiting on the closed link (it
-  // sleeps there) until the port dialog opens the port again.
+  // none is open.
   link::CloseCurrentLink(printer);
   ApplyPortOutcome(QString::fromUtf8(texts::kPortNamePanel), LinkReach::kOpenFailed);
+  AwaitLostPort(target, name);
   ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(name));
   return true;
 }

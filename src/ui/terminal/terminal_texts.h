@@ -30,6 +30,13 @@ inline constexpr const char* kExitCaption = "确认退出";
 // Our own: the port's device went away under an open link (a USB serial
 // adapter pulled out, the line hung up). %1 the port as the status bar showed it.
 inline constexpr const char* kPortLost = "端口%1已断开,请检查设备连接后重新打开端口!";
+// Status panel 0 while the window waits for the lost port %1 to come back,
+// and status panel 1 once it has opened it again by itself.
+inline constexpr const char* kAwaitingPort = "等待端口%1重新连接…";
+inline constexpr const char* kPortReconnected = "端口%1已重新连接";
+
+// Menu items.
+inline constexpr const char* kStopReconnect = "停止等待重新连接";
 
 // The session log, our own. %1 the file's path (the box) or name (the panel),
 // %2 the system's reason.
@@ -41,6 +48,9 @@ inline constexpr const char* kSessionLogPanel = "通讯日志：%1";
 
 // Labels.
 inline constexpr const char* kPortNamePanel = "端口名称：";
+// Panel 0 with a port open, followed by its name: as the port dialog's OK
+// writes it, so a port opened again by itself looks the same there.
+inline constexpr const char* kPortOpenedPanel = "端口名称： ";
 inline constexpr const char* kClockPrefix = "  时间: ";
 inline constexpr const char* kReceivePaneTrimmed = "接收区已满，最早接收的数据已删除";
 

@@ -44,7 +44,7 @@ using namespace std::chrono_literals;
 using ui::testing::Controls;
 
 const QString kLostCom1 = QStringLiteral("端口COM1已断开,请检查设备连接后重新打开端口!");
-const QString kNoOpenLink = QStringLiteral("端口名称：");
+const QString kAwaitingCom1 = QStringLiteral("等待端口COM1重新连接…");
 
 // The installed backends with the fakes' parallel and USB ones, the real
 // clock, and the serial ports behind an adapter that can be pulled out.
@@ -86,13 +86,15 @@ class LostPortTest : public ::testing::Test {
     });
   }
 
-  // The window said once that COM1 was lost and has no link open; then,
-  // with the adapter back, the port opens again and a page goes out.
+  // The window said once that COM1 was lost, has no link open and waits for
+  // the adapter; then, with the adapter back, the port dialog (which ends
+  // the wait) opens it again and a page goes out.
   void ExpectLostThenReconnects() {
     if (pull_.joinable()) pull_.join();
     EXPECT_EQ(prompter_.Texts(), QStringList{kLostCom1});
     EXPECT_FALSE(link_.IsOpen());
-    EXPECT_EQ(form_.StatusPanelText(0), kNoOpenLink);
+    EXPECT_EQ(form_.StatusPanelText(0), kAwaitingCom1);
+    EXPECT_TRUE(form_.AwaitingPort());
 
     serial_.SetUnplugged(false);
     prompter_.ClearCalls();
@@ -100,6 +102,7 @@ class LostPortTest : public ::testing::Test {
     ASSERT_TRUE(link_.IsOpen());
     EXPECT_EQ(form_.StatusPanelText(0), QStringLiteral("端口名称： COM1"));
     EXPECT_FALSE(link_.DeviceLost());
+    EXPECT_FALSE(form_.AwaitingPort());
 
     const std::size_t before = printer_.Received().size();
     Controls(form_).sendEditor->SetText(QStringLiteral("back again"));

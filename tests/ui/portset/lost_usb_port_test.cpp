@@ -46,8 +46,6 @@ namespace {
 using namespace std::chrono_literals;
 using ui::testing::Controls;
 
-const QString kNoOpenLink = QStringLiteral("端口名称：");
-
 // The window on a link whose USB libraries can lose their printer. Only one
 // kind has a printer in a test: API mode when the in-memory library has a
 // device (the port dialog then offers nothing else), printer-class mode on
@@ -96,14 +94,16 @@ class LostUsbPortTest : public ::testing::Test {
   // What reached the printer.
   std::string Received() { return apiMode_ ? fakes_.usbApi.Written(0) : printer_.Received(); }
 
-  // The window said once that the port was lost and has no link open; then,
-  // with the printer back, the port opens again and a page goes out.
+  // The window said once that the port was lost, has no link open and waits
+  // for the printer; then, with the printer back, the port dialog (which
+  // ends the wait) opens it again and a page goes out.
   void ExpectLostThenReconnects() {
     EXPECT_EQ(
         prompter_.Texts(),
         QStringList{QStringLiteral("端口%1已断开,请检查设备连接后重新打开端口!").arg(PortName())});
     EXPECT_FALSE(link_.IsOpen());
-    EXPECT_EQ(form_.StatusPanelText(0), kNoOpenLink);
+    EXPECT_EQ(form_.StatusPanelText(0), QStringLiteral("等待端口%1重新连接…").arg(PortName()));
+    EXPECT_TRUE(form_.AwaitingPort());
 
     Plug().SetUnplugged(false);
     prompter_.ClearCalls();

@@ -92,12 +92,17 @@ class MainFormNetworkTest : public ::testing::Test, protected test::OwnLink {
     ASSERT_TRUE(printer_.WaitForConnections(before + 1, 30s)) << "the connection was not reset";
   }
 
-  // The window said once that the printer was lost and has no link open;
-  // then the port dialog, shown again, offers the same printer, which opens
-  // at OK alone, and a page goes out to it.
+  // The window said once that the printer was lost and waits for it; the
+  // technician stops the wait, and no link is open. Then the port dialog,
+  // shown again, offers the same printer, which opens at OK alone, and a
+  // page goes out to it.
   void ExpectLostThenReconnects() {
     EXPECT_EQ(prompter_.Texts(),
               QStringList{"端口网络 " + PrinterName() + "已断开,请检查设备连接后重新打开端口!"});
+    EXPECT_EQ(form_.StatusPanelText(0), "等待端口网络 " + PrinterName() + "重新连接…");
+    ASSERT_TRUE(form_.AwaitingPort());
+    Controls(form_).stopReconnectAction->trigger();
+    EXPECT_FALSE(form_.AwaitingPort());
     EXPECT_FALSE(PrinterLink().IsOpen());
     EXPECT_EQ(form_.StatusPanelText(0), kNoOpenLink);
 

@@ -90,6 +90,7 @@ MainFormControls::MainFormControls(QMainWindow& form) {
   findPreviousAction = Find<QAction>(form, "ActFindPrev");
   MainStatusBar = Find<QStatusBar>(form, "MainStatusBar");
   clockTimer = Find<QTimer>(form, "Timer1");
+  reconnectTimer = Find<QTimer>(form, "ReconnectTimer");
   fileMenu = Find<QMenu>(form, "m_file");
   previousPageAction = Find<QAction>(form, "N5");
   nextPageAction = Find<QAction>(form, "m_new");
@@ -99,6 +100,7 @@ MainFormControls::MainFormControls(QMainWindow& form) {
   exitAction = Find<QAction>(form, "m_exit");
   commMenu = Find<QMenu>(form, "m_comm");
   portSettingsAction = Find<QAction>(form, "m_portSet");
+  stopReconnectAction = Find<QAction>(form, "ActStopReconnect");
   sendAction = Find<QAction>(form, "m_send");
   resetAction = Find<QAction>(form, "m_resert");
   selfTestAction = Find<QAction>(form, "m_checkSelf");

@@ -77,6 +77,7 @@ struct MainFormControls {
   QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};  // StatusPanel0..2
   QLabel* sessionLogPanel = nullptr;                     // StatusPanelLog
   QTimer* clockTimer = nullptr;                          // Timer1
+  QTimer* reconnectTimer = nullptr;                      // ReconnectTimer
   QMenu* fileMenu = nullptr;                             // m_file
   QAction* previousPageAction = nullptr;                 // N5 "前一页"
   QAction* nextPageAction = nullptr;                     // m_new "后一页"
@@ -86,6 +87,7 @@ struct MainFormControls {
   QAction* exitAction = nullptr;                         // m_exit
   QMenu* commMenu = nullptr;                             // m_comm
   QAction* portSettingsAction = nullptr;                 // m_portSet
+  QAction* stopReconnectAction = nullptr;                // ActStopReconnect
   QAction* sendAction = nullptr;                         // m_send
   QAction* resetAction = nullptr;                        // m_resert
   QAction* selfTestAction = nullptr;                     // m_checkSelf

@@ -58,6 +58,11 @@ TEST_F(VirtualPrinterSendTest, AHungUpLineEndsTheSendWithOneMessage) {
   EXPECT_EQ(prompter.Calls()[0].caption, QString::fromUtf8(texts::kWindowTitle));
   EXPECT_FALSE(PrinterLink().IsOpen());
   EXPECT_EQ(LinkState().ComHandle.load(), nullptr);
+  // The window waits for the port to come back until told otherwise.
+  EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8(texts::kAwaitingPort).arg("COM1"));
+  EXPECT_TRUE(form->AwaitingPort());
+  Controls(*form).stopReconnectAction->trigger();
+  EXPECT_FALSE(form->AwaitingPort());
   EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8(texts::kPortNamePanel));
 }
 

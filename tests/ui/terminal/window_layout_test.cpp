@@ -215,8 +215,9 @@ TEST_F(WindowLayoutTest, MenuTable) {
             (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S", "另存为", "-",
                          "退出 Ctrl+Q"}));
   EXPECT_EQ(entries(Controls(f).commMenu),
-            (QStringList{"端口设置 Ctrl+M", "发送 Ctrl+P", "-", "复位 Ctrl+R", "打印自检页",
-                         "升级程序", "-", "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"}));
+            (QStringList{"端口设置 Ctrl+M", "停止等待重新连接 (hidden)", "发送 Ctrl+P", "-",
+                         "复位 Ctrl+R", "打印自检页", "升级程序", "-", "SOH Ctrl+F1", "STX Ctrl+F2",
+                         "CR Ctrl+F3"}));
   EXPECT_EQ(entries(Controls(f).editMenu),
             (QStringList{"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"}));
   EXPECT_EQ(entries(Controls(f).viewMenu),
