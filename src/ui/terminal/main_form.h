@@ -337,9 +337,11 @@ class TMainForm : public QMainWindow {
 
   // Waiting for a lost port (main_form_reconnect.cpp). AwaitLostPort starts
   // after the link was closed: status panel 0 says the window waits for
-  // name, the stop item shows, the receive worker rests. A port dialog, the
-  // stop item and a reopen end it.
+  // name, the stop item shows, the receive worker rests; the looks begin
+  // with StartLookingForLostPort. A port dialog, the stop item and a reopen
+  // end it.
   void AwaitLostPort(const link::ReopenTarget& target, const QString& name);
+  void StartLookingForLostPort();
   void StopAwaitingPort();
   // One look for the lost port; opens it when it is back.
   void TryReopenLostPort();

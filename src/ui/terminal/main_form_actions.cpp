@@ -210,6 +210,9 @@ bool TMainForm::CloseLostLink() {
   ApplyPortOutcome(QString::fromUtf8(texts::kPortNamePanel), LinkReach::kOpenFailed);
   AwaitLostPort(target, name);
   ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(name));
+  // Looked for only once the box is gone: a reopen does not run inside its
+  // modal loop, and the technician who reads it has time to plug back in.
+  StartLookingForLostPort();
   return true;
 }
 

@@ -30,7 +30,10 @@ void TMainForm::AwaitLostPort(const link::ReopenTarget& target, const QString& n
   SetPortNameText(QString::fromUtf8(texts::kAwaitingPort).arg(name));
   stopReconnectAction->setVisible(true);
   stopReconnectAction->setEnabled(true);
-  reconnectTimer->start();
+}
+
+void TMainForm::StartLookingForLostPort() {
+  if (awaitedPort_) reconnectTimer->start();
 }
 
 void TMainForm::StopAwaitingPort() {
