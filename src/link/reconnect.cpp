@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "link/link_state.h"
+#include "link/network_connector.h"
 #include "link/port_open.h"
 #include "link/serial_channel.h"
 #include "link/usb_calls.h"
@@ -65,7 +66,11 @@ ReopenTarget CaptureReopenTarget(const Link& link) {
   return target;
 }
 
-bool PortMayBeBack(const ReopenTarget& target) {
+bool PortMayBeBack(const ReopenTarget& target, const LinkBackends& backends) {
+  if (target.kind == kPortNetwork) {
+    return backends.network != nullptr &&
+           backends.network->Connect(target.network, kReconnectConnectMs).has_value();
+  }
   if (target.kind != kPortSerial) return true;
   const std::string path = SerialDevicePath(NormalizePortName(target.serialName));
   if (path.empty()) return false;
@@ -78,6 +83,10 @@ bool PortMayBeBack(const ReopenTarget& target) {
   std::error_code error;
   return std::filesystem::exists(path, error);
 #endif
+}
+
+bool LookTakesTime(const ReopenTarget& target) {
+  return target.kind == kPortNetwork;
 }
 
 bool TryReopen(Link& link, const ReopenTarget& target) {

@@ -61,12 +61,16 @@ ReopenTarget CaptureReopenTarget(const Link& link);
 // but does not answer the link test yet counts as not back.
 bool TryReopen(Link& link, const ReopenTarget& target);
 
-// A quick look, without opening anything, whether the device of target may
-// be back: false for a serial port whose device path is not there, true for
-// everything else (a USB listing or a connection is itself the look). A
-// caller that must not block long (the window's GUI thread) looks here before
-// it tries the reopen off its thread.
-bool PortMayBeBack(const ReopenTarget& target);
+// A look, without opening the link, whether the device of target may be
+// back: for a serial port whether its device path is there, for a network
+// printer whether it takes a connection within kReconnectConnectMs (the
+// connection is let go at once), true for USB (the listing is itself the
+// look). Only the network look takes time (LookTakesTime): a printer that is
+// off keeps the connect waiting for the whole limit, so a caller that must
+// not block (the window's GUI thread) runs that one on a thread of its own.
+// Safe to run on any thread while nothing else uses the backends' link.
+bool PortMayBeBack(const ReopenTarget& target, const LinkBackends& backends);
+bool LookTakesTime(const ReopenTarget& target);
 
 // How long a reconnect waits for a network printer to take the connection:
 // one on the same network answers within milliseconds, and a printer that is

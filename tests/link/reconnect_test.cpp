@@ -132,13 +132,13 @@ TEST_F(SerialReconnectTest, APrinterBackBehindTheSamePathIsReopenedAndAnswers) {
   CloseCurrentLink(link_);
   first_.reset();
   std::filesystem::remove(portPath_);
-  EXPECT_FALSE(PortMayBeBack(target));
+  EXPECT_FALSE(PortMayBeBack(target, link_.Backends()));
   EXPECT_FALSE(TryReopen(link_, target)) << "nothing is behind the path yet";
 
   // The adapter is back: the same path leads to its new device node.
   sim::VirtualPrinter back;
   std::filesystem::create_symlink(back.DevicePath(), portPath_);
-  EXPECT_TRUE(PortMayBeBack(target));
+  EXPECT_TRUE(PortMayBeBack(target, link_.Backends()));
   ASSERT_TRUE(TryReopen(link_, target));
   EXPECT_TRUE(link_.IsOpen());
   ASSERT_TRUE(back.WaitForReceived(LinkTestCmd().size(), kReturnsWellInTime));

@@ -69,7 +69,11 @@ TEST_F(NetworkReconnectTest, ADroppedConnectionIsMadeAgainWithTheLinkTest) {
 
 TEST_F(NetworkReconnectTest, APrinterThatRefusesConnectionsIsNotBack) {
   const ReopenTarget target = OpenThenLose();
+  // The window's look: a connection taken and let go, on a thread of its own.
+  EXPECT_TRUE(LookTakesTime(target));
+  EXPECT_TRUE(PortMayBeBack(target, link_.Backends())) << "the printer still takes connections";
   printer_.HangUp();
+  EXPECT_FALSE(PortMayBeBack(target, link_.Backends()));
   EXPECT_FALSE(TryReopen(link_, target));
   EXPECT_FALSE(link_.IsOpen());
 }

@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QTime>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -337,14 +338,16 @@ class TMainForm : public QMainWindow {
 
   // Waiting for a lost port (main_form_reconnect.cpp). AwaitLostPort starts
   // after the link was closed: status panel 0 says the window waits for
-  // name, the stop item shows, the receive worker rests; the looks begin
-  // with StartLookingForLostPort. A port dialog, the stop item and a reopen
-  // end it.
+  // name, the stop item shows, the receive worker rests and the looks begin.
+  // A port dialog, the stop item and a reopen end it.
   void AwaitLostPort(const link::ReopenTarget& target, const QString& name);
-  void StartLookingForLostPort();
   void StopAwaitingPort();
   // One look for the lost port; opens it when it is back.
   void TryReopenLostPort();
+  // Whether the lost port may be back. A look that takes time (a network
+  // printer's connect) runs on a thread of its own: a tick starts it, and a
+  // later tick takes its answer.
+  bool LostPortMayBeBack(const link::ReopenTarget& target);
   // The version query that picks the configuration dialog: true for a
   // printer whose reply begins "VKTA".
   bool PrinterSpeaksLegacyLanguage();
@@ -394,6 +397,7 @@ class TMainForm : public QMainWindow {
   // The lost port waited for, and its name as the messages show it.
   std::optional<link::ReopenTarget> awaitedPort_;
   QString awaitedPortName_;
+  std::future<bool> portLook_;
   int clientHeight_ = 0;
   // Above zero while the window's own code talks over the link (an exchange,
   // a dialog): the clock, which fires inside their waits, then leaves a lost

@@ -208,11 +208,10 @@ bool TMainForm::CloseLostLink() {
   // none is open.
   link::CloseCurrentLink(printer);
   ApplyPortOutcome(QString::fromUtf8(texts::kPortNamePanel), LinkReach::kOpenFailed);
+  // Looked for from now on, while the box is up too: a technician who plugs
+  // the printer back in before reading it finds the port open again.
   AwaitLostPort(target, name);
   ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(name));
-  // Looked for only once the box is gone: a reopen does not run inside its
-  // modal loop, and the technician who reads it has time to plug back in.
-  StartLookingForLostPort();
   return true;
 }
 

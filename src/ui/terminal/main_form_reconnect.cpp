@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
+#include <chrono>
+#include <future>
 
 #include "link/port_open.h"
 #include "ui/common/gui_wait.h"
@@ -22,6 +24,8 @@
 namespace kestra::ui::terminal {
 
 void TMainForm::AwaitLostPort(const link::ReopenTarget& target, const QString& name) {
+  // A look still running from an earlier wait was for another port.
+  portLook_ = {};
   awaitedPort_ = target;
   awaitedPortName_ = name;
   // Nothing arrives on a closed port; the worker rests until it is back, so
@@ -30,10 +34,7 @@ void TMainForm::AwaitLostPort(const link::ReopenTarget& target, const QString& n
   SetPortNameText(QString::fromUtf8(texts::kAwaitingPort).arg(name));
   stopReconnectAction->setVisible(true);
   stopReconnectAction->setEnabled(true);
-}
-
-void TMainForm::StartLookingForLostPort() {
-  if (awaitedPort_) reconnectTimer->start();
+  reconnectTimer->start();
 }
 
 void TMainForm::StopAwaitingPort() {
@@ -71,9 +72,9 @@ void TMainForm::TryReopenLostPort() {
     return;
   }
   const link::ReopenTarget target = *awaitedPort_;
-  // Most looks find nothing: those cost no wait, so typing in the send pages
-  // meanwhile loses no key.
-  if (!link::PortMayBeBack(target)) return;
+  // Most looks find nothing, and none of them holds the GUI thread, so
+  // typing in the send pages meanwhile loses no key.
+  if (!LostPortMayBeBack(target)) return;
   const LinkBusy busy(linkBusy_);
   // The link test alone takes over a second: the window keeps painting
   // meanwhile but takes no input, as during the port dialog's open.
@@ -88,6 +89,20 @@ void TMainForm::TryReopenLostPort() {
       state.kind == link::kPortParallel ? LinkReach::kWritesOnly : LinkReach::kReadsReplies);
   StatusPanel[1]->setText(QString::fromUtf8(texts::kPortReconnected).arg(name));
   if (workers_->ReceivePaneShown) ResumeReceiving();
+}
+
+bool TMainForm::LostPortMayBeBack(const link::ReopenTarget& target) {
+  if (!link::LookTakesTime(target)) return link::PortMayBeBack(target, PrinterLink().Backends());
+  // A network printer that is off keeps a connect waiting for its whole
+  // limit; on the GUI thread that would take every other second of input.
+  if (!portLook_.valid()) {
+    portLook_ = std::async(std::launch::async, [target, backends = PrinterLink().Backends()] {
+      return link::PortMayBeBack(target, backends);
+    });
+    return false;
+  }
+  if (portLook_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  return portLook_.get();  // the next tick starts the next look
 }
 
 }  // namespace kestra::ui::terminal
