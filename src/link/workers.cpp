@@ -83,11 +83,13 @@ void FlushReceived(const LinkIo& link, const ReceivePane& pane) {
 }
 
 Receive_Thread::Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane,
-                               const std::atomic<bool>& receiveRunning)
+                               const std::atomic<bool>& receiveRunning,
+                               const DisplayBacklog* backlog)
     : link_(std::move(link)),
       handOver_(std::move(handOver)),
       pane_(std::move(pane)),
-      receiveRunning_(receiveRunning) {
+      receiveRunning_(receiveRunning),
+      backlog_(backlog) {
   thread_ = std::thread(&Receive_Thread::Execute, this);
 }
 
@@ -125,14 +127,23 @@ void Receive_Thread::Execute() {
   // The port's error state needs no clearing here: ReadData clears it before
   // every read.
   while (receiveRunning_.load()) {
+    // While the window has more to show than it shows in a while, the bytes
+    // stay in the line's input (display_backlog.h). The wait is no longer
+    // than a poll, so a pause still ends this worker within one.
+    if (backlog_ != nullptr && !backlog_->WaitForRoom(kReceivePollMs)) continue;
     WaitForLine();
     const std::string batch = TakeWhatArrived();
     if (batch.empty()) continue;
     // The batch is converted on the main thread by itself: a CR ending this
     // batch is shown as <\x0D> even if its LF starts the next one.
     handOver_([this, &batch] {
-      pane_.insert(pane_.hexViewChecked() ? codec::EscapesToHex(batch)
-                                          : codec::BytesToEscapes(batch));
+      const std::string text =
+          pane_.hexViewChecked() ? codec::EscapesToHex(batch) : codec::BytesToEscapes(batch);
+      if (pane_.receive) {
+        pane_.receive(text);
+      } else {
+        pane_.insert(text);
+      }
     });
   }
   ended_ = true;
@@ -197,7 +208,8 @@ void TerminalWorkers::Reap() {
 
 void TerminalWorkers::StartReceiveWorker() {
   Reap();
-  receivers_.push_back(std::make_unique<Receive_Thread>(link_, handOver_, pane_, ReceiveRunning));
+  receivers_.push_back(
+      std::make_unique<Receive_Thread>(link_, handOver_, pane_, ReceiveRunning, &ReceiveBacklog));
 }
 
 bool TerminalWorkers::StartSend() {

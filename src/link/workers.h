@@ -5,7 +5,9 @@
 // receive pane is shown; when bytes arrive it takes everything the line holds
 // and hands it to the main thread in one batch, which appends it to the pane.
 // So the pane keeps up with the fastest line the port dialog offers instead of
-// taking one 450-byte read per poll.
+// taking one 450-byte read per poll. A window that shows its batches at the
+// screen's pace (ReceivePane::receive) keeps a DisplayBacklog, and the worker
+// stops reading while that backlog is over its limit.
 // The send worker asks the main thread for the bytes of the current send page
 // and writes them one WriteData call per byte, so that a send can be stopped
 // between any two bytes (SendActive false) and stops at the first failure.
@@ -53,6 +55,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/display_backlog.h"
 #include "link/link_io.h"
 
 namespace kestra::link {
@@ -70,6 +73,11 @@ struct ReceivePane {
   // caret when nothing is selected. Called with an empty text too: that only
   // removes a selection.
   std::function<void(const std::string& text)> insert;
+  // The receive worker's batches (GBK bytes, never empty): the window shows
+  // them after everything received before, at the screen's pace, in place
+  // of the selection or at the caret of that moment. When left empty the
+  // worker uses insert.
+  std::function<void(const std::string& text)> receive;
 };
 
 // Why a send stopped with a message. The window shows SendProblemText(problem)
@@ -123,10 +131,14 @@ void FlushReceived(const LinkIo& link, const ReceivePane& pane);
 // and the LF that starts the next show as <\x0D> and <\x0A>. Once
 // receiveRunning is cleared the worker reads at most once more and hands over
 // at most one more batch. receiveRunning must outlive the worker.
+// With a backlog, the worker reads nothing while the window's display lags
+// past the backlog's limit (it looks at receiveRunning at least every
+// 100 ms meanwhile); the backlog must outlive the worker too.
 class Receive_Thread {
  public:
   Receive_Thread(LinkIo link, HandOver handOver, ReceivePane pane,
-                 const std::atomic<bool>& receiveRunning);
+                 const std::atomic<bool>& receiveRunning,
+                 const DisplayBacklog* backlog = nullptr);
   ~Receive_Thread();  // joins; the worker must be ending (receiveRunning false)
   Receive_Thread(const Receive_Thread&) = delete;
   Receive_Thread& operator=(const Receive_Thread&) = delete;
@@ -143,6 +155,7 @@ class Receive_Thread {
   HandOver handOver_;
   ReceivePane pane_;
   const std::atomic<bool>& receiveRunning_;
+  const DisplayBacklog* backlog_;
   std::atomic<bool> ended_{false};
   std::thread thread_;
 };
@@ -199,6 +212,10 @@ class TerminalWorkers {
   // While false, a running send skips its remaining bytes without writing.
   // StartSend sets it true; the window clears it at exit.
   std::atomic<bool> SendActive{false};
+  // What the window received from its receive workers and has not shown
+  // yet; they hold off reading while it is over its limit. The window sets
+  // the limit and keeps the count; with none set they never wait.
+  DisplayBacklog ReceiveBacklog;
 
   // Creates a receive worker; it runs at once and ends at once unless
   // ReceiveRunning is already true.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "fake_window.h"
 #include "link/link_state.h"
@@ -292,6 +293,61 @@ TEST_F(WorkersTest, FlushReceivedLeavesTheInputToARunningReceiver) {
   workers.FlushReceived();
   EXPECT_EQ(window.inserts.front(), "");
   EXPECT_TRUE(PaneShows("OK"));
+}
+
+// A window that shows received text at the screen's pace keeps a backlog;
+// while it is over its limit the worker leaves the bytes in the line.
+TEST_F(WorkersTest, AReceiverHoldsOffReadingWhileTheWindowsBacklogIsFull) {
+  workers.ReceiveBacklog.SetLimit(100);
+  workers.ReceiveBacklog.Update(100);
+  workers.ReceiveRunning = true;
+  workers.StartReceiveWorker();
+  ASSERT_TRUE(peer.Send("held"));
+  main.ServeFor(milliseconds(300));
+  EXPECT_EQ(counting.reads, 0);
+  EXPECT_EQ(window.paneText, "");
+
+  workers.ReceiveBacklog.Update(99);
+  EXPECT_TRUE(PaneShows("held"));
+}
+
+TEST_F(WorkersTest, AReceiverWaitingForTheBacklogStillEndsWithinAPoll) {
+  workers.ReceiveBacklog.SetLimit(1);
+  workers.ReceiveBacklog.Update(1);
+  workers.ReceiveRunning = true;
+  workers.StartReceiveWorker();
+  main.ServeFor(milliseconds(50));
+  workers.ReceiveRunning = false;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(main.ServeUntil([&] { return !workers.ReceiveWorkerAlive(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(counting.reads, 0);
+}
+
+// The worker hands its batches to the pane's receive step when the window
+// has one, converted as for insert; the drain keeps using insert.
+TEST_F(WorkersTest, BatchesGoToTheReceiveStepAndTheDrainToInsert) {
+  std::vector<std::string> received;
+  ReceivePane pane = window.Pane();
+  pane.receive = [&](const std::string& text) {
+    window.Note();
+    received.push_back(text);
+  };
+  TerminalWorkers paced{counting.Io(PrinterLink()), main.handOver(), pane, window.Page()};
+  window.paneHex = true;
+  paced.ReceiveRunning = true;
+  paced.StartReceiveWorker();
+  ASSERT_TRUE(peer.Send("\x1B@"));
+  ASSERT_TRUE(main.ServeUntil([&] { return !received.empty(); }));
+  EXPECT_EQ(received, std::vector<std::string>{"1B 40 "});
+  EXPECT_TRUE(window.inserts.empty());
+  paced.ReceiveRunning = false;
+  paced.WaitForAll(main.processEvents());
+
+  ASSERT_TRUE(peer.Send("OK"));
+  ASSERT_TRUE(main.ServeUntil([&] { return peer.SlaveInQueue() >= 2; }));
+  paced.FlushReceived();
+  EXPECT_EQ(window.inserts, std::vector<std::string>{"4F 4B "});
 }
 
 }  // namespace
