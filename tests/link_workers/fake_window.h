@@ -25,7 +25,8 @@ struct FakeWindow {
               Note();
               inserts.push_back(text);
               paneText += text;
-            }};
+            },
+            {}};  // no paced display: batches go through insert
   }
 
   SendPage Page() {

@@ -54,7 +54,8 @@ struct CheckingPane {
                 return;
               }
               matched += bytes.size();
-            }};
+            },
+            {}};  // no paced display: batches go through insert
   }
 };
 

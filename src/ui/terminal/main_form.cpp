@@ -25,6 +25,7 @@
 #include "ui/common/gui_wait.h"
 #include "ui/common/text_boundary.h"
 #include "ui/terminal/receive_find_bar.h"
+#include "ui/terminal/receive_pacer.h"
 #include "ui/terminal/terminal_texts.h"
 #include "ui/terminal/toolbar_icons.h"
 
@@ -133,6 +134,9 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
   link::ReceivePane pane;
   pane.hexViewChecked = [this] { return receiveHexViewCheck->isChecked(); };
   pane.insert = [this](const std::string& text) { InsertIntoReceivePane(text); };
+  pane.receive = [this](const std::string& text) {
+    receivePacer_->Append(EditorTextFromBytes(text));
+  };
   link::SendPage page;
   page.text = [this] { return SendEditorBytes(); };
   page.hexViewChecked = [this] { return sendHexViewCheck->isChecked(); };
@@ -145,6 +149,12 @@ TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent)
   page.report = [this](link::SendProblem problem) { ReportSendProblem(problem); };
   workers_ = std::make_unique<link::TerminalWorkers>(std::move(linkIo), ui::GuiHandOver(),
                                                      std::move(pane), std::move(page));
+  receivePacer_ = new ReceivePacer([this](const QString& text) { ShowInReceivePane(text); },
+                                   [this](std::size_t pending) {
+                                     workers_->ReceiveBacklog.Update(pending);
+                                   },
+                                   this);
+  workers_->ReceiveBacklog.SetLimit(ReceivePacer::kBacklogLimit);
 
   clockTimer = new QTimer(this);
   clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -500,6 +510,8 @@ std::string TMainForm::SendEditorBytes() const {
 }
 
 std::string TMainForm::ReceivePaneBytesText() const {
+  // What was received counts as the pane's even before its frame came.
+  receivePacer_->ShowAll();
   return BytesFromEditorText(receiveEditor->Text());
 }
 

@@ -5,6 +5,8 @@
 //   main_form.cpp           construction, the two panel layouts, clock and enables
 //   main_form_pages.cpp     the send pages: moves, hex view, control characters, files
 //   main_form_receive.cpp   the receive pane and the receive worker's pause and resume
+//                           (what the worker hands over goes in at the screen's pace:
+//                           receive_pacer.h)
 //   main_form_find.cpp      the receive pane's find bar and its keys (Ctrl+F, F3)
 //   main_form_actions.cpp   Send, the dialogs' steps, help, exit and closing the link
 //   main_form_reconnect.cpp waiting for a lost port to come back, and opening it again
@@ -54,6 +56,7 @@ class QWidget;
 namespace kestra::ui::terminal {
 
 class ReceiveFindBar;
+class ReceivePacer;
 
 // The dialogs that other windows bring; the program's start fills these in
 // (app/start_up.cpp), so this window includes none of them. Each hook shows
@@ -117,9 +120,13 @@ class TMainForm : public QMainWindow {
 
   QString StatusPanelText(int panel) const;
 
-  // The workers' display step: puts a converted chunk (GBK bytes) into
-  // receiveEditor in place of its selection, or at the caret.
+  // The drain's display step: puts a converted chunk (GBK bytes) into
+  // receiveEditor in place of its selection, or at the caret, right away,
+  // after whatever the receive worker handed over before (the receive
+  // worker's own batches go in at the screen's pace, receive_pacer.h).
   void InsertIntoReceivePane(const std::string& text);
+  // What the receive worker handed over and the pane has yet to show.
+  std::size_t ReceiveBacklog() const;
   // The most characters the receive pane holds (line breaks counted too).
   // Qt keeps 4.5 to 11 bytes of memory per character shown (more when text
   // trickles in, as every line then keeps the layout it had as the last
@@ -362,6 +369,8 @@ class TMainForm : public QMainWindow {
   // Empties the receive pane and the note that its oldest text was dropped.
   void ClearReceivePane();
   void KeepReceivePaneWithinLimit();
+  // One piece of received text into the pane, at the caret, within its limit.
+  void ShowInReceivePane(const QString& text);
 
   void ShowPageMove(const PageMove& move);
   void ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const char* illegal);
@@ -393,6 +402,7 @@ class TMainForm : public QMainWindow {
   SendPages pages_;
   std::unique_ptr<link::TerminalWorkers> workers_;
   std::unique_ptr<protocol::ProtocolLog> sessionLog_;
+  ReceivePacer* receivePacer_ = nullptr;
   bool closeConfirmed_ = false;
   // The lost port waited for, and its name as the messages show it.
   std::optional<link::ReopenTarget> awaitedPort_;

@@ -11,6 +11,7 @@
 
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/receive_find_bar.h"
+#include "ui/terminal/receive_pacer.h"
 
 namespace kestra::ui::terminal {
 
@@ -36,16 +37,24 @@ void TMainForm::BuildFindBar() {
       key("ActFindPrev", QKeySequence(Qt::SHIFT | Qt::Key_F3), &TMainForm::FindPreviousClick);
 }
 
+// Each key first shows what was received and waits for its frame, so the
+// count and the steps take in everything that came before the key.
 void TMainForm::FindClick() {
-  if (receivePanel->isVisibleTo(this)) receiveFindBar->Open();
+  if (!receivePanel->isVisibleTo(this)) return;
+  receivePacer_->ShowAll();
+  receiveFindBar->Open();
 }
 
 void TMainForm::FindNextClick() {
-  if (receivePanel->isVisibleTo(this)) receiveFindBar->FindNext();
+  if (!receivePanel->isVisibleTo(this)) return;
+  receivePacer_->ShowAll();
+  receiveFindBar->FindNext();
 }
 
 void TMainForm::FindPreviousClick() {
-  if (receivePanel->isVisibleTo(this)) receiveFindBar->FindPrevious();
+  if (!receivePanel->isVisibleTo(this)) return;
+  receivePacer_->ShowAll();
+  receiveFindBar->FindPrevious();
 }
 
 }  // namespace kestra::ui::terminal

@@ -12,6 +12,7 @@
 #include "ui/common/prompter.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/receive_find_bar.h"
+#include "ui/terminal/receive_pacer.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace kestra::ui::terminal {
@@ -103,6 +104,16 @@ void TMainForm::B_ReceiveSaveClick() {
 }
 
 void TMainForm::InsertIntoReceivePane(const std::string& text) {
+  // Older text first: the drain reads what came after the worker's batches.
+  receivePacer_->ShowAll();
+  ShowInReceivePane(EditorTextFromBytes(text));
+}
+
+std::size_t TMainForm::ReceiveBacklog() const {
+  return receivePacer_->Pending();
+}
+
+void TMainForm::ShowInReceivePane(const QString& text) {
   // At the caret, in place of a selection, as the workers' display step says.
   // A cursor insert touches only the paragraph at the caret, and the editor
   // keeps paragraphs short, so a long session of replies costs the same per
@@ -110,7 +121,7 @@ void TMainForm::InsertIntoReceivePane(const std::string& text) {
   // While the find bar shows a match, what arrives does not scroll the
   // view away from it.
   receiveFindBar->KeepingTheView([&] {
-    receiveEditor->InsertAtCaret(EditorTextFromBytes(text));
+    receiveEditor->InsertAtCaret(text);
     KeepReceivePaneWithinLimit();
   });
 }
@@ -127,6 +138,8 @@ void TMainForm::SetReceivePaneLimit(qsizetype chars) {
 }
 
 void TMainForm::ClearReceivePane() {
+  // What was received before the clearing goes with it, shown or not.
+  receivePacer_->Discard();
   receiveEditor->clear();
   StatusPanel[1]->clear();
 }

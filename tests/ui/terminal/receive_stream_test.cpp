@@ -1,10 +1,14 @@
 // The window's receive pane against the virtual printer streaming megabytes
 // as fast as the pseudo-terminal goes: everything shows, in order, while the
 // window keeps serving its events; and the pane's limit on what it holds.
+#include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "sim/virtual_printer.h"
 #include "terminal_fixture.h"
@@ -63,6 +67,62 @@ TEST_F(TerminalTest, TheReceivePaneDropsItsOldestLinesPastItsLimit) {
   f.InsertIntoReceivePane("OK\r\n");
   EXPECT_EQ(PaneText(), "OK\r\n");
   EXPECT_EQ(f.StatusPanelText(1), QString());
+}
+
+// A printer sending flat out hands over more than the pane shows; the
+// window shows it at the screen's pace and holds the rest in the line, so
+// nothing is lost, and a click meanwhile is answered while the flood still
+// goes on, not after it.
+TEST_F(ReceiveStreamTest, AFloodShowsWholeAndAClickMidFloodIsAnsweredBeforeItEnds) {
+  constexpr std::size_t kBytes = std::size_t{2} << 20;
+  Controls(*form).showReceivePaneTool->trigger();
+  QAction* next = Controls(*form).nextPageTool;
+  auto* nextButton =
+      qobject_cast<QToolButton*>(Controls(*form).imageToolBar->widgetForAction(next));
+  ASSERT_NE(nextButton, nullptr);
+  bool answered = false;
+  bool answeredMidFlood = false;
+  QObject::connect(next, &QAction::triggered, form.get(), [&] {
+    answered = true;
+    answeredMidFlood = printer.StreamedBytes() < kBytes || form->ReceiveBacklog() > 0;
+  });
+
+  printer.StartStream(0, kBytes);
+  ASSERT_TRUE(WaitFor([&] { return !Controls(*form).receiveEditor->document()->isEmpty(); }));
+  const QPointF middle(nextButton->width() / 2.0, nextButton->height() / 2.0);
+  const QPointF global = nextButton->mapToGlobal(middle);
+  QCoreApplication::postEvent(nextButton,
+                              new QMouseEvent(QEvent::MouseButtonPress, middle, global,
+                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(nextButton,
+                              new QMouseEvent(QEvent::MouseButtonRelease, middle, global,
+                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  ASSERT_TRUE(WaitFor([&] { return answered; }, 120000));
+  EXPECT_TRUE(answeredMidFlood) << "the click waited for the flood to end";
+  EXPECT_EQ(form->Pages().CurrentPage, 1) << "the click moved to the second page";
+
+  ASSERT_TRUE(PaneShowsAll(kBytes)) << PaneText().size() << " bytes shown";
+  EXPECT_TRUE(PaneText() == sim::VirtualPrinter::StreamText(0, kBytes)) << "lost or reordered";
+  EXPECT_EQ(form->StatusPanelText(1), QString());
+}
+
+// Past its limit a flooded pane keeps the newest text whole and says that
+// the oldest went; nothing between is lost.
+TEST_F(ReceiveStreamTest, AFloodPastThePanesLimitKeepsTheNewestWholeAndSaysSo) {
+  constexpr std::size_t kBytes = std::size_t{1} << 20;
+  constexpr qsizetype kLimit = 200000;
+  form->SetReceivePaneLimit(kLimit);
+  Controls(*form).showReceivePaneTool->trigger();
+  printer.StartStream(0, kBytes);
+  const std::string stream = sim::VirtualPrinter::StreamText(0, kBytes);
+  ASSERT_TRUE(WaitFor([&] { return printer.StreamedBytes() >= kBytes; }, 120000));
+  ASSERT_TRUE(WaitFor([&] { return PaneText().ends_with(stream.substr(kBytes - 64)); }, 120000));
+  const std::string kept = PaneText();
+  EXPECT_LE(Controls(*form).receiveEditor->document()->characterCount(), kLimit);
+  EXPECT_GT(kept.size(), static_cast<std::size_t>(kLimit / 2));
+  EXPECT_TRUE(stream.ends_with(kept)) << "the newest text is kept whole, nothing between lost";
+  EXPECT_EQ(kept.substr(8, 1), " ") << "the pane starts with a whole line";
+  EXPECT_EQ(form->StatusPanelText(1), QString::fromUtf8(texts::kReceivePaneTrimmed));
 }
 
 }  // namespace
