@@ -21,7 +21,7 @@
 //
 // Each case streams for 10 s, flat out (as a USB or network printer, or a
 // pseudo-terminal, can) and at the pace of a 921600-baud line (92160 bytes a
-// second).
+// second), in the text view and in the hex view (three characters a byte).
 // Counters:
 //  - answer_p50_ms, answer_p90_ms, answer_max_ms: from posting a click or
 //    key (or sending DoAction) until the window handled it (got the reply);
@@ -29,7 +29,9 @@
 //  - pane_full: the pane reached its limit and dropped its oldest text
 //    meanwhile (a flood flat out fills it within seconds; the trimming is
 //    part of what the window must stay answerable through);
-//  - answers: how many clicks and keys were measured.
+//  - answers: how many clicks and keys were measured; unanswered: how many
+//    of them got no answer within 20 s or a failed call (counted with the
+//    time waited).
 // Run it from a release build: ./scripts/bench ui_flood_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -100,9 +102,12 @@ struct DrainCounter {
   }
 };
 
-// A screen reader's side of the accessibility bus, on a thread of its own:
-// registered for the events Orca listens to, receiving them, and clicking
-// by DoAction.
+// A screen reader's side of the accessibility bus, on one thread of its own
+// as a screen reader's main loop is: registered for the events Orca listens
+// to, it takes them in the order they came and looks back at the source of
+// each text change (its caret, as a reader does to decide what to say), and
+// clicks by DoAction from the same loop, so a click waits behind the events
+// that came before it.
 class BusClient : public QObject {
   Q_OBJECT
 
@@ -136,7 +141,14 @@ class BusClient : public QObject {
   }
 
  public slots:
-  void Heard(const QDBusMessage&) { ++eventsHeard; }
+  void Heard(const QDBusMessage& event) {
+    ++eventsHeard;
+    if (event.member() != QLatin1String("TextChanged")) return;
+    const QDBusMessage look = QDBusMessage::createMethodCall(
+        event.service(), event.path(), QStringLiteral("org.a11y.atspi.Text"),
+        QStringLiteral("GetCaretOffset"));
+    bus_.call(look, QDBus::Block, 5000);
+  }
 
  private:
   QDBusConnection bus_;
@@ -227,6 +239,7 @@ bool BridgeOnBus() {
 void FloodTheWindow(benchmark::State& state) {
   const auto watcher = static_cast<Watcher>(state.range(0));
   const auto rate = static_cast<std::uint64_t>(state.range(1));  // 0: flat out
+  const bool hexView = state.range(2) != 0;
 
   std::optional<QString> busAddress;
   if (watcher == Watcher::kBus) {
@@ -245,6 +258,7 @@ void FloodTheWindow(benchmark::State& state) {
   double drainedKBps = 0;
   std::uint64_t heard = 0;
   bool paneFull = false;
+  int unansweredCount = 0;
   for (auto _ : state) {
     sim::VirtualPrinter printer;
     link::Link printerLink;
@@ -257,6 +271,7 @@ void FloodTheWindow(benchmark::State& state) {
     Answers answers;  // outlives the window, whose editors change as it goes
     ui::terminal::TMainForm form(counter.Io(printerLink));
     form.show();
+    form.findChild<QCheckBox*>(QStringLiteral("Cb_ShowHex1"))->setChecked(hexView);
     form.ApplyPortOutcome(form.StatusPanelText(0),
                           ui::terminal::TMainForm::LinkReach::kReadsReplies);
     form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();
@@ -316,6 +331,7 @@ void FloodTheWindow(benchmark::State& state) {
     }
     std::atomic<bool> flooding{true};
     std::vector<double> lateMs;
+    std::atomic<int> unanswered{0};
     std::thread prober([&] {
       int probe = 0;
       while (flooding.load()) {
@@ -349,7 +365,9 @@ void FloodTheWindow(benchmark::State& state) {
               sendEditor, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
           ok = answers.WaitPast(before);
         }
-        if (ok) lateMs.push_back(MsSince(start));
+        // One not answered at all counts with the time it was waited for.
+        lateMs.push_back(MsSince(start));
+        if (!ok) ++unanswered;
         ++probe;
         std::this_thread::sleep_until(due);
       }
@@ -381,6 +399,7 @@ void FloodTheWindow(benchmark::State& state) {
       QDBusConnection::disconnectFromBus(QStringLiteral("flood-client"));
     }
     answerMs = lateMs;
+    unansweredCount = unanswered.load();
     drainedKBps = static_cast<double>(read) / seconds / 1000;
     form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();  // its worker ends
   }
@@ -392,17 +411,21 @@ void FloodTheWindow(benchmark::State& state) {
   state.counters["answer_p90_ms"] = Percentile(answerMs, 0.9);
   state.counters["answer_max_ms"] = Percentile(answerMs, 1.0);
   state.counters["answers"] = static_cast<double>(answerMs.size());
+  state.counters["unanswered"] = unansweredCount;
   state.counters["drained_KBps"] = drainedKBps;
   state.counters["pane_full"] = paneFull ? 1 : 0;
   if (watcher == Watcher::kBus) state.counters["bus_events"] = static_cast<double>(heard);
 }
 
 BENCHMARK(FloodTheWindow)
-    ->ArgNames({"bus", "Bps"})
-    ->Args({0, 0})
-    ->Args({0, 92160})
-    ->Args({1, 0})
-    ->Args({1, 92160})
+    ->ArgNames({"bus", "Bps", "hex"})
+    ->Args({0, 0, 0})
+    ->Args({0, 92160, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 92160, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 92160, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
