@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextDocument>
@@ -123,6 +125,32 @@ TEST_F(ReceiveStreamTest, AFloodPastThePanesLimitKeepsTheNewestWholeAndSaysSo) {
   EXPECT_TRUE(stream.ends_with(kept)) << "the newest text is kept whole, nothing between lost";
   EXPECT_EQ(kept.substr(8, 1), " ") << "the pane starts with a whole line";
   EXPECT_EQ(form->StatusPanelText(1), QString::fromUtf8(texts::kReceivePaneTrimmed));
+}
+
+// The find bar keeps its count as the flood goes into the pane a frame at
+// a time: every match of the whole stream is counted once.
+TEST_F(ReceiveStreamTest, TheFindBarCountsEveryMatchOfAFloodAsItArrives) {
+  constexpr std::size_t kBytes = std::size_t{512} << 10;
+  Controls(*form).showReceivePaneTool->trigger();
+  Controls(*form).findAction->trigger();
+  ASSERT_TRUE(Controls(*form).findBar->isVisible());
+  // A line number ending in 7 and the blank after it: once every ten lines.
+  Controls(*form).findEdit->setText(QStringLiteral("7 "));
+  printer.StartStream(0, kBytes);
+  ASSERT_TRUE(PaneShowsAll(kBytes));
+
+  const std::string stream = sim::VirtualPrinter::StreamText(0, kBytes);
+  std::size_t expected = 0;
+  for (std::size_t at = stream.find("7 "); at != std::string::npos; at = stream.find("7 ", at + 2)) {
+    ++expected;
+  }
+  ASSERT_GT(expected, 100u);
+  Controls(*form).findNextAction->trigger();
+  const QString count = Controls(*form).findCountLabel->text();
+  // "第x个，共N个": the part from the comma on.
+  const QString total = QString::fromUtf8(texts::kFindCount).arg(QString()).arg(expected);
+  EXPECT_TRUE(count.endsWith(total.mid(total.indexOf(QChar(0xFF0C)))))
+      << count.toStdString() << ", expected " << expected << " matches";
 }
 
 }  // namespace
