@@ -7,9 +7,15 @@
 // change of the pane's text, with the text, on the window's thread.
 //
 // Two ways of being watched:
-//  - handler: QAccessible is switched on in the process with an update
+//  - handler: accessibility is switched on in the process with an update
 //    handler that reads every event's text, as a bridge does; the clicks and
-//    keys are posted into the window's event loop. Runs anywhere.
+//    keys are posted into the window's event loop. Runs anywhere. Widgets
+//    tell of their changes only while the platform's accessibility is
+//    active, and QAccessible::setActive alone does not make it so (in Qt 6
+//    it only tells the observers), so the bench switches the platform's
+//    own on, as a bridge does when it found its bus (Qt's private QPA API,
+//    qt6-base-private-dev). Only on the offscreen platform: a handler would
+//    keep every event from a live bridge.
 //  - bus: Qt's AT-SPI bridge on a real accessibility bus, a client thread
 //    registered for the text, caret and state events (as Orca is) that
 //    receives them all and clicks by the bus (Action.DoAction). Needs the
@@ -52,6 +58,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtGui/private/qguiapplication_p.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -60,6 +67,9 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "link/link.h"
 #include "link/link_io.h"
@@ -249,9 +259,21 @@ void FloodTheWindow(benchmark::State& state) {
           "no accessibility bus: run under xvfb-run and dbus-run-session with "
           "QT_QPA_PLATFORM=xcb and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
     }
-  } else {
+  }
+  QPlatformAccessibility* platformAccessibility =
+      QGuiApplicationPrivate::platformIntegration()->accessibility();
+  const bool wasActive = QAccessible::isActive();
+  if (watcher == Watcher::kHandler) {
+    // A handler takes every event from a live bridge, which then never
+    // hears that the window's objects went and keeps them: the two do not
+    // share a run.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+      return state.SkipWithError(
+          "the handler cases run on the offscreen platform, without Qt's bridge");
+    }
+    if (platformAccessibility == nullptr) return state.SkipWithError("no accessibility on this platform");
     QAccessible::installUpdateHandler(ReadLikeABridge);
-    QAccessible::setActive(true);
+    platformAccessibility->setActive(true);
   }
 
   std::vector<double> answerMs;
@@ -404,8 +426,9 @@ void FloodTheWindow(benchmark::State& state) {
     form.findChild<QAction*>(QStringLiteral("m_commonMode"))->trigger();  // its worker ends
   }
   if (watcher == Watcher::kHandler) {
+    // As it was: under a bridge the same switch is the bridge's.
     QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
+    platformAccessibility->setActive(wasActive);
   }
   state.counters["answer_p50_ms"] = Percentile(answerMs, 0.5);
   state.counters["answer_p90_ms"] = Percentile(answerMs, 0.9);
