@@ -17,11 +17,12 @@ constexpr double kMostCharsPerMs = 1e6;
 
 }  // namespace
 
-std::size_t ReceivePace::SliceFor(std::size_t pending, double budgetMs) const {
+std::size_t ReceivePace::SliceFor(std::size_t pending, double budgetMs,
+                                  std::size_t ceiling) const {
   const double fits = std::max(0.0, charsPerMs_ * budgetMs);
   const std::size_t chars =
       std::max(kFloorChars, static_cast<std::size_t>(std::min(fits, 1e12)));
-  return std::min(pending, chars);
+  return std::min({pending, chars, ceiling});
 }
 
 void ReceivePace::Note(std::size_t chars, double ms) {

@@ -9,10 +9,12 @@
 // budget; the rest of the frame is the event loop's, for clicks and keys.
 // A floor keeps received text moving even when every insert is slow: 2048
 // characters sixty times a second are 120 KB a second, more than a
-// 921600-baud line brings (92 KB a second).
+// 921600-baud line brings (92 KB a second). A ceiling, when the caller has
+// one, bounds a frame whatever the inserts cost.
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 namespace kestra::ui::terminal {
 
@@ -23,8 +25,10 @@ class ReceivePace {
   // much in a frame or two at worst, then goes by its own measure.
   static constexpr double kFirstGuessCharsPerMs = 2000;
 
-  // The characters to take from pending with budgetMs to spend.
-  std::size_t SliceFor(std::size_t pending, double budgetMs) const;
+  // The characters to take from pending with budgetMs to spend, at most
+  // ceiling (the floor does not lift a frame above it).
+  std::size_t SliceFor(std::size_t pending, double budgetMs,
+                       std::size_t ceiling = std::numeric_limits<std::size_t>::max()) const;
   // An insert of chars characters took ms milliseconds.
   void Note(std::size_t chars, double ms);
   double CharsPerMs() const { return charsPerMs_; }

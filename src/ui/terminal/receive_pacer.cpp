@@ -1,10 +1,12 @@
 #include "ui/terminal/receive_pacer.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kestra::ui::terminal {
@@ -74,7 +76,11 @@ void ReceivePacer::Discard() {
 
 void ReceivePacer::ShowFrame() {
   // Half the frame for the pane, half for everything else the window does.
-  ShowPiece(pace_.SliceFor(Pending(), FrameMs() / 2.0));
+  const std::size_t ceiling =
+      QAccessible::isActive()
+          ? kReaderCharsPerSecond * static_cast<std::size_t>(FrameMs()) / 1000
+          : std::numeric_limits<std::size_t>::max();
+  ShowPiece(pace_.SliceFor(Pending(), FrameMs() / 2.0, ceiling));
   if (Pending() == 0) {
     frame_->stop();
   } else if (!frame_->isActive()) {

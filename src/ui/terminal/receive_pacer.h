@@ -40,6 +40,15 @@ class ReceivePacer : public QObject {
   // stall of the window; a flood flat out meets it within a fraction of a
   // second and is then held at the pane's pace.
   static constexpr std::size_t kBacklogLimit = std::size_t{1} << 20;
+  // While a screen reader (any accessibility client) is attached, the pane
+  // takes at most this many characters a second. Qt tells the reader of
+  // every change with the text it carries, and of the pane's trimming with
+  // as many characters as went; a reader takes these in turn with the
+  // user's own clicks and keys, so a flood it cannot follow delays what the
+  // user does through it by seconds. A mebi-character a second is eleven
+  // times a 921600-baud line in the text view and nearly four times it in
+  // the hex view (three characters a byte).
+  static constexpr std::size_t kReaderCharsPerSecond = std::size_t{1} << 20;
 
   // show puts a piece of received text into the pane; backlogChanged hears
   // how many characters wait to be shown after every change of that count.

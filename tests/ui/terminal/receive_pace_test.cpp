@@ -46,6 +46,25 @@ TEST(ReceivePaceTest, ASliceIsWhatFitsTheBudgetWithinTheFloorAndThePending) {
   }
 }
 
+TEST(ReceivePaceTest, ACeilingBoundsAFrameEvenBelowTheFloor) {
+  struct Case {
+    std::size_t pending;
+    std::size_t ceiling;
+    std::size_t slice;
+  };
+  const Case cases[] = {
+      {1'000'000, 17'476, 16'000},  // the budget is below the ceiling
+      {1'000'000, 10'000, 10'000},  // a reader's share of a frame
+      {1'000'000, 1000, 1000},      // below the floor too
+      {500, 10'000, 500},           // all there is
+      {0, 10'000, 0},
+  };
+  for (const Case& c : cases) {
+    const ReceivePace pace;  // first guess: 2000 characters a millisecond
+    EXPECT_EQ(pace.SliceFor(c.pending, 8, c.ceiling), c.slice) << c.pending << " " << c.ceiling;
+  }
+}
+
 TEST(ReceivePaceTest, MeasuresThatTellNothingAreIgnoredAndOneSlowInsertDoesNotHalveIt) {
   ReceivePace pace;
   const double before = pace.CharsPerMs();
