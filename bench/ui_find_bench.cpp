@@ -16,7 +16,6 @@
 // Run it from a release build: ./scripts/bench ui_find_bench
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,10 +30,13 @@
 #include <vector>
 
 #include "codec/escape_hex.h"
+#include "support/window_bench.h"
 #include "ui/terminal/main_form.h"
 
 namespace {
 
+using kestra::bench::SilentLink;
+using kestra::bench::ThreadCpuNs;
 using kestra::ui::terminal::TMainForm;
 
 constexpr std::size_t kBatchBytes = 64 * 1024;
@@ -53,22 +55,6 @@ std::string PrinterLikeReply(std::size_t size, unsigned seed) {
   }
   reply.resize(size);
   return reply;
-}
-
-// A closed serial link whose writes all succeed and whose reads bring nothing.
-kestra::link::LinkIo SilentLink() {
-  static kestra::link::Link closed;
-  kestra::link::LinkIo io;
-  io.link = &closed;
-  io.write = [](const char*, std::int32_t, std::uint32_t) { return true; };
-  io.read = [] { return kestra::link::ReadResult{}; };
-  return io;
-}
-
-double ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
 // The window with its receive pane shown and filled to its limit, as the

@@ -73,8 +73,8 @@
 
 #include "link/link.h"
 #include "link/link_io.h"
-#include "link/serial_channel.h"
 #include "sim/virtual_printer.h"
+#include "support/window_bench.h"
 #include "ui/terminal/main_form.h"
 
 namespace {
@@ -82,17 +82,10 @@ namespace {
 using namespace kestra;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int32_t kFlowNone = 2;
 constexpr int kFloodSeconds = 10;
 constexpr auto kProbeEvery = std::chrono::milliseconds(100);
 // An answer later than this counts as this long; the flood ends meanwhile.
 constexpr auto kProbeGiveUp = std::chrono::seconds(20);
-
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -284,11 +277,9 @@ void FloodTheWindow(benchmark::State& state) {
   for (auto _ : state) {
     sim::VirtualPrinter printer;
     link::Link printerLink;
-    if (!printer.Running() ||
-        !link::OpenSerial(printerLink, printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
+    if (!bench::OpenFastestSerialTo(printerLink, printer)) {
       return state.SkipWithError("no virtual printer");
     }
-    printerLink.SetOpen(true);
     DrainCounter counter;
     Answers answers;  // outlives the window, whose editors change as it goes
     ui::terminal::TMainForm form(counter.Io(printerLink));
@@ -430,9 +421,9 @@ void FloodTheWindow(benchmark::State& state) {
     QAccessible::installUpdateHandler(nullptr);
     platformAccessibility->setActive(wasActive);
   }
-  state.counters["answer_p50_ms"] = Percentile(answerMs, 0.5);
-  state.counters["answer_p90_ms"] = Percentile(answerMs, 0.9);
-  state.counters["answer_max_ms"] = Percentile(answerMs, 1.0);
+  state.counters["answer_p50_ms"] = bench::Percentile(answerMs, 0.5);
+  state.counters["answer_p90_ms"] = bench::Percentile(answerMs, 0.9);
+  state.counters["answer_max_ms"] = bench::Percentile(answerMs, 1.0);
   state.counters["answers"] = static_cast<double>(answerMs.size());
   state.counters["unanswered"] = unansweredCount;
   state.counters["drained_KBps"] = drainedKBps;

@@ -30,8 +30,8 @@
 
 #include "link/link.h"
 #include "link/link_io.h"
-#include "link/serial_channel.h"
 #include "sim/virtual_printer.h"
+#include "support/window_bench.h"
 #include "ui/terminal/main_form.h"
 
 namespace {
@@ -39,7 +39,6 @@ namespace {
 using namespace kestra;
 
 constexpr double kLine921600BytesPerSecond = 92160.0;
-constexpr std::int32_t kFlowNone = 2;
 
 double ResidentBytes() {
   long pages = 0;
@@ -73,12 +72,6 @@ struct DrainCounter {
   }
 };
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
-
 void StreamIntoThePane(benchmark::State& state) {
   const auto total = static_cast<std::uint64_t>(state.range(0)) << 10;
   const bool hexView = state.range(1) != 0;
@@ -89,11 +82,9 @@ void StreamIntoThePane(benchmark::State& state) {
   for (auto _ : state) {
     sim::VirtualPrinter printer;
     link::Link printerLink;
-    if (!printer.Running() ||
-        !link::OpenSerial(printerLink, printer.DevicePath(), 921600, 8, 1, kFlowNone, 0)) {
+    if (!bench::OpenFastestSerialTo(printerLink, printer)) {
       return state.SkipWithError("no virtual printer");
     }
-    printerLink.SetOpen(true);
     DrainCounter counter;
     counter.total = total;
     {
@@ -135,8 +126,8 @@ void StreamIntoThePane(benchmark::State& state) {
   const double drained = static_cast<double>(total) / seconds;
   state.counters["drained_MBps"] = drained / 1e6;
   state.counters["drained_x_921600"] = drained / kLine921600BytesPerSecond;
-  state.counters["loop_p90_ms"] = Percentile(lateMs, 0.9);
-  state.counters["loop_max_ms"] = Percentile(lateMs, 1.0);
+  state.counters["loop_p90_ms"] = bench::Percentile(lateMs, 0.9);
+  state.counters["loop_max_ms"] = bench::Percentile(lateMs, 1.0);
   state.counters["rss_per_byte"] = rssGrowth / static_cast<double>(total);
 }
 

@@ -10,7 +10,6 @@
 // Run it from a release build: ./scripts/bench ui_terminal_bench
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,10 +24,13 @@
 #include "codec/escape_hex.h"
 #include "link/workers.h"
 #include "ui/common/prompter.h"
+#include "support/window_bench.h"
 #include "ui/terminal/main_form.h"
 
 namespace {
 
+using kestra::bench::SilentLink;
+using kestra::bench::ThreadCpuNs;
 using kestra::ui::terminal::TMainForm;
 
 constexpr std::size_t kReplyBytes = 1 << 20;
@@ -74,24 +76,6 @@ class BenchPrompter final : public kestra::ui::Prompter {
     return std::nullopt;
   }
 };
-
-// A closed serial link whose writes all succeed and whose reads bring nothing.
-kestra::link::LinkIo SilentLink() {
-  static kestra::link::Link closed;
-  kestra::link::LinkIo io;
-  io.link = &closed;
-  io.write = [](const char*, std::int32_t, std::uint32_t) { return true; };
-  io.read = [] { return kestra::link::ReadResult{}; };
-  return io;
-}
-
-// CPU time of this thread: the machine is shared, and wall time per chunk
-// would measure the neighbours as much as the pane.
-double ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
 
 // Feeds the reply chunk by chunk as the receive worker's display step does:
 // each chunk converted by itself, inserted at the caret, then the window
