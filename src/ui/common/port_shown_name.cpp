@@ -18,4 +18,8 @@ QString ShownPortName(const link::LinkStatus& status) {
   }
 }
 
+QString PortPanelText(const link::LinkStatus& status) {
+  return QString::fromUtf8(texts::kOpenPortPanelPrefix) + ShownPortName(status);
+}
+
 }  // namespace kestra::ui

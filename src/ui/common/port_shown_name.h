@@ -14,4 +14,8 @@ namespace kestra::ui {
 // "COM1", "/dev/ttyUSB0", "LPT1", "QZUSB-1", "类模式USB-1", "网络 192.0.2.20:9100".
 QString ShownPortName(const link::LinkStatus& status);
 
+// Status panel 0 for the open port: "端口名称： COM1", whether the port
+// dialog opened it or the window opened it again after it was lost.
+QString PortPanelText(const link::LinkStatus& status);
+
 }  // namespace kestra::ui

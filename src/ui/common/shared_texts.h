@@ -15,4 +15,7 @@ inline constexpr const char* kPortNotOpen = "端口没有打开,请先打开端�
 inline constexpr const char* kPrinterClassUsbPrefix = "类模式USB-";
 inline constexpr const char* kNetworkPrefix = "网络 ";
 
+// Status panel 0 with a port open, before its name (PortPanelText).
+inline constexpr const char* kOpenPortPanelPrefix = "端口名称： ";
+
 }  // namespace kestra::ui::texts

@@ -12,6 +12,8 @@
 // network, and the reason alone would not say which address was wrong.
 #pragma once
 
+#include "ui/common/shared_texts.h"
+
 namespace kestra::ui::portset::texts {
 
 inline constexpr const char* kCaption = "端口设置";
@@ -38,7 +40,8 @@ inline constexpr const char* kNoAnswer =
 inline constexpr const char* kConnectFailed = "无法连接到 %1：%2";
 
 inline constexpr const char* kStatusEarlyFailure = "端口名称：";
-inline constexpr const char* kStatusOpenedPrefix = "端口名称： ";
+// The failed link test's status: the open port's prefix with no name after it.
+inline constexpr const char* kStatusOpenedPrefix = ::kestra::ui::texts::kOpenPortPanelPrefix;
 inline constexpr const char* kStatusUsbApiFailure = "Port Name: ";
 
 // Controls.

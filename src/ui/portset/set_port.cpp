@@ -384,7 +384,7 @@ bool TSetPort::connectChosenLink() {
 
   if (opened) {
     const link::LinkStatus state = link_.Status();
-    const QString status = Q(texts::kStatusOpenedPrefix) + ui::ShownPortName(state);
+    const QString status = ui::PortPanelText(state);
     // Only a parallel link cannot read replies; a network connection reads
     // them as a serial port does, so the window offers it everything it
     // offers a serial link.

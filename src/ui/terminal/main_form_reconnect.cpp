@@ -43,10 +43,9 @@ void TMainForm::StopAwaitingPort() {
   reconnectTimer->stop();
   stopReconnectAction->setVisible(false);
   stopReconnectAction->setEnabled(false);
-  // The status bar goes back to saying no port is open.
-  if (StatusPanelText(0) == QString::fromUtf8(texts::kAwaitingPort).arg(awaitedPortName_)) {
-    SetPortNameText(QString::fromUtf8(texts::kPortNamePanel));
-  }
+  // The status bar goes back to saying no port is open, unless one is (a
+  // port opened meanwhile shows itself there already).
+  if (!PrinterLink().IsOpen()) SetPortNameText(QString::fromUtf8(texts::kPortNamePanel));
 }
 
 void TMainForm::ActStopReconnectClick() {
@@ -84,9 +83,10 @@ void TMainForm::TryReopenLostPort() {
   const QString name = awaitedPortName_;
   StopAwaitingPort();
   const link::LinkStatus state = printer.Status();
-  ApplyPortOutcome(
-      QString::fromUtf8(texts::kPortOpenedPanel) + ui::ShownPortName(state),
-      state.kind == link::kPortParallel ? LinkReach::kWritesOnly : LinkReach::kReadsReplies);
+  // As the port dialog's OK shows a port it opened.
+  ApplyPortOutcome(ui::PortPanelText(state), state.kind == link::kPortParallel
+                                                 ? LinkReach::kWritesOnly
+                                                 : LinkReach::kReadsReplies);
   StatusPanel[1]->setText(QString::fromUtf8(texts::kPortReconnected).arg(name));
   if (workers_->ReceivePaneShown) ResumeReceiving();
 }

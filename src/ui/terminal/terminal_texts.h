@@ -48,9 +48,6 @@ inline constexpr const char* kSessionLogPanel = "通讯日志：%1";
 
 // Labels.
 inline constexpr const char* kPortNamePanel = "端口名称：";
-// Panel 0 with a port open, followed by its name: as the port dialog's OK
-// writes it, so a port opened again by itself looks the same there.
-inline constexpr const char* kPortOpenedPanel = "端口名称： ";
 inline constexpr const char* kClockPrefix = "  时间: ";
 inline constexpr const char* kReceivePaneTrimmed = "接收区已满，最早接收的数据已删除";
 
