@@ -20,6 +20,7 @@
 #include "cli/cli_download.h"
 #include "link/link.h"
 #include "sim/virtual_printer.h"
+#include "support/captured_stderr.h"
 #include "support/plain_text.h"
 #include "support/pty_peer.h"
 #include "support/temp_folder.h"
@@ -64,17 +65,6 @@ class LostPortCli : public ::testing::Test {
     EXPECT_LE(ended - pulledAt_, 250ms + 1500ms);
   }
 
-  struct Outcome {
-    int status;
-    std::string err;
-  };
-  template <typename Run>
-  Outcome Capture(Run run) {
-    ::testing::internal::CaptureStderr();
-    const int status = run();
-    return {status, ::testing::internal::GetCapturedStderr()};
-  }
-
   link::LinkBackends saved_;
   test::UnpluggableSerialOpener serial_;
   sim::VirtualPrinter printer_;
@@ -92,7 +82,8 @@ TEST_F(LostPortCli, ADownloadCutShortByAPulledAdapterSaysThePortWasLost) {
 
   const int descriptors = test::OpenDescriptorCount();
   PullOutAfter(16 * 1024);
-  const Outcome lost = Capture([&] { return RunDownload(options_, {path}); });
+  const test::CommandOutcome lost =
+      test::RunCapturingStderr([&] { return RunDownload(options_, {path}); });
   const auto ended = std::chrono::steady_clock::now();
   pull_.join();
   ExpectEndedSoonAfterThePull(ended);
@@ -105,7 +96,8 @@ TEST_F(LostPortCli, ADownloadCutShortByAPulledAdapterSaysThePortWasLost) {
 
   serial_.SetUnplugged(false);
   printer_.ClearReceived();
-  const Outcome again = Capture([&] { return RunDownload(options_, {path}); });
+  const test::CommandOutcome again =
+      test::RunCapturingStderr([&] { return RunDownload(options_, {path}); });
   EXPECT_EQ(again.status, kExitSuccess) << again.err;
   EXPECT_TRUE(printer_.WaitForReceived(bytes.size(), 30s));
 }
@@ -117,7 +109,9 @@ TEST_F(LostPortCli, AConfigurationReadCutShortByAPulledAdapterSaysThePortWasLost
   // The link test has gone by then; some ten words are read.
   const int descriptors = test::OpenDescriptorCount();
   PullOutAfter(120);
-  const Outcome lost = Capture([&] { return RunConfig(options_, {"read", path}); });
+  const test::CommandOutcome lost = test::RunCapturingStderr([&] {
+    return RunConfig(options_, {"read", path});
+  });
   const auto ended = std::chrono::steady_clock::now();
   pull_.join();
   ExpectEndedSoonAfterThePull(ended);
@@ -127,7 +121,9 @@ TEST_F(LostPortCli, AConfigurationReadCutShortByAPulledAdapterSaysThePortWasLost
   EXPECT_FALSE(std::filesystem::exists(path)) << "a read cut short left a file";
 
   serial_.SetUnplugged(false);
-  const Outcome again = Capture([&] { return RunConfig(options_, {"read", path}); });
+  const test::CommandOutcome again = test::RunCapturingStderr([&] {
+    return RunConfig(options_, {"read", path});
+  });
   EXPECT_EQ(again.status, kExitSuccess) << again.err;
   EXPECT_TRUE(std::filesystem::exists(path));
 }

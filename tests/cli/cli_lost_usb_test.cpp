@@ -17,6 +17,7 @@
 #include "cli/cli_download.h"
 #include "link/link.h"
 #include "sim/virtual_printer.h"
+#include "support/captured_stderr.h"
 #include "support/fake_usb_libraries.h"
 #include "support/plain_text.h"
 #include "support/temp_folder.h"
@@ -49,14 +50,8 @@ class LostUsbPortCli : public ::testing::Test {
     link::InstallLinkBackends(saved_);
   }
 
-  struct Outcome {
-    int status;
-    std::string err;
-  };
-  Outcome Download() {
-    ::testing::internal::CaptureStderr();
-    const int status = RunDownload(options_, {path_});
-    return {status, ::testing::internal::GetCapturedStderr()};
+  test::CommandOutcome Download() {
+    return test::RunCapturingStderr([&] { return RunDownload(options_, {path_}); });
   }
 
   link::LinkBackends saved_;
@@ -73,7 +68,7 @@ class LostUsbPortCli : public ::testing::Test {
 TEST_F(LostUsbPortCli, APrinterClassDownloadCutShortByTheUnplugSaysThePortWasLost) {
   options_.ports = {"1"};
   printerClass_.plug.UnplugAfter(16 * 1024);
-  const Outcome lost = Download();
+  const test::CommandOutcome lost = Download();
   EXPECT_EQ(lost.status, kExitLinkFailure);
   EXPECT_NE(lost.err.find("lost the port USB printer 1 (No such device)"), std::string::npos)
       << lost.err;
@@ -83,7 +78,7 @@ TEST_F(LostUsbPortCli, APrinterClassDownloadCutShortByTheUnplugSaysThePortWasLos
 
   printerClass_.plug.SetUnplugged(false);
   printer_.ClearReceived();
-  const Outcome again = Download();
+  const test::CommandOutcome again = Download();
   EXPECT_EQ(again.status, kExitSuccess) << again.err;
   EXPECT_TRUE(printer_.WaitForReceived(bytes_.size(), 30s));
 }
@@ -91,7 +86,7 @@ TEST_F(LostUsbPortCli, APrinterClassDownloadCutShortByTheUnplugSaysThePortWasLos
 TEST_F(LostUsbPortCli, AnApiModeDownloadCutShortByTheUnplugSaysThePortWasLost) {
   options_.ports = {"QZUSB-1"};
   api_.plug.UnplugAfter(16 * 1024);
-  const Outcome lost = Download();
+  const test::CommandOutcome lost = Download();
   EXPECT_EQ(lost.status, kExitLinkFailure);
   EXPECT_NE(lost.err.find(std::string("lost the port QZUSB-1 (") + test::kLibusbNoDevice + ")"),
             std::string::npos)
@@ -99,7 +94,7 @@ TEST_F(LostUsbPortCli, AnApiModeDownloadCutShortByTheUnplugSaysThePortWasLost) {
   EXPECT_EQ(fakeApi_.Written(0), bytes_.substr(0, 16 * 1024)) << "nothing after the unplug";
 
   api_.plug.SetUnplugged(false);
-  const Outcome again = Download();
+  const test::CommandOutcome again = Download();
   EXPECT_EQ(again.status, kExitSuccess) << again.err;
   EXPECT_EQ(fakeApi_.Written(0), bytes_.substr(0, 16 * 1024) + bytes_);
 }

@@ -20,6 +20,7 @@
 #include "link/link.h"
 #include "link/link_check.h"
 #include "sim/virtual_printer.h"
+#include "support/captured_stderr.h"
 #include "support/fake_usb_libraries.h"
 #include "support/plain_text.h"
 #include "support/temp_folder.h"
@@ -83,17 +84,6 @@ class ReconnectCli : public ::testing::Test {
     });
   }
 
-  struct Outcome {
-    int status;
-    std::string err;
-  };
-  template <typename Run>
-  Outcome Capture(Run run) {
-    ::testing::internal::CaptureStderr();
-    const int status = run();
-    return {status, ::testing::internal::GetCapturedStderr()};
-  }
-
   link::LinkBackends saved_;
   test::UnpluggableSerialOpener serial_;
   test::FakeUsbApiLibrary fakeApi_;
@@ -110,7 +100,8 @@ TEST_F(ReconnectCli, ADownloadWhosePortComesBackCompletesByteForByte) {
   options_.command = "download";
   options_.reconnectSeconds = 30;
   PullOutAfter(16 * 1024, 800ms);
-  const Outcome done = Capture([&] { return RunDownload(options_, {path_}); });
+  const test::CommandOutcome done =
+      test::RunCapturingStderr([&] { return RunDownload(options_, {path_}); });
   pull_.join();
   EXPECT_EQ(done.status, kExitSuccess) << done.err;
   EXPECT_NE(done.err.find("lost the port COM1"), std::string::npos) << done.err;
@@ -127,7 +118,8 @@ TEST_F(ReconnectCli, ADownloadWhosePortStaysAwayFailsOnceTheTimeIsUp) {
   options_.command = "download";
   options_.reconnectSeconds = 1;
   PullOutAfter(16 * 1024, 0ms);
-  const Outcome lost = Capture([&] { return RunDownload(options_, {path_}); });
+  const test::CommandOutcome lost =
+      test::RunCapturingStderr([&] { return RunDownload(options_, {path_}); });
   pull_.join();
   EXPECT_EQ(lost.status, kExitLinkFailure);
   EXPECT_NE(lost.err.find("lost the port COM1"), std::string::npos) << lost.err;
@@ -143,7 +135,8 @@ TEST_F(ReconnectCli, WithoutTheOptionALostPortFailsAtOnce) {
   options_.command = "download";
   PullOutAfter(16 * 1024, 300ms);
   const SteadyClock::time_point start = SteadyClock::now();
-  const Outcome lost = Capture([&] { return RunDownload(options_, {path_}); });
+  const test::CommandOutcome lost =
+      test::RunCapturingStderr([&] { return RunDownload(options_, {path_}); });
   pull_.join();
   EXPECT_EQ(lost.status, kExitLinkFailure);
   EXPECT_NE(lost.err.find("lost the port COM1"), std::string::npos) << lost.err;
@@ -161,7 +154,8 @@ TEST_F(ReconnectCli, ASendWhosePortComesBackSendsThePageOnce) {
   ASSERT_TRUE(bytes.ok) << bytes.problem;
   ASSERT_EQ(bytes.bytes, page);
   PullOutAfter(1500, 500ms);
-  const Outcome done = Capture([&] { return RunSend(options_, {page}); });
+  const test::CommandOutcome done =
+      test::RunCapturingStderr([&] { return RunSend(options_, {page}); });
   pull_.join();
   EXPECT_EQ(done.status, kExitSuccess) << done.err;
   ASSERT_TRUE(printer_.WaitForReceived(page.size() + 2 * link::LinkTestCmd().size(), 30s));
@@ -181,7 +175,8 @@ TEST_F(ReconnectCli, AUsbDownloadGoesOnAfterTheBytesThePrinterTook) {
     std::this_thread::sleep_for(500ms);
     api_.plug.SetUnplugged(false);
   });
-  const Outcome done = Capture([&] { return RunDownload(options_, {path_}); });
+  const test::CommandOutcome done =
+      test::RunCapturingStderr([&] { return RunDownload(options_, {path_}); });
   plugBack.join();
   EXPECT_EQ(done.status, kExitSuccess) << done.err;
   EXPECT_NE(done.err.find("lost the port QZUSB-1"), std::string::npos) << done.err;

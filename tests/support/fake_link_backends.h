@@ -3,7 +3,10 @@
 // test can combine these with a real pseudo-terminal or its own serial fake.
 #pragma once
 
+#include "link/clock.h"
+#include "link/link.h"
 #include "link/link_state.h"
+#include "link/serial_device.h"
 #include "support/fake_port_io.h"
 #include "support/fake_service_control.h"
 #include "support/fake_usb_libraries.h"
@@ -24,6 +27,17 @@ struct FakeLinkBackends {
     backends.services = &services;
     backends.usbApi = &usbApi;
     backends.usbPrinter = &usbPrinter;
+  }
+
+  // The installed backends with these fakes' parallel and USB ones, the
+  // real clock (a window's timers run on it), and serial as the serial
+  // backend: a window test's link with a port that can be pulled out.
+  link::LinkBackends OverInstalled(link::SerialDeviceOpener& serial) {
+    link::LinkBackends backends = link::InstalledLinkBackends();
+    InstallInto(backends);
+    backends.clock = &link::SystemClock();
+    backends.serial = &serial;
+    return backends;
   }
 };
 

@@ -20,7 +20,6 @@
 
 #include "app/start_up.h"
 #include "config/full_register_map.h"
-#include "link/clock.h"
 #include "link/link.h"
 #include "link/link_io.h"
 #include "link/workers.h"
@@ -45,16 +44,6 @@ using ui::testing::Controls;
 
 const QString kLostCom1 = QStringLiteral("端口COM1已断开,请检查设备连接后重新打开端口!");
 const QString kAwaitingCom1 = QStringLiteral("等待端口COM1重新连接…");
-
-// The installed backends with the fakes' parallel and USB ones, the real
-// clock, and the serial ports behind an adapter that can be pulled out.
-link::LinkBackends Backends(test::FakeLinkBackends& fakes, link::SerialDeviceOpener& serial) {
-  link::LinkBackends backends = link::InstalledLinkBackends();
-  fakes.InstallInto(backends);
-  backends.clock = &link::SystemClock();
-  backends.serial = &serial;
-  return backends;
-}
 
 class LostPortTest : public ::testing::Test {
  protected:
@@ -117,7 +106,7 @@ class LostPortTest : public ::testing::Test {
   test::FakeLinkBackends fakes_;
   sim::VirtualPrinter printer_;
   test::UnpluggableSerialOpener serial_{*link::InstalledLinkBackends().serial};
-  link::Link link_{Backends(fakes_, serial_)};
+  link::Link link_{fakes_.OverInstalled(serial_)};
   ui::terminal::TMainForm form_{link::RealLinkIo(link_)};
   std::thread pull_;
 };

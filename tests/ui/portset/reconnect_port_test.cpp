@@ -26,7 +26,6 @@
 #include <thread>
 
 #include "app/start_up.h"
-#include "link/clock.h"
 #include "link/link.h"
 #include "link/link_check.h"
 #include "link/link_io.h"
@@ -53,14 +52,6 @@ const QString kLostCom1 = QStringLiteral("端口COM1已断开,请检查设备连
 const QString kAwaitingCom1 = QStringLiteral("等待端口COM1重新连接…");
 const QString kCom1Open = QStringLiteral("端口名称： COM1");
 const QString kCom1Back = QStringLiteral("端口COM1已重新连接");
-
-link::LinkBackends Backends(test::FakeLinkBackends& fakes, link::SerialDeviceOpener& serial) {
-  link::LinkBackends backends = link::InstalledLinkBackends();
-  fakes.InstallInto(backends);
-  backends.clock = &link::SystemClock();
-  backends.serial = &serial;
-  return backends;
-}
 
 // Serves the window for about ms, so its timers fire as they would.
 void ServeFor(std::chrono::milliseconds ms) {
@@ -137,7 +128,7 @@ class ReconnectPortTest : public ::testing::Test {
   std::string portPath_ = (folder_.path() / "printer").string();
   std::unique_ptr<sim::VirtualPrinter> printer_ = std::make_unique<sim::VirtualPrinter>();
   test::UnpluggableSerialOpener serial_{*link::InstalledLinkBackends().serial};
-  link::Link link_{Backends(fakes_, serial_)};
+  link::Link link_{fakes_.OverInstalled(serial_)};
   ui::terminal::TMainForm form_{link::RealLinkIo(link_)};
 };
 
