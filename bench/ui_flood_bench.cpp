@@ -91,20 +91,6 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The real link, counting what the worker took off the line.
-struct DrainCounter {
-  std::atomic<std::uint64_t> read{0};
-  link::LinkIo Io(link::Link& printerLink) {
-    link::LinkIo io = link::RealLinkIo(printerLink);
-    io.read = [this, read = io.read] {
-      link::ReadResult result = read();
-      this->read += result.text.size();
-      return result;
-    };
-    return io;
-  }
-};
-
 // A screen reader's side of the accessibility bus, on one thread of its own
 // as a screen reader's main loop is: registered for the events Orca listens
 // to, it takes them in the order they came and looks back at the source of
@@ -280,7 +266,7 @@ void FloodTheWindow(benchmark::State& state) {
     if (!bench::OpenFastestSerialTo(printerLink, printer)) {
       return state.SkipWithError("no virtual printer");
     }
-    DrainCounter counter;
+    bench::DrainCounter counter;
     Answers answers;  // outlives the window, whose editors change as it goes
     ui::terminal::TMainForm form(counter.Io(printerLink));
     form.show();

@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -50,28 +49,6 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// The real link, noting how much the worker read and when it came back for
-// more after its last byte (its hand-over of that byte has then run).
-struct DrainCounter {
-  std::atomic<std::uint64_t> read{0};
-  std::atomic<std::uint64_t> total{0};
-  std::atomic<bool> allShown{false};
-
-  link::LinkIo Io(link::Link& printerLink) {
-    link::LinkIo io = link::RealLinkIo(printerLink);
-    io.read = [this, read = io.read] {
-      link::ReadResult result = read();
-      this->read += result.text.size();
-      return result;
-    };
-    io.waitReadable = [this, wait = io.waitReadable](std::uint32_t timeoutMs) {
-      if (this->read.load() >= total.load()) allShown = true;
-      return wait(timeoutMs);
-    };
-    return io;
-  }
-};
-
 void StreamIntoThePane(benchmark::State& state) {
   const auto total = static_cast<std::uint64_t>(state.range(0)) << 10;
   const bool hexView = state.range(1) != 0;
@@ -85,7 +62,7 @@ void StreamIntoThePane(benchmark::State& state) {
     if (!bench::OpenFastestSerialTo(printerLink, printer)) {
       return state.SkipWithError("no virtual printer");
     }
-    DrainCounter counter;
+    bench::DrainCounter counter;
     counter.total = total;
     {
       ui::terminal::TMainForm form(counter.Io(printerLink));

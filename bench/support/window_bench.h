@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,29 @@ inline link::LinkIo SilentLink() {
   io.read = [] { return link::ReadResult{}; };
   return io;
 }
+
+// The window's link with its reads counted: how much the receive worker
+// drained. allShown turns true once total bytes were read (never while total
+// is 0), seen at the worker's next wait for the line.
+struct DrainCounter {
+  std::atomic<std::uint64_t> read{0};
+  std::atomic<std::uint64_t> total{0};
+  std::atomic<bool> allShown{false};
+
+  link::LinkIo Io(link::Link& printerLink) {
+    link::LinkIo io = link::RealLinkIo(printerLink);
+    io.read = [this, read = io.read] {
+      link::ReadResult result = read();
+      this->read += result.text.size();
+      return result;
+    };
+    io.waitReadable = [this, wait = io.waitReadable](std::uint32_t timeoutMs) {
+      if (total.load() != 0 && this->read.load() >= total.load()) allShown = true;
+      return wait(timeoutMs);
+    };
+    return io;
+  }
+};
 
 // The receive benchmarks' line: the port dialog's fastest rate, 8N1, no
 // flow control, on printerLink, marked open as the port dialog leaves it.
