@@ -58,6 +58,12 @@ struct LinkStateRecord {
   std::int32_t LastParityIndex = 0;
   std::int32_t LastLptIndex = 0;
   std::int32_t LastUsbIndex = 0;
+  std::int32_t LastKind = kPortSerial;
+  std::string LastPortName;
+  // Whether the Last* fields hold a choice (link/port_open.h).
+  bool ChoicesRemembered = false;
+  bool OfferChoicesWhileClosed = false;
+  bool LinkTestPreset = true;
 
   LinkBackends backends;
 };

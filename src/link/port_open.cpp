@@ -197,13 +197,41 @@ void RememberChoices(Link& link, const RememberedChoices& choices) {
   state.LastLptIndex = choices.lpt;
   state.LastUsbIndex = choices.usb;
   state.VerifyOnOpen = choices.verifyOnOpen;
+  state.LastKind = choices.kind;
+  state.LastPortName = choices.portName;
+  state.ChoicesRemembered = true;
 }
 
 RememberedChoices LastChoices(const Link& link) {
   const LinkStateRecord& state = link.Record();
   return {state.LastBaudIndex, state.LastDataBitsIndex, state.LastStopBitsIndex,
           state.LastFlowIndex, state.LastParityIndex,   state.LastLptIndex,
-          state.LastUsbIndex,  state.VerifyOnOpen};
+          state.LastUsbIndex,  state.VerifyOnOpen,      state.LastKind,
+          state.LastPortName};
+}
+
+void RememberNetworkPrinter(Link& link, const NetworkAddress& address) {
+  LinkStateRecord& state = link.Record();
+  state.NetworkHost = address.host;
+  state.NetworkPort = address.port;
+}
+
+void OfferChoicesWhileClosed(Link& link, bool offer) {
+  link.Record().OfferChoicesWhileClosed = offer;
+}
+
+std::optional<RememberedChoices> ChoicesOfferedWhileClosed(const Link& link) {
+  const LinkStateRecord& state = link.Record();
+  if (!state.OfferChoicesWhileClosed || !state.ChoicesRemembered) return std::nullopt;
+  return LastChoices(link);
+}
+
+void PresetLinkTest(Link& link, bool check) {
+  link.Record().LinkTestPreset = check;
+}
+
+bool LinkTestPreset(const Link& link) {
+  return link.Record().LinkTestPreset;
 }
 
 std::vector<std::string> ListSerialDevices(const std::string& folder) {

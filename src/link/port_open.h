@@ -14,6 +14,8 @@
 // devices free, so an open API-mode link is closed for the listing.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,8 @@ OpenResult OpenNetworkLink(Link& link, const NetworkAddress& address, bool runLi
                            std::uint32_t connectMs = kNetworkConnectMs);
 
 // The list positions of the dialog at an OK that got as far as trying the
-// link, kept for the next showing while a link is open.
+// link, kept for the next showing while a link is open; with them the kind
+// whose radio was checked and the serial port name as the box held it.
 struct RememberedChoices {
   int baud = 0;
   int dataBits = 0;
@@ -91,10 +94,32 @@ struct RememberedChoices {
   int lpt = 0;
   int usb = 0;
   bool verifyOnOpen = false;
+  std::int32_t kind = kPortSerial;
+  std::string portName;
 };
 
 void RememberChoices(Link& link, const RememberedChoices& choices);
 RememberedChoices LastChoices(const Link& link);
+
+// The network printer offered at the dialog's next showing, as if it had
+// just been tried (the program's start puts the last one of an earlier run
+// here).
+void RememberNetworkPrinter(Link& link, const NetworkAddress& address);
+
+// A technician picks the same printer every morning: the window's link
+// offers the remembered choice even while no link is open once this is on
+// (the program's start turns it on and fills the memory from the user's
+// settings). Off, as for every link a test or kestra-cli makes, the dialog
+// offers its own defaults whenever no link is open. Nothing is offered
+// before a choice was remembered.
+void OfferChoicesWhileClosed(Link& link, bool offer);
+std::optional<RememberedChoices> ChoicesOfferedWhileClosed(const Link& link);
+
+// Whether the dialog's "测试是否连接成功" is checked when it shows with no
+// link open (while one is, it shows how that link was opened). Checked
+// unless the user's options say otherwise.
+void PresetLinkTest(Link& link, bool check);
+bool LinkTestPreset(const Link& link);
 
 // The serial devices present in folder (normally /dev): ttyS*, then ttyUSB*,
 // then ttyACM*, each family in port-number order, as full paths.

@@ -183,9 +183,11 @@ TEST_F(PortOpenTest, MissingSerialDeviceIsNotOpened) {
 }
 
 TEST_F(PortOpenTest, RememberedChoicesRoundTrip) {
-  const RememberedChoices choices{7, 0, 1, 1, 0, 1, 2, true};
+  const RememberedChoices choices{7, 0, 1, 1, 0, 1, 2, true, kPortNetwork, "COM3"};
   RememberChoices(PrinterLink(), choices);
   const RememberedChoices back = LastChoices(PrinterLink());
+  EXPECT_EQ(back.kind, kPortNetwork);
+  EXPECT_EQ(back.portName, "COM3");
   EXPECT_EQ(back.baud, 7);
   EXPECT_EQ(back.dataBits, 0);
   EXPECT_EQ(back.stopBits, 1);
@@ -196,6 +198,33 @@ TEST_F(PortOpenTest, RememberedChoicesRoundTrip) {
   EXPECT_TRUE(back.verifyOnOpen);
   EXPECT_TRUE(LinkState().VerifyOnOpen);
   EXPECT_EQ(LinkState().LastUsbIndex, 2);
+}
+
+// The window's link offers its remembered choice with no link open only once
+// the program's start has asked for that, and only when there is one.
+TEST_F(PortOpenTest, ChoicesAreOfferedWhileClosedOnlyWhenAskedAndRemembered) {
+  EXPECT_FALSE(ChoicesOfferedWhileClosed(PrinterLink()));
+  OfferChoicesWhileClosed(PrinterLink(), true);
+  EXPECT_FALSE(ChoicesOfferedWhileClosed(PrinterLink())) << "nothing remembered yet";
+  RememberChoices(PrinterLink(), {7, 1, 0, 0, 2, 0, 0, false, kPortSerial, "COM4"});
+  const std::optional<RememberedChoices> offered = ChoicesOfferedWhileClosed(PrinterLink());
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->baud, 7);
+  EXPECT_EQ(offered->portName, "COM4");
+  OfferChoicesWhileClosed(PrinterLink(), false);
+  EXPECT_FALSE(ChoicesOfferedWhileClosed(PrinterLink()));
+}
+
+TEST_F(PortOpenTest, LinkTestPresetIsCheckedUntilTheOptionsSayOtherwise) {
+  EXPECT_TRUE(LinkTestPreset(PrinterLink()));
+  PresetLinkTest(PrinterLink(), false);
+  EXPECT_FALSE(LinkTestPreset(PrinterLink()));
+}
+
+TEST_F(PortOpenTest, ARememberedNetworkPrinterIsWhatTheStatusOffers) {
+  RememberNetworkPrinter(PrinterLink(), {"printer-7.line", 9101});
+  EXPECT_EQ(PrinterLink().Status().networkHost, "printer-7.line");
+  EXPECT_EQ(PrinterLink().Status().networkPort, 9101);
 }
 
 TEST(ListSerialDevices, FamiliesInOrderEachByPortNumber) {

@@ -273,7 +273,11 @@ void TSetPort::showEvent(QShowEvent* event) {
 
 void TSetPort::FormShow() {
   const link::LinkStatus state = link_.Status();
-  const int portKind = state.kind;
+  // With no link open the window's link may offer its last choice (the
+  // technician's printer of yesterday, from the user's settings).
+  const std::optional<link::RememberedChoices> offered =
+      state.open ? std::nullopt : link::ChoicesOfferedWhileClosed(link_);
+  const int portKind = offered ? offered->kind : state.kind;
   const bool usbKind = portKind == link::kPortUsbApi || portKind == link::kPortUsbPrinter;
 
   lptNameList->setEnabled(false);
@@ -296,11 +300,24 @@ void TSetPort::FormShow() {
     usbNameList->setCurrentIndex(last.usb);
     checkRadioOfKind(portKind);
     linkTestCheck->setChecked(last.verifyOnOpen);
+  } else if (offered) {
+    if (!offered->portName.empty()) portNameList->setEditText(Q(offered->portName));
+    baudList->setCurrentIndex(offered->baud);
+    dataBitsList->setCurrentIndex(offered->dataBits);
+    stopBitsList->setCurrentIndex(offered->stopBits);
+    flowControlList->setCurrentIndex(offered->flow);
+    parityList->setCurrentIndex(offered->parity);
+    lptNameList->setCurrentIndex(offered->lpt);
+    // A USB printer is chosen below, and only when the listing finds one:
+    // the devices are numbered afresh on every start.
+    if (!usbKind) checkRadioOfKind(portKind);
+    linkTestCheck->setChecked(link::LinkTestPreset(link_));
   } else {
     baudList->setCurrentIndex(kNoLinkBaudPosition);
     // A network printer that could not be reached, or whose connection
     // dropped, is most often tried again at once: offer it chosen.
     if (portKind == link::kPortNetwork) checkRadioOfKind(portKind);
+    linkTestCheck->setChecked(link::LinkTestPreset(link_));
   }
 
   // An open API-mode link is closed for the listing; printer-class printers
@@ -327,8 +344,10 @@ void TSetPort::FormShow() {
     usbPrinterRadio->setVisible(false);
     usbPrinterRadio->setEnabled(false);
     usbApiRadio->setVisible(true);
-    if (portKind == link::kPortUsbApi) usbApiRadio->setChecked(true);
-    if (portKind == link::kPortUsbPrinter) {
+    // No USB printer is there: an offered USB choice leaves the serial radio
+    // checked; a USB link of this run stays shown as the one last used.
+    if (state.kind == link::kPortUsbApi && !offered) usbApiRadio->setChecked(true);
+    if (state.kind == link::kPortUsbPrinter && !offered) {
       // Checking printer-class mode unchecks API mode: the two are one group.
       usbApiRadio->setVisible(false);
       usbPrinterRadio->setChecked(true);
@@ -425,10 +444,12 @@ bool TSetPort::connectChosenLink() {
 
   // The choices are kept only when the link was tried to the end.
   if (opened || opened.error().kind == OpenFailureKind::kNotConnected) {
-    link::RememberChoices(link_, {baudList->currentIndex(), dataBitsList->currentIndex(),
-                                  stopBitsList->currentIndex(), flowControlList->currentIndex(),
-                                  parityList->currentIndex(), lptNameList->currentIndex(),
-                                  usbNameList->currentIndex(), linkTestCheck->isChecked()});
+    link::RememberChoices(
+        link_, {baudList->currentIndex(), dataBitsList->currentIndex(),
+                stopBitsList->currentIndex(), flowControlList->currentIndex(),
+                parityList->currentIndex(), lptNameList->currentIndex(),
+                usbNameList->currentIndex(), linkTestCheck->isChecked(), pending,
+                link::NormalizePortName(portName)});
   }
   okButton->setEnabled(true);
   return opened.has_value();
