@@ -12,6 +12,10 @@
 // cannot be written): the window runs it as its session log, which the
 // Tools menu can stop.
 //
+// The user's settings (app/user_settings_keeper.h) are read once the window
+// exists: the port dialog's last choice, the options, the window's place and
+// its receive pane.
+//
 // This is where the program's parts are chosen: the operating system's link
 // backends (with the demo printer's port in front of the serial one), the Qt
 // message boxes and file dialogs, and the real link for the main window.
@@ -30,6 +34,8 @@
 #include "app/demo_printer.h"
 #include "app/program_options.h"
 #include "app/start_up.h"
+#include "app/user_settings_file.h"
+#include "app/user_settings_keeper.h"
 #include "link/link.h"
 #include "link/link_io.h"
 #include "platform/real_backends.h"
@@ -81,6 +87,8 @@ int main(int argc, char* argv[]) {
   kestra::app::ApplyReceivePaneLimit(mainForm, std::getenv("KESTRA_RECEIVE_PANE_MB"));
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
+  // After the dialogs: the keeper follows the port dialog's choices.
+  kestra::app::KeepUserSettings(mainForm, kestra::app::UserSettingsFile());
   mainForm.AdoptSessionLog(std::move(protocolLog), QString::fromStdString(options.logPath));
   if (options.serviceItems) kestra::app::ShowServiceItems(mainForm);
   mainForm.show();

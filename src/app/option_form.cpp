@@ -4,9 +4,22 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
+#include "app/app_texts.h"
+
 namespace kestra::app {
+namespace {
+
+constexpr int kFormWidth = 400;
+constexpr int kFormHeight = 300;
+// The buttons share the bottom right corner, as in the program's other dialogs.
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 26;
+constexpr int kMargin = 16;
+
+}  // namespace
 
 TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OptionForm"));
@@ -27,17 +40,52 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent) {
   ComboBox1->move(96, 32);
   ComboBox1->resize(145, ComboBox1->sizeHint().height());
 
+  languageNote = new QLabel(QString::fromUtf8(texts::kLanguageAppliesAtNextStart), this);
+  languageNote->setObjectName(QStringLiteral("LbLanguageNote"));
+  // Between the list and the check box, in the gap the design leaves there.
+  languageNote->move(96, 60);
+  languageNote->adjustSize();
+
   CheckBox1 = new QCheckBox(QStringLiteral("打开端口时进行检验"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  // As designed; ShowChoices puts the user's choice (checked by default) in.
   CheckBox1->setChecked(false);
   CheckBox1->move(64, 80);
   CheckBox1->adjustSize();
 
-  resize(400, 300);
+  const int buttonsTop = kFormHeight - kMargin - kButtonHeight;
+  okButton = new QPushButton(QString::fromUtf8(texts::kOk), this);
+  okButton->setObjectName(QStringLiteral("BtOk"));
+  okButton->setGeometry(kFormWidth - kMargin - 2 * kButtonWidth - 12, buttonsTop, kButtonWidth,
+                        kButtonHeight);
+  okButton->setDefault(true);
+  // Enter means OK even after Cancel had the focus.
+  okButton->setAutoDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  cancelButton = new QPushButton(QString::fromUtf8(texts::kCancel), this);
+  cancelButton->setObjectName(QStringLiteral("BtCancel"));
+  cancelButton->setGeometry(kFormWidth - kMargin - kButtonWidth, buttonsTop, kButtonWidth,
+                            kButtonHeight);
+  cancelButton->setAutoDefault(false);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  setFixedSize(kFormWidth, kFormHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
   }
+}
+
+void TOptionForm::ShowChoices(const UserSettings& settings) {
+  ComboBox1->setCurrentIndex(static_cast<int>(settings.language));
+  CheckBox1->setChecked(settings.linkTestOnOpen);
+}
+
+void TOptionForm::TakeChoices(UserSettings& settings) const {
+  settings.language = ComboBox1->currentIndex() == static_cast<int>(InterfaceLanguage::kEnglish)
+                          ? InterfaceLanguage::kEnglish
+                          : InterfaceLanguage::kChinese;
+  settings.linkTestOnOpen = CheckBox1->isChecked();
 }
 
 }  // namespace kestra::app

@@ -1,14 +1,20 @@
-// The options form: a language choice and whether a port is checked when it
-// is opened. Nothing in the program opens it or reads it: the interface is
-// always Chinese and the port dialog's own check box decides the check. It is
-// kept, fully built, for a later release that offers it.
+// The options form: the interface language and "打开端口时进行检验",
+// which presets the port dialog's "测试是否连接成功" whenever no link is
+// open. "选项..." in the Tools menu shows it modally over the main window
+// (app/user_settings_keeper.h); OK keeps what it shows in the user's
+// settings, Cancel forgets it. The windows are built in their language when
+// the program starts, so a language chosen here applies at the next start,
+// and the form says so under the list.
 #pragma once
 
 #include <QDialog>
 
+#include "app/user_settings.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace kestra::app {
 
@@ -18,9 +24,17 @@ class TOptionForm : public QDialog {
  public:
   explicit TOptionForm(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
+  // Shows the settings' language and link-test choice in the controls.
+  void ShowChoices(const UserSettings& settings);
+  // Puts the controls' choices into settings; the rest stays as it is.
+  void TakeChoices(UserSettings& settings) const;
+
+  QLabel* Label1 = nullptr;        // "语言"
+  QComboBox* ComboBox1 = nullptr;  // the languages, in InterfaceLanguage's order
+  QLabel* languageNote = nullptr;  // LbLanguageNote: applies at the next start
+  QCheckBox* CheckBox1 = nullptr;  // "打开端口时进行检验"
+  QPushButton* okButton = nullptr;      // BtOk
+  QPushButton* cancelButton = nullptr;  // BtCancel
 };
 
 }  // namespace kestra::app

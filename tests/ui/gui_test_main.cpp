@@ -1,14 +1,29 @@
 // Main of every window test: Qt's offscreen platform, so no test needs a
 // display; the fonts pinned to one of the sets in tests/ui/fonts (on
-// Windows, WenQuanYi alone), so a caption is as wide on every machine; and one QApplication for the whole
+// Windows, WenQuanYi alone), so a caption is as wide on every machine; a
+// fresh folder for the user's settings, so no test reads the tester's
+// settings or leaves its own behind; and one QApplication for the whole
 // program.
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Before anything asks QSettings, which reads the variable once a process.
+  // The tests of the settings themselves name a file of their own too.
+  const kestra::test::TempFolder settingsFolder;
+  if (settingsFolder.path().empty()) {
+    std::fputs("no temporary folder for the user's settings\n", stderr);
+    return 2;
+  }
+  // (Windows tells QSettings its folder itself; there the window tests run
+  // in wine's own prefix, never a user's.)
+  qputenv("XDG_CONFIG_HOME",
+          QFile::encodeName(QString::fromStdString(settingsFolder.path().string())));
 #ifdef _WIN32
   // Windows has no fontconfig: Qt's own font database reads the folder that
   // QT_QPA_FONTDIR names, which holds WenQuanYi alone (tests/windows.cmake).

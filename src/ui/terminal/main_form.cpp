@@ -251,6 +251,7 @@ void TMainForm::BuildMenus() {
   toolsMenu->addSeparator();
   sessionLogAction = item(toolsMenu, "m_commLog", texts::kSessionLogItem);
   sessionLogAction->setCheckable(true);
+  optionsAction = item(toolsMenu, "m_option", texts::kOptionsItem);
   deviceTestAction = item(toolsMenu, "Device", "sss");
   deviceTestAction->setVisible(false);
 
@@ -428,6 +429,7 @@ void TMainForm::ConnectHandlers() {
   on(clearFontsAction, &TMainForm::m_clearFontClick);
   on(deviceTestAction, &TMainForm::DeviceClick);
   on(sessionLogAction, &TMainForm::m_commLogClick);
+  on(optionsAction, &TMainForm::m_optionClick);
   on(helpAction, &TMainForm::m_helpClick);
   on(aboutAction, &TMainForm::m_aboutClick);
 

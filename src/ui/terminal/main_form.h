@@ -71,6 +71,7 @@ struct TerminalDialogs {
   std::function<void()> fileDownload;               // TDownDialog
   std::function<void()> deviceTest;                 // TTestDevice
   std::function<void()> about;                      // TAboutBox
+  std::function<void()> options;                    // TOptionForm
 };
 
 class TMainForm : public QMainWindow {
@@ -171,6 +172,18 @@ class TMainForm : public QMainWindow {
   // How often it looks for the port while it waits.
   static constexpr int kReconnectPollMs = 500;
 
+  // Whether the receive pane is shown ("显示接收栏" checked).
+  bool ReceivePaneShown() const;
+  // Shows the receive pane as "显示接收栏" does, for a start that remembers
+  // it shown. No link is open yet, so its switches are enabled here: the
+  // technician can put it away before opening a port.
+  void ShowReceivePaneAtStart();
+
+ signals:
+  // The window is closing for good: the exit question was answered OK and
+  // the link closed. It is still where the technician left it.
+  void closing();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -224,6 +237,9 @@ class TMainForm : public QMainWindow {
 
   // Session log.
   void m_commLogClick();
+
+  // Options form.
+  void m_optionClick();
 
  private:
   // ---- Controls ----
@@ -310,6 +326,7 @@ class TMainForm : public QMainWindow {
   QAction* graphicsListAction = nullptr;     // m_queryGraphics
   QAction* clearFontsAction = nullptr;       // m_clearFont
   QAction* sessionLogAction = nullptr;       // m_commLog "通讯日志..."
+  QAction* optionsAction = nullptr;          // m_option "选项..."
   QAction* deviceTestAction = nullptr;       // Device "sss", never visible
   QMenu* helpMenu = nullptr;                 // m_helpMenu
   QAction* helpAction = nullptr;             // m_help

@@ -165,12 +165,18 @@ void TMainForm::m_aboutClick() {
   RunDialog(Dialogs.about);
 }
 
+void TMainForm::m_optionClick() {
+  RunDialog(Dialogs.options);
+}
+
 void TMainForm::m_exitClick() {
   close();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (closeConfirmed_ || FormCloseQuery()) {
+    // Said once, however often the close is asked for after the answer.
+    if (!closeConfirmed_) emit closing();
     closeConfirmed_ = true;
     event->accept();
   } else {

@@ -73,6 +73,17 @@ void TMainForm::m_commonModeClick() {
   }
 }
 
+bool TMainForm::ReceivePaneShown() const {
+  return showReceivePaneAction->isChecked();
+}
+
+void TMainForm::ShowReceivePaneAtStart() {
+  if (showReceivePaneAction->isChecked()) return;
+  m_commonModeClick();
+  showReceivePaneAction->setEnabled(true);
+  hideReceivePaneTool->setEnabled(true);
+}
+
 void TMainForm::Cb_ShowHex1Click() {
   // The find bar's text changes notation before the pane's text does, so the
   // pane is searched for the same bytes in the view it gets.

@@ -41,6 +41,8 @@ inline constexpr const char* kStopReconnect = "停止等待重新连接";
 // The session log, our own. %1 the file's path (the box) or name (the panel),
 // %2 the system's reason.
 inline constexpr const char* kSessionLogItem = "通讯日志...";
+// Opens the options form (language, the link test when a port is opened).
+inline constexpr const char* kOptionsItem = "选项...";
 inline constexpr const char* kSessionLogCaption = "通讯日志";
 inline constexpr const char* kSessionLogFilter = "日志文件(*.log)|*.log|所有文件(*.*)|*.*";
 inline constexpr const char* kSessionLogNotWritten = "无法写入通讯日志文件%1：%2";

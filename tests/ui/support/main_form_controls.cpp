@@ -123,6 +123,7 @@ MainFormControls::MainFormControls(QMainWindow& form) {
   graphicsListAction = Find<QAction>(form, "m_queryGraphics");
   clearFontsAction = Find<QAction>(form, "m_clearFont");
   sessionLogAction = Find<QAction>(form, "m_commLog");
+  optionsAction = Find<QAction>(form, "m_option");
   deviceTestAction = Find<QAction>(form, "Device");
   helpMenu = Find<QMenu>(form, "m_helpMenu");
   helpAction = Find<QAction>(form, "m_help");

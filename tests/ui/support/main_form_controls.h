@@ -110,6 +110,7 @@ struct MainFormControls {
   QAction* graphicsListAction = nullptr;                 // m_queryGraphics
   QAction* clearFontsAction = nullptr;                   // m_clearFont
   QAction* sessionLogAction = nullptr;                   // m_commLog "通讯日志..."
+  QAction* optionsAction = nullptr;                      // m_option "选项..."
   QAction* deviceTestAction = nullptr;                   // Device "sss", never visible
   QMenu* helpMenu = nullptr;                             // m_helpMenu
   QAction* helpAction = nullptr;                         // m_help

@@ -224,7 +224,8 @@ TEST_F(WindowLayoutTest, MenuTable) {
             (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
   EXPECT_EQ(entries(Controls(f).toolsMenu),
             (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
-                         "查询位图", "清空字库", "-", "通讯日志...", "sss (hidden)"}));
+                         "查询位图", "清空字库", "-", "通讯日志...", "选项...",
+                         "sss (hidden)"}));
   EXPECT_EQ(entries(Controls(f).helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isChecked());
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isEnabled());
