@@ -575,6 +575,70 @@ TEST_F(SetPortTest, ShowingAgainRestoresTheLastChoicesWhileALinkIsOpen) {
   EXPECT_TRUE(closed.linkTestCheck->isChecked());
 }
 
+// The window's link, told to by the program's start, offers its remembered
+// choice (yesterday's, from the user's settings) with no link open.
+TEST_F(SetPortTest, AnOfferedChoiceFillsTheDialogWithNoLinkOpen) {
+  link::OfferChoicesWhileClosed(PrinterLink(), true);
+  link::RememberChoices(PrinterLink(), {7, 0, 1, 1, 1, 1, 0, true, link::kPortSerial, "COM3"});
+  link::PresetLinkTest(PrinterLink(), false);
+  TSetPort& dialog = Show();
+  EXPECT_EQ(dialog.portNameList->currentText(), "COM3");
+  EXPECT_EQ(dialog.baudList->currentText(), "115200");
+  EXPECT_EQ(dialog.dataBitsList->currentText(), "7");
+  EXPECT_EQ(dialog.stopBitsList->currentText(), "2");
+  EXPECT_EQ(dialog.parityList->currentText(), "偶校验");
+  EXPECT_EQ(dialog.flowControlList->currentText(), "软控制");
+  EXPECT_EQ(dialog.lptNameList->currentText(), "LPT2");
+  EXPECT_TRUE(dialog.serialRadio->isChecked());
+  EXPECT_TRUE(dialog.baudList->isEnabled());
+  EXPECT_FALSE(dialog.linkTestCheck->isChecked()) << "the preset, not the last open's";
+  dialog.reject();
+
+  // Opened, the link shows how it was opened, whatever the preset says.
+  TSetPort& open = Show();
+  TypePortName("COM1");
+  Click(open.linkTestCheck);
+  PressOk();
+  ASSERT_TRUE(PrinterLink().IsOpen());
+  TSetPort& again = Show();
+  EXPECT_TRUE(again.linkTestCheck->isChecked());
+  EXPECT_EQ(again.baudList->currentText(), "115200");
+}
+
+TEST_F(SetPortTest, AnOfferedKindIsChosenWhenItsPortIsThere) {
+  struct Case {
+    std::int32_t kind;
+    int usbDevices;
+    QRadioButton* TSetPort::*chosen;
+  };
+  const Case cases[] = {
+      {link::kPortParallel, 0, &TSetPort::parallelRadio},
+      {link::kPortNetwork, 0, &TSetPort::networkRadio},
+      // The USB devices are numbered afresh at every start: with none
+      // there, the dialog offers the serial port instead.
+      {link::kPortUsbApi, 0, &TSetPort::serialRadio},
+      {link::kPortUsbApi, 1, &TSetPort::usbApiRadio},
+  };
+  // In this order: the fake library only ever gains devices.
+  for (const Case& c : cases) {
+    link::LinkBackends backends = link::InstalledLinkBackends();
+    fakes_.InstallInto(backends);
+    backends.clock = &link::SystemClock();
+    UseLinkBackends(backends);  // a fresh memory for each case
+    if (c.usbDevices > 0) fakes_.usbApi.AddDevice(0);
+    link::OfferChoicesWhileClosed(PrinterLink(), true);
+    link::RememberChoices(PrinterLink(), {4, 1, 0, 0, 2, 1, 0, true, c.kind, "COM1"});
+    link::RememberNetworkPrinter(PrinterLink(), {"printer-9.line", 9100});
+    TSetPort& dialog = Show();
+    SCOPED_TRACE(c.kind);
+    EXPECT_TRUE((dialog.*c.chosen)->isChecked());
+    EXPECT_EQ(dialog.lptNameList->isEnabled(), c.kind == link::kPortParallel);
+    EXPECT_EQ(dialog.hostEdit->text(), "printer-9.line");
+    EXPECT_TRUE(dialog.okButton->isEnabled());
+    dialog.reject();
+  }
+}
+
 TEST_F(SetPortTest, PrinterClassLinkWhosePrinterWentAwayKeepsItsMode) {
   fakes_.usbPrinter.printerCount = 1;
   Show();
