@@ -4,8 +4,9 @@
 // OK; the dialog closes the current link, opens the new one (link/port_open.h
 // does the opening) and closes on success.
 //
-// Showing the dialog restores the last choices while a link is open, and
-// lists the USB devices. Listing API-mode devices needs them free, so showing
+// Showing the dialog restores the last choices while a link is open (and on
+// the window's link, whose memory the user's settings fill at start, also
+// while none is: link/port_open.h), and lists the USB devices. Listing API-mode devices needs them free, so showing
 // the dialog closes an open API-mode link; Cancel (and the title-bar close
 // box, and Esc) opens it again. The network printer last tried is offered
 // again even when it could not be reached, so a mistyped address or a
