@@ -11,6 +11,7 @@ const QString kDemo = QStringLiteral("demo");
 const QString kDemoVersion = QStringLiteral("demo-version");
 const QString kService = QStringLiteral("service");
 const QString kLog = QStringLiteral("log");
+const QString kLang = QStringLiteral("lang");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -88,6 +89,11 @@ void DeclareOptions(QCommandLineParser& parser) {
                       "command's name; the Tools menu's \"通讯日志...\" stops it, or starts "
                       "one later"),
        QStringLiteral("FILE")},
+      {kLang,
+       QStringLiteral("the interface's language for this run: en (English) or zh_CN "
+                      "(Simplified Chinese, the default whatever the desktop's locale); "
+                      "without it, the language chosen in the Tools menu's \"选项...\""),
+       QStringLiteral("LANG")},
       {QStringList{QStringLiteral("h"), kHelp}, QStringLiteral("print this help and exit")},
       {kVersion, QStringLiteral("print the version and exit")},
   });
@@ -171,7 +177,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(kLog) && parser.value(kLog).isEmpty()) {
     return Refused(QStringLiteral("--log needs a file name"));
   }
+  std::optional<InterfaceLanguage> language;
+  if (parser.isSet(kLang)) {
+    language = LanguageFromKey(parser.value(kLang).toStdString());
+    if (!language) {
+      return Refused(QStringLiteral("--lang takes en or zh_CN, not '%1'").arg(parser.value(kLang)));
+    }
+  }
   StartOptions& options = commandLine.options;
+  options.language = language;
   options.demo = parser.isSet(kDemo) || parser.isSet(kDemoVersion);
   options.demoVersionText = LocalBytes(parser.value(kDemoVersion));
   options.serviceItems = parser.isSet(kService);

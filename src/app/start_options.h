@@ -5,7 +5,10 @@
 // without a command line.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "app/user_settings.h"
 
 namespace kestra::app {
 
@@ -20,6 +23,9 @@ struct StartOptions {
   bool serviceItems = false;
   // --log FILE: every transfer with the printer is written there; empty: no log.
   std::string logPath;
+  // --lang en|zh_CN: the interface's language for this run, over the one the
+  // options form chose; nothing: the chosen one.
+  std::optional<InterfaceLanguage> language;
 
   bool operator==(const StartOptions&) const = default;
 };

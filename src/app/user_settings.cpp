@@ -115,9 +115,11 @@ const NumberSetting kNumbers[] = {
      [](const UserSettings& s) { return static_cast<int>(Port(s).networkPort); },
      [](UserSettings& s, int v) { Port(s).networkPort = static_cast<std::uint16_t>(v); }},
     {"window/x", Part::kWindow, -kFarthestCoordinate, kFarthestCoordinate,
-     [](const UserSettings& s) { return Place(s).x; }, [](UserSettings& s, int v) { Place(s).x = v; }},
+     [](const UserSettings& s) { return Place(s).x; },
+     [](UserSettings& s, int v) { Place(s).x = v; }},
     {"window/y", Part::kWindow, -kFarthestCoordinate, kFarthestCoordinate,
-     [](const UserSettings& s) { return Place(s).y; }, [](UserSettings& s, int v) { Place(s).y = v; }},
+     [](const UserSettings& s) { return Place(s).y; },
+     [](UserSettings& s, int v) { Place(s).y = v; }},
 };
 
 std::optional<std::string> CheckedPortName(const std::string& stored) {
@@ -179,16 +181,22 @@ bool UserSettings::operator==(const UserSettings& other) const {
   };
   const bool samePort = port.has_value() == other.port.has_value() &&
                         (!port || portTuple(*port) == portTuple(*other.port));
-  const bool samePlace =
-      windowPlace.has_value() == other.windowPlace.has_value() &&
-      (!windowPlace ||
-       (windowPlace->x == other.windowPlace->x && windowPlace->y == other.windowPlace->y));
+  const bool samePlace = windowPlace.has_value() == other.windowPlace.has_value() &&
+                         (!windowPlace || (windowPlace->x == other.windowPlace->x &&
+                                           windowPlace->y == other.windowPlace->y));
   return language == other.language && linkTestOnOpen == other.linkTestOnOpen && samePort &&
          samePlace && receivePaneShown == other.receivePaneShown;
 }
 
 std::string LanguageKey(InterfaceLanguage language) {
   return std::string(kLanguageWords[static_cast<int>(language)]);
+}
+
+std::optional<InterfaceLanguage> LanguageFromKey(std::string_view key) {
+  for (int i = 0; i < static_cast<int>(std::size(kLanguageWords)); ++i) {
+    if (kLanguageWords[i] == key) return static_cast<InterfaceLanguage>(i);
+  }
+  return std::nullopt;
 }
 
 UserSettings ReadUserSettings(const SettingLookup& lookup) {

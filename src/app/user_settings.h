@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct UserSettings {
 // The stored word of a language ("zh_CN", "en"), as the settings file and
 // the language switch of a later start name it.
 std::string LanguageKey(InterfaceLanguage language);
+// The language a stored word names; nothing for any other word.
+std::optional<InterfaceLanguage> LanguageFromKey(std::string_view key);
 
 // The text stored under a key, or nothing when the key is not there.
 using SettingLookup = std::function<std::optional<std::string>(const std::string& key)>;

@@ -14,7 +14,9 @@ namespace kestra::app {
 
 void PrintTo(const StartOptions& options, std::ostream* out) {
   *out << "{demo " << options.demo << ", demoVersionText \"" << options.demoVersionText
-       << "\", serviceItems " << options.serviceItems << ", logPath \"" << options.logPath << "\"}";
+       << "\", serviceItems " << options.serviceItems << ", logPath \"" << options.logPath
+       << "\", language "
+       << (options.language ? LanguageKey(*options.language) : std::string("(chosen)")) << "}";
 }
 
 namespace {
@@ -37,31 +39,36 @@ Case Refuses(QStringList arguments, const std::string& reason) {
 }
 
 // The options a case starts with are written {demo, demoVersionText,
-// serviceItems, logPath}.
+// serviceItems, logPath, language}.
 TEST(ProgramOptions, EachCommandLineStartsAnswersOrIsRefused) {
   const std::string version = std::string("kestra ") + KESTRA_VERSION_TEXT + "\n";
   const std::string help = HelpText();
   const Case cases[] = {
       Starts({}, {}),
-      Starts({"--demo"}, {true, "", false, ""}),
-      Starts({"--demo-version", "VKTA 1.0"}, {true, "VKTA 1.0", false, ""}),
-      Starts({"--demo-version=VKTA-7"}, {true, "VKTA-7", false, ""}),
-      Starts({"--demo", "-demo-version", "X2"}, {true, "X2", false, ""}),
-      Starts({"--demo-version="}, {true, "", false, ""}),  // the virtual printer's own text
-      Starts({"--service"}, {false, "", true, ""}),
-      Starts({"--log", "wire.log"}, {false, "", false, "wire.log"}),
-      Starts({"--log=/tmp/w.log", "--demo"}, {true, "", false, "/tmp/w.log"}),
-      Starts({"--log", "--demo"}, {false, "", false, "--demo"}),  // a value, whatever it looks like
+      Starts({"--demo"}, {true, "", false, "", std::nullopt}),
+      Starts({"--demo-version", "VKTA 1.0"}, {true, "VKTA 1.0", false, "", std::nullopt}),
+      Starts({"--demo-version=VKTA-7"}, {true, "VKTA-7", false, "", std::nullopt}),
+      Starts({"--demo", "-demo-version", "X2"}, {true, "X2", false, "", std::nullopt}),
+      Starts({"--demo-version="},
+             {true, "", false, "", std::nullopt}),  // the virtual printer's own text
+      Starts({"--service"}, {false, "", true, "", std::nullopt}),
+      Starts({"--log", "wire.log"}, {false, "", false, "wire.log", std::nullopt}),
+      Starts({"--log=/tmp/w.log", "--demo"}, {true, "", false, "/tmp/w.log", std::nullopt}),
+      Starts({"--log", "--demo"},
+             {false, "", false, "--demo", std::nullopt}),  // a value, whatever it looks like
       // A file name leaves as the system's own bytes for open(): UTF-8 on
       // Linux, the ANSI code page's on Windows.
-      Starts({"--demo", "--service", "--log", "日志 1.log"},
-             {true, "", true, QStringLiteral("日志 1.log").toLocal8Bit().toStdString()}),
+      Starts(
+          {"--demo", "--service", "--log", "日志 1.log"},
+          {true, "", true, QStringLiteral("日志 1.log").toLocal8Bit().toStdString(), std::nullopt}),
       // Qt's own options, with and without values, among ours.
       Starts({"-platform", "offscreen"}, {}),
-      Starts({"--platform", "offscreen", "--service"}, {false, "", true, ""}),
+      Starts({"--platform", "offscreen", "--service"}, {false, "", true, "", std::nullopt}),
       Starts({"-style=fusion", "--demo", "-reverse", "-qwindowgeometry", "640x480+0+0"},
-             {true, "", false, ""}),
+             {true, "", false, "", std::nullopt}),
       Starts({"-qwindowtitle", "--demo"}, {}),  // a window title, not the demo
+      Starts({"--lang", "en"}, {false, "", false, "", InterfaceLanguage::kEnglish}),
+      Starts({"--lang=zh_CN", "--demo"}, {true, "", false, "", InterfaceLanguage::kChinese}),
 
       Answers({"--version"}, version),
       Answers({"--demo", "--version"}, version),
@@ -78,6 +85,10 @@ TEST(ProgramOptions, EachCommandLineStartsAnswersOrIsRefused) {
       Refuses({"--demo", "--log"}, "missing value after '--log'"),
       Refuses({"-platform"}, "missing value after '-platform'"),
       Refuses({"--log="}, "--log needs a file name"),
+      // Only the stored words: a locale name of the desktop's is not one.
+      Refuses({"--lang", "en_US"}, "--lang takes en or zh_CN, not 'en_US'"),
+      Refuses({"--lang", "EN"}, "--lang takes en or zh_CN, not 'EN'"),
+      Refuses({"--lang"}, "missing value after '--lang'"),
       Refuses({"--demo=yes"}, "unexpected value after '--demo'"),
       Refuses({"printer.ini"}, "unexpected argument 'printer.ini'"),
       Refuses({"--", "--demo"}, "unexpected argument '--demo'"),
@@ -100,7 +111,7 @@ TEST(ProgramOptions, MainsArgumentsAreReadAfterTheProgramsName) {
   char* argv[] = {program, demo, text, nullptr};
   const CommandLine commandLine = ParseCommandLine(3, argv);
   EXPECT_FALSE(commandLine.exitStatus) << commandLine.text;
-  EXPECT_EQ(commandLine.options, (StartOptions{true, "VKTA 2", false, ""}));
+  EXPECT_EQ(commandLine.options, (StartOptions{true, "VKTA 2", false, "", std::nullopt}));
 }
 
 // Every option QGuiApplication, QApplication and the X11 platform plugin take
