@@ -41,5 +41,7 @@ if(KESTRA_QT_WINDOWS)
   set(QT_HOST_PATH /usr CACHE PATH "")
   set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
   find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  # lrelease is a host tool: Debian's, found through QT_HOST_PATH.
+  find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
   list(APPEND KESTRA_SYSTEM_OFFERS qt)
 endif()

@@ -12,9 +12,10 @@
 // cannot be written): the window runs it as its session log, which the
 // Tools menu can stop.
 //
-// The user's settings (app/user_settings_keeper.h) are read once the window
-// exists: the port dialog's last choice, the options, the window's place and
-// its receive pane.
+// The user's settings are read before any window, for the interface's
+// language (--lang overrides it for one run); the keeper
+// (app/user_settings_keeper.h) then gives the window the rest: the port
+// dialog's last choice, the options, the window's place and its receive pane.
 //
 // This is where the program's parts are chosen: the operating system's link
 // backends (with the demo printer's port in front of the serial one), the Qt
@@ -32,6 +33,7 @@
 #include <utility>
 
 #include "app/demo_printer.h"
+#include "app/interface_language.h"
 #include "app/program_options.h"
 #include "app/start_up.h"
 #include "app/user_settings_file.h"
@@ -78,6 +80,10 @@ int main(int argc, char* argv[]) {
   // The installed menu entry's name: lets a Wayland desktop put the entry's
   // icon and name on the window.
   QGuiApplication::setDesktopFileName(QStringLiteral("com.kestra.PrinterTool"));
+  // The language before any window: every text is translated as it is made.
+  kestra::app::UserSettingsFile settingsFile;
+  kestra::app::UserSettings settings = settingsFile.Load();
+  kestra::app::LoadInterfaceLanguage(app, options.language.value_or(settings.language));
   kestra::ui::QtPrompter prompter;
   kestra::ui::SetActivePrompter(&prompter);
 
@@ -88,7 +94,7 @@ int main(int argc, char* argv[]) {
   kestra::app::CreateHiddenDialogs(mainForm);
   kestra::app::ConnectAppDialogs(mainForm);
   // After the dialogs: the keeper follows the port dialog's choices.
-  kestra::app::KeepUserSettings(mainForm, kestra::app::UserSettingsFile());
+  kestra::app::KeepUserSettings(mainForm, std::move(settingsFile), std::move(settings));
   mainForm.AdoptSessionLog(std::move(protocolLog), QString::fromStdString(options.logPath));
   if (options.serviceItems) kestra::app::ShowServiceItems(mainForm);
   mainForm.show();

@@ -26,8 +26,9 @@ ScreenArea AreaAround(QPoint corner) {
 
 }  // namespace
 
-UserSettingsKeeper::UserSettingsKeeper(ui::terminal::TMainForm& window, UserSettingsFile file)
-    : QObject(&window), window_(window), file_(std::move(file)), settings_(file_.Load()) {
+UserSettingsKeeper::UserSettingsKeeper(ui::terminal::TMainForm& window, UserSettingsFile file,
+                                       UserSettings settings)
+    : QObject(&window), window_(window), file_(std::move(file)), settings_(std::move(settings)) {
   setObjectName(QStringLiteral("UserSettingsKeeper"));
   ApplyAtStart();
   window_.Dialogs.options = [this] { ShowOptions(); };
@@ -76,8 +77,8 @@ void UserSettingsKeeper::ApplyAtStart() {
 void UserSettingsKeeper::KeepWindowOnScreen(QPoint corner) {
   // The window's size is fixed by its layout; only its place is kept.
   const QSize size = window_.frameGeometry().size();
-  const SavedWindowPlace kept = KeepOnScreen({corner.x(), corner.y()}, size.width(),
-                                             size.height(), AreaAround(corner));
+  const SavedWindowPlace kept =
+      KeepOnScreen({corner.x(), corner.y()}, size.width(), size.height(), AreaAround(corner));
   window_.move(kept.x, kept.y);
 }
 
@@ -131,8 +132,14 @@ void UserSettingsKeeper::Save() {
   file_.Save(settings_);
 }
 
+UserSettingsKeeper& KeepUserSettings(ui::terminal::TMainForm& window, UserSettingsFile file,
+                                     UserSettings settings) {
+  return *new UserSettingsKeeper(window, std::move(file), std::move(settings));
+}
+
 UserSettingsKeeper& KeepUserSettings(ui::terminal::TMainForm& window, UserSettingsFile file) {
-  return *new UserSettingsKeeper(window, std::move(file));
+  UserSettings settings = file.Load();
+  return KeepUserSettings(window, std::move(file), std::move(settings));
 }
 
 }  // namespace kestra::app

@@ -31,7 +31,8 @@ class UserSettingsKeeper : public QObject {
   // Call after ConnectAppDialogs: the keeper wraps the window's port dialog
   // hook. The window owns the keeper (it is its child), as it owns the hooks
   // that call it.
-  UserSettingsKeeper(ui::terminal::TMainForm& window, UserSettingsFile file);
+  // settings: what was read of file.
+  UserSettingsKeeper(ui::terminal::TMainForm& window, UserSettingsFile file, UserSettings settings);
 
   const UserSettings& Settings() const { return settings_; }
 
@@ -54,7 +55,10 @@ class UserSettingsKeeper : public QObject {
   UserSettings settings_;
 };
 
-// Makes the keeper of the window, reading file.
+// Makes the keeper of the window, with the settings read of file (the
+// program reads them before any window, for the language), or reading them.
+UserSettingsKeeper& KeepUserSettings(ui::terminal::TMainForm& window, UserSettingsFile file,
+                                     UserSettings settings);
 UserSettingsKeeper& KeepUserSettings(ui::terminal::TMainForm& window, UserSettingsFile file);
 
 }  // namespace kestra::app

@@ -1,0 +1,36 @@
+#include "app/interface_language.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTranslator>
+
+namespace kestra::app {
+namespace {
+
+// Where src/app/CMakeLists.txt builds the translations into the program.
+const QString kTranslationFolder = QStringLiteral(":/translations");
+
+bool Install(QCoreApplication& application, const QString& name) {
+  auto* translator = new QTranslator(&application);
+  if (!translator->load(name, kTranslationFolder)) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+bool LoadInterfaceLanguage(QCoreApplication& application, InterfaceLanguage language) {
+  switch (language) {
+    case InterfaceLanguage::kChinese:
+      // The program's own texts are Chinese already; Qt's are English.
+      return Install(application, QStringLiteral("qtbase_zh_CN"));
+    case InterfaceLanguage::kEnglish:
+      return Install(application, QStringLiteral("kestra_en")) &&
+             Install(application, QStringLiteral("qtbase_en"));
+  }
+  return false;
+}
+
+}  // namespace kestra::app
