@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/translatable.h"
 #include "codec/escape_hex.h"
 #include "link/clock.h"
 
@@ -52,13 +53,13 @@ void ShowDrained(const ReceivePane& pane, const std::string& received) {
 std::string_view SendProblemText(SendProblem problem) {
   switch (problem) {
     case SendProblem::IllegalHexCharacter:
-      return "有非法字符,不能打印";
+      return QT_TRANSLATE_NOOP("Link", "有非法字符,不能打印");
     case SendProblem::HexGroupTooLong:
-      return "输入语法错误,请连续输入1~2个字符";
+      return QT_TRANSLATE_NOOP("Link", "输入语法错误,请连续输入1~2个字符");
     case SendProblem::WriteFailed:
       break;
   }
-  return "数据发送失败";
+  return QT_TRANSLATE_NOOP("Link", "数据发送失败");
 }
 
 SendBytes BuildSendBytes(std::string_view pageText, bool hexView) {

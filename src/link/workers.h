@@ -88,7 +88,9 @@ struct ReceivePane {
 //     "Kestra条码打印机调测软件" as caption; the bytes before the failed one
 //     have gone to the printer. Shown once per send.
 enum class SendProblem { IllegalHexCharacter, HexGroupTooLong, WriteFailed };
-std::string_view SendProblemText(SendProblem problem);  // UTF-8
+// UTF-8, in Chinese, marked in the context "Link" for the window to
+// translate; a literal, so data() ends with its NUL.
+std::string_view SendProblemText(SendProblem problem);
 
 // The send area (MemoSend, Cb_ShowHex, Tb_Send).
 struct SendPage {
