@@ -45,6 +45,7 @@
 #include "ui/common/prompter.h"
 #include "ui/common/qt_prompter.h"
 #include "ui/common/shared_texts.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 
 int main(int argc, char* argv[]) {
@@ -84,6 +85,12 @@ int main(int argc, char* argv[]) {
   kestra::app::UserSettingsFile settingsFile;
   kestra::app::UserSettings settings = settingsFile.Load();
   kestra::app::LoadInterfaceLanguage(app, options.language.value_or(settings.language));
+  // X11 and Wayland put the display name after a window's title unless the
+  // title holds it already: in the interface's language, so an English
+  // window does not end in the Chinese name. The application's own name
+  // (set above, before any translation) is the same in every language.
+  QGuiApplication::setApplicationDisplayName(
+      kestra::ui::Tr("Common", kestra::ui::texts::kProgramTitle));
   kestra::ui::QtPrompter prompter;
   kestra::ui::SetActivePrompter(&prompter);
 

@@ -1,6 +1,7 @@
 #include "ui/common/port_shown_name.h"
 
 #include "ui/common/shared_texts.h"
+#include "ui/common/translate.h"
 
 namespace kestra::ui {
 
@@ -9,17 +10,16 @@ QString ShownPortName(const link::LinkStatus& status) {
     case link::kPortSerial:
       return QString::fromStdString(status.serialPortName);
     case link::kPortUsbPrinter:
-      return QString::fromUtf8(texts::kPrinterClassUsbPrefix) +
-             QString::fromStdString(status.linkName);
+      return Tr("Common", texts::kPrinterClassUsbPrefix) + QString::fromStdString(status.linkName);
     case link::kPortNetwork:
-      return QString::fromUtf8(texts::kNetworkPrefix) + QString::fromStdString(status.linkName);
+      return Tr("Common", texts::kNetworkPrefix) + QString::fromStdString(status.linkName);
     default:
       return QString::fromStdString(status.linkName);
   }
 }
 
 QString PortPanelText(const link::LinkStatus& status) {
-  return QString::fromUtf8(texts::kOpenPortPanelPrefix) + ShownPortName(status);
+  return Tr("Common", texts::kOpenPortPanelPrefix) + ShownPortName(status);
 }
 
 }  // namespace kestra::ui

@@ -1,6 +1,7 @@
 #include "ui/common/qt_prompter.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,11 +31,14 @@ QMessageBox::Icon BoxIcon(PromptIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Buttons worded as on a Chinese desktop, whatever translation Qt has loaded.
+// Buttons worded in the interface's language, whatever translation of Qt's
+// own texts is loaded: Chinese as on a Chinese desktop, or English.
 void WordButtons(QMessageBox& box) {
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("确定"));
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+    ok->setText(QCoreApplication::translate("Common", "确定"));
+  }
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
-    cancel->setText(QStringLiteral("取消"));
+    cancel->setText(QCoreApplication::translate("Common", "取消"));
   }
 }
 
