@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,7 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/app_texts.h"
 #include "ui/common/shared_texts.h"
+#include "ui/common/translate.h"
 
 namespace kestra::app {
 namespace {
@@ -46,7 +49,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("关于"));
+  setWindowTitle(QCoreApplication::translate("App", "关于"));
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(12);
   setFont(font);
@@ -63,22 +66,24 @@ TAboutBox::TAboutBox(QWidget* parent)
   pictureLabel->setGeometry(2, 27, 73, 17);
   pictureLabel->setPixmap(AboutPicture());
 
-  programNameLabel = new QLabel(QString::fromUtf8(ui::texts::kProgramTitle), framePanel);
+  programNameLabel = new QLabel(ui::Tr("Common", ui::texts::kProgramTitle), framePanel);
   programNameLabel->setObjectName(QStringLiteral("Version"));
   Place(programNameLabel, 81, 16, 142, 13);
 
   // The number is the build's own, the one --version prints.
-  versionLabel =
-      new QLabel(QStringLiteral("版本: ") + QStringLiteral(KESTRA_VERSION_TEXT), framePanel);
+  versionLabel = new QLabel(
+      QCoreApplication::translate("App", "版本: %1").arg(QStringLiteral(KESTRA_VERSION_TEXT)),
+      framePanel);
   versionLabel->setObjectName(QStringLiteral("Label1"));
   Place(versionLabel, 81, 39, 73, 13);
 
-  copyrightLabel =
-      new QLabel(QStringLiteral("版权所有 (C) 2026 Kestra 科技有限公司  保留所有权利"), framePanel);
+  copyrightLabel = new QLabel(
+      QCoreApplication::translate("App", "版权所有 (C) 2026 Kestra 科技有限公司  保留所有权利"),
+      framePanel);
   copyrightLabel->setObjectName(QStringLiteral("Label3"));
   Place(copyrightLabel, 6, 60, 411, 13);
 
-  okButton = new QPushButton(QStringLiteral("确定"), this);
+  okButton = new QPushButton(ui::Tr("App", texts::kOk), this);
   okButton->setObjectName(QStringLiteral("OKButton"));
   okButton->setGeometry(170, 103, 75, 25);
   okButton->setDefault(true);
