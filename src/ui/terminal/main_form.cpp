@@ -24,6 +24,7 @@
 #include "ui/common/gui_hand_over.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/text_boundary.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/receive_find_bar.h"
 #include "ui/terminal/receive_pacer.h"
 #include "ui/terminal/terminal_texts.h"
@@ -55,8 +56,11 @@ QFont EditorFont() {
   return font;
 }
 
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
+// A caption marked in "Terminal" where it is written, in the interface's
+// language. A caption with nothing to translate ("<SOH>", "sss") comes back
+// as it is.
+QString Shown(const char* marked) {
+  return ui::Tr("Terminal", marked);
 }
 
 ChunkedTextEdit* MakeEditor(QWidget* parent, const char* name) {
@@ -80,7 +84,7 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* label = new QLabel(Q(text), parent);
+  auto* label = new QLabel(Shown(text), parent);
   label->setObjectName(QLatin1String(name));
   label->adjustSize();
   label->move(x, y);
@@ -88,7 +92,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, in
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect place) {
-  auto* button = new QPushButton(Q(text), parent);
+  auto* button = new QPushButton(Shown(text), parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(place);
   button->setFocusPolicy(Qt::TabFocus);
@@ -96,7 +100,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, int x, int y) {
-  auto* box = new QCheckBox(Q(text), parent);
+  auto* box = new QCheckBox(Shown(text), parent);
   box->setObjectName(QLatin1String(name));
   // 17 pixels high as the design draws it, so the box clears the editor
   // below it; wide enough for its caption.
@@ -108,7 +112,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, int
 
 TMainForm::TMainForm(link::LinkIo linkIo, QWidget* parent) : QMainWindow(parent), linkIo_(linkIo) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(Q(texts::kWindowTitle));
+  setWindowTitle(ui::Tr("Common", texts::kWindowTitle));
   // Fixed border with the system menu and the minimize box only.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -190,64 +194,77 @@ TMainForm::~TMainForm() {
 
 void TMainForm::BuildMenus() {
   QMenuBar* bar = menuBar();
-  auto menu = [bar](const char* name, const QString& title) {
-    QMenu* added = bar->addMenu(title);
+  auto menu = [bar](const char* name, const char* title) {
+    QMenu* added = bar->addMenu(Shown(title));
     added->setObjectName(QLatin1String(name));
     return added;
   };
   auto item = [this](QMenu* menu, const char* name, const char* text, QKeySequence keys = {}) {
-    QAction* action = menu->addAction(Q(text));
+    QAction* action = menu->addAction(Shown(text));
     action->setObjectName(QLatin1String(name));
     if (!keys.isEmpty()) action->setShortcut(keys);
     return action;
   };
 
-  fileMenu = menu("m_file", QStringLiteral("文件(&F)"));
-  previousPageAction = item(fileMenu, "N5", "前一页");
-  nextPageAction = item(fileMenu, "m_new", "后一页");
-  openPageAction = item(fileMenu, "m_open", "打开", QKeySequence(Qt::CTRL | Qt::Key_O));
-  savePageAction = item(fileMenu, "m_save", "保存", QKeySequence(Qt::CTRL | Qt::Key_S));
-  savePageAsAction = item(fileMenu, "m_saveAs", "另存为");
+  fileMenu = menu("m_file", QT_TRANSLATE_NOOP("Terminal", "文件(&F)"));
+  previousPageAction = item(fileMenu, "N5", QT_TRANSLATE_NOOP("Terminal", "前一页"));
+  nextPageAction = item(fileMenu, "m_new", QT_TRANSLATE_NOOP("Terminal", "后一页"));
+  openPageAction = item(fileMenu, "m_open", QT_TRANSLATE_NOOP("Terminal", "打开"),
+                        QKeySequence(Qt::CTRL | Qt::Key_O));
+  savePageAction = item(fileMenu, "m_save", QT_TRANSLATE_NOOP("Terminal", "保存"),
+                        QKeySequence(Qt::CTRL | Qt::Key_S));
+  savePageAsAction = item(fileMenu, "m_saveAs", QT_TRANSLATE_NOOP("Terminal", "另存为"));
   fileMenu->addSeparator();
-  exitAction = item(fileMenu, "m_exit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  exitAction = item(fileMenu, "m_exit", QT_TRANSLATE_NOOP("Terminal", "退出"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  commMenu = menu("m_comm", QStringLiteral("通讯/调测(&S)"));
-  portSettingsAction = item(commMenu, "m_portSet", "端口设置", QKeySequence(Qt::CTRL | Qt::Key_M));
+  commMenu = menu("m_comm", QT_TRANSLATE_NOOP("Terminal", "通讯/调测(&S)"));
+  portSettingsAction = item(commMenu, "m_portSet", QT_TRANSLATE_NOOP("Terminal", "端口设置"),
+                            QKeySequence(Qt::CTRL | Qt::Key_M));
   stopReconnectAction = item(commMenu, "ActStopReconnect", texts::kStopReconnect);
   stopReconnectAction->setVisible(false);
-  sendAction = item(commMenu, "m_send", "发送", QKeySequence(Qt::CTRL | Qt::Key_P));
+  sendAction = item(commMenu, "m_send", QT_TRANSLATE_NOOP("Terminal", "发送"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P));
   commMenu->addSeparator();
-  resetAction = item(commMenu, "m_resert", "复位", QKeySequence(Qt::CTRL | Qt::Key_R));
-  selfTestAction = item(commMenu, "m_checkSelf", "打印自检页");
-  upgradeAction = item(commMenu, "m_upgrade", "升级程序");
+  resetAction = item(commMenu, "m_resert", QT_TRANSLATE_NOOP("Terminal", "复位"),
+                     QKeySequence(Qt::CTRL | Qt::Key_R));
+  selfTestAction = item(commMenu, "m_checkSelf", QT_TRANSLATE_NOOP("Terminal", "打印自检页"));
+  upgradeAction = item(commMenu, "m_upgrade", QT_TRANSLATE_NOOP("Terminal", "升级程序"));
   commMenu->addSeparator();
   insertSohAction = item(commMenu, "SOH1", "SOH", QKeySequence(Qt::CTRL | Qt::Key_F1));
   insertStxAction = item(commMenu, "STX1", "STX", QKeySequence(Qt::CTRL | Qt::Key_F2));
   insertCrAction = item(commMenu, "CR1", "CR", QKeySequence(Qt::CTRL | Qt::Key_F3));
 
-  editMenu = menu("m_edit", QStringLiteral("编辑(&E)"));
-  cutAction = item(editMenu, "m_cut", "剪切", QKeySequence(Qt::CTRL | Qt::Key_X));
-  copyAction = item(editMenu, "m_copy", "复制", QKeySequence(Qt::CTRL | Qt::Key_C));
-  pasteAction = item(editMenu, "m_paste", "粘贴", QKeySequence(Qt::CTRL | Qt::Key_V));
+  editMenu = menu("m_edit", QT_TRANSLATE_NOOP("Terminal", "编辑(&E)"));
+  cutAction = item(editMenu, "m_cut", QT_TRANSLATE_NOOP("Terminal", "剪切"),
+                   QKeySequence(Qt::CTRL | Qt::Key_X));
+  copyAction = item(editMenu, "m_copy", QT_TRANSLATE_NOOP("Terminal", "复制"),
+                    QKeySequence(Qt::CTRL | Qt::Key_C));
+  pasteAction = item(editMenu, "m_paste", QT_TRANSLATE_NOOP("Terminal", "粘贴"),
+                     QKeySequence(Qt::CTRL | Qt::Key_V));
 
-  viewMenu = menu("m_view", QStringLiteral("视图(&V)"));
+  viewMenu = menu("m_view", QT_TRANSLATE_NOOP("Terminal", "视图(&V)"));
   showReceivePaneAction =
-      item(viewMenu, "m_commonMode", "显示接收栏", QKeySequence(Qt::CTRL | Qt::Key_G));
+      item(viewMenu, "m_commonMode", QT_TRANSLATE_NOOP("Terminal", "显示接收栏"),
+           QKeySequence(Qt::CTRL | Qt::Key_G));
   showReceivePaneAction->setCheckable(true);
   viewMenu->addSeparator();
-  showStatusBarAction = item(viewMenu, "m_state", "显示状态栏", QKeySequence(Qt::CTRL | Qt::Key_W));
+  showStatusBarAction = item(viewMenu, "m_state", QT_TRANSLATE_NOOP("Terminal", "显示状态栏"),
+                             QKeySequence(Qt::CTRL | Qt::Key_W));
   showStatusBarAction->setCheckable(true);
   showStatusBarAction->setChecked(true);
 
-  toolsMenu = menu("m_tools", QStringLiteral("工具(&T)"));
-  deviceConfigAction =
-      item(toolsMenu, "m_deviceSet", "设备配置", QKeySequence(Qt::CTRL | Qt::Key_E));
-  downloadAction = item(toolsMenu, "m_downFile", "下载文件", QKeySequence(Qt::CTRL | Qt::Key_D));
+  toolsMenu = menu("m_tools", QT_TRANSLATE_NOOP("Terminal", "工具(&T)"));
+  deviceConfigAction = item(toolsMenu, "m_deviceSet", QT_TRANSLATE_NOOP("Terminal", "设备配置"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
+  downloadAction = item(toolsMenu, "m_downFile", QT_TRANSLATE_NOOP("Terminal", "下载文件"),
+                        QKeySequence(Qt::CTRL | Qt::Key_D));
   toolsMenu->addSeparator();
-  versionAction = item(toolsMenu, "m_version", "查询版本号");
-  fontListAction = item(toolsMenu, "m_queryFont", "查询字库");
-  graphicsListAction = item(toolsMenu, "m_queryGraphics", "查询位图");
-  clearFontsAction = item(toolsMenu, "m_clearFont", "清空字库");
+  versionAction = item(toolsMenu, "m_version", QT_TRANSLATE_NOOP("Terminal", "查询版本号"));
+  fontListAction = item(toolsMenu, "m_queryFont", QT_TRANSLATE_NOOP("Terminal", "查询字库"));
+  graphicsListAction =
+      item(toolsMenu, "m_queryGraphics", QT_TRANSLATE_NOOP("Terminal", "查询位图"));
+  clearFontsAction = item(toolsMenu, "m_clearFont", QT_TRANSLATE_NOOP("Terminal", "清空字库"));
   toolsMenu->addSeparator();
   sessionLogAction = item(toolsMenu, "m_commLog", texts::kSessionLogItem);
   sessionLogAction->setCheckable(true);
@@ -255,9 +272,10 @@ void TMainForm::BuildMenus() {
   deviceTestAction = item(toolsMenu, "Device", "sss");
   deviceTestAction->setVisible(false);
 
-  helpMenu = menu("m_helpMenu", QStringLiteral("帮助(&H)"));
-  helpAction = item(helpMenu, "m_help", "帮助系统", QKeySequence(Qt::Key_F1));
-  aboutAction = item(helpMenu, "m_about", "关于...");
+  helpMenu = menu("m_helpMenu", QT_TRANSLATE_NOOP("Terminal", "帮助(&H)"));
+  helpAction =
+      item(helpMenu, "m_help", QT_TRANSLATE_NOOP("Terminal", "帮助系统"), QKeySequence(Qt::Key_F1));
+  aboutAction = item(helpMenu, "m_about", QT_TRANSLATE_NOOP("Terminal", "关于..."));
 
   // The menu shortcuts work wherever the focus is in the window.
   for (QAction* action : findChildren<QAction*>()) action->setShortcutContext(Qt::WindowShortcut);
@@ -285,17 +303,17 @@ void TMainForm::BuildCoolBar() {
     }
     auto* button = new QToolButton(printerCommandBar);
     button->setObjectName(QLatin1String(name));
-    button->setText(Q(text));
+    button->setText(Shown(text));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setFixedSize(90, 20);
     printerCommandBar->addWidget(button);
     return button;
   };
-  resetButton = textButton("btnResert", "复    位", false);
-  selfTestButton = textButton("btnCheckSelf", "打印自检页", true);
-  versionButton = textButton("btnQueryVersion", "查询版本号", true);
-  fontListButton = textButton("BtQurityZK", "查询字库", true);
-  graphicsListButton = textButton("BtQurityWT", "查询位图", true);
+  resetButton = textButton("btnResert", QT_TRANSLATE_NOOP("Terminal", "复    位"), false);
+  selfTestButton = textButton("btnCheckSelf", QT_TRANSLATE_NOOP("Terminal", "打印自检页"), true);
+  versionButton = textButton("btnQueryVersion", QT_TRANSLATE_NOOP("Terminal", "查询版本号"), true);
+  fontListButton = textButton("BtQurityZK", QT_TRANSLATE_NOOP("Terminal", "查询字库"), true);
+  graphicsListButton = textButton("BtQurityWT", QT_TRANSLATE_NOOP("Terminal", "查询位图"), true);
 
   // Second band: the image buttons with their hints.
   imageToolBar = new QToolBar(commandBars);
@@ -306,41 +324,52 @@ void TMainForm::BuildCoolBar() {
   imageToolBar->setGeometry(2, 30, kClientWidth - 4, 45);
   imageToolBar->layout()->setContentsMargins(0, 0, 0, 0);
   auto imageButton = [this](const char* name, ToolbarPicture picture, const char* hint) {
-    QAction* action = imageToolBar->addAction(ToolbarIcon(picture), Q(hint));
+    QAction* action = imageToolBar->addAction(ToolbarIcon(picture), Shown(hint));
     action->setObjectName(QLatin1String(name));
-    action->setToolTip(Q(hint));
+    action->setToolTip(Shown(hint));
     if (QWidget* button = imageToolBar->widgetForAction(action)) {
       button->setObjectName(QLatin1String(name));
       button->setFixedSize(43, 39);
     }
     return action;
   };
-  previousPageTool = imageButton("Tb_previous", ToolbarPicture::kPrevious, "前一页");
-  nextPageTool = imageButton("Tb_next", ToolbarPicture::kNext, "后一页");
-  openPageTool = imageButton("Tb_open", ToolbarPicture::kOpen, "打开");
-  savePageTool = imageButton("Tb_Save", ToolbarPicture::kSave, "保存");
+  previousPageTool = imageButton("Tb_previous", ToolbarPicture::kPrevious,
+                                 QT_TRANSLATE_NOOP("Terminal", "前一页"));
+  nextPageTool =
+      imageButton("Tb_next", ToolbarPicture::kNext, QT_TRANSLATE_NOOP("Terminal", "后一页"));
+  openPageTool =
+      imageButton("Tb_open", ToolbarPicture::kOpen, QT_TRANSLATE_NOOP("Terminal", "打开"));
+  savePageTool =
+      imageButton("Tb_Save", ToolbarPicture::kSave, QT_TRANSLATE_NOOP("Terminal", "保存"));
   imageToolBar->addSeparator();
-  portSettingsTool = imageButton("Tb_PortSet", ToolbarPicture::kPortSettings, "端口设置");
-  sendTool = imageButton("Tb_Send", ToolbarPicture::kSend, "发送");
-  deviceConfigTool = imageButton("Tb_SetEEp", ToolbarPicture::kDeviceSettings, "设备设置");
-  downloadTool = imageButton("TbDownLoad", ToolbarPicture::kDownload, "下载文件");
+  portSettingsTool = imageButton("Tb_PortSet", ToolbarPicture::kPortSettings,
+                                 QT_TRANSLATE_NOOP("Terminal", "端口设置"));
+  sendTool = imageButton("Tb_Send", ToolbarPicture::kSend, QT_TRANSLATE_NOOP("Terminal", "发送"));
+  deviceConfigTool = imageButton("Tb_SetEEp", ToolbarPicture::kDeviceSettings,
+                                 QT_TRANSLATE_NOOP("Terminal", "设备设置"));
+  downloadTool = imageButton("TbDownLoad", ToolbarPicture::kDownload,
+                             QT_TRANSLATE_NOOP("Terminal", "下载文件"));
   imageToolBar->addSeparator();
-  hideReceivePaneTool = imageButton("Bt_commmode", ToolbarPicture::kHideReceivePane, "隐藏接收栏");
+  hideReceivePaneTool = imageButton("Bt_commmode", ToolbarPicture::kHideReceivePane,
+                                    QT_TRANSLATE_NOOP("Terminal", "隐藏接收栏"));
   hideReceivePaneTool->setVisible(false);
-  showReceivePaneTool = imageButton("BT_rwMode", ToolbarPicture::kShowReceivePane, "显示接收栏");
+  showReceivePaneTool = imageButton("BT_rwMode", ToolbarPicture::kShowReceivePane,
+                                    QT_TRANSLATE_NOOP("Terminal", "显示接收栏"));
   imageToolBar->addSeparator();
 }
 
 void TMainForm::BuildSendPanel() {
   sendPanel = MakePanel(centralWidget(), "Panel1");
-  sendAreaLabel = MakeLabel(sendPanel, "Label1", "发送区域", 8, 6);
-  sendHexViewCheck = MakeCheckBox(sendPanel, "Cb_ShowHex", "16进制显示", 86, 6);
+  sendAreaLabel = MakeLabel(sendPanel, "Label1", QT_TRANSLATE_NOOP("Terminal", "发送区域"), 8, 6);
+  sendHexViewCheck =
+      MakeCheckBox(sendPanel, "Cb_ShowHex", QT_TRANSLATE_NOOP("Terminal", "16进制显示"), 86, 6);
   sendEditor = MakeEditor(sendPanel, "MemoSend");
-  controlCharsLabel = MakeLabel(sendPanel, "Label3", "控制字符", 8, 167);
+  controlCharsLabel =
+      MakeLabel(sendPanel, "Label3", QT_TRANSLATE_NOOP("Terminal", "控制字符"), 8, 167);
   sohButton = MakeButton(sendPanel, "BtSOH", "<SOH>", QRect(70, 162, 53, 23));
   stxButton = MakeButton(sendPanel, "BtSTX", "<STX>", QRect(133, 162, 53, 23));
   crButton = MakeButton(sendPanel, "BtCR", "<CR>", QRect(197, 162, 53, 23));
-  pageNumberLabel = new QLabel(QString::fromStdString(PageLabel(0)), sendPanel);
+  pageNumberLabel = new QLabel(PageLabelText(0), sendPanel);
   pageNumberLabel->setObjectName(QStringLiteral("showPage"));
   // 145 x 19 by design; the label grows if the font runs wider, so the page
   // number is never cut off.
@@ -349,8 +378,10 @@ void TMainForm::BuildSendPanel() {
 
 void TMainForm::BuildReceivePanel() {
   receivePanel = MakePanel(centralWidget(), "Panel2");
-  receiveAreaLabel = MakeLabel(receivePanel, "Label2", "接收区域", 8, 18);
-  receiveHexViewCheck = MakeCheckBox(receivePanel, "Cb_ShowHex1", "16进制显示", 78, 17);
+  receiveAreaLabel =
+      MakeLabel(receivePanel, "Label2", QT_TRANSLATE_NOOP("Terminal", "接收区域"), 8, 18);
+  receiveHexViewCheck = MakeCheckBox(receivePanel, "Cb_ShowHex1",
+                                     QT_TRANSLATE_NOOP("Terminal", "16进制显示"), 78, 17);
   receiveEditor = MakeEditor(receivePanel, "MemoRecive");
   receiveEditor->setReadOnly(true);
   // Nobody undoes received text, and an undo history would keep every
@@ -360,8 +391,10 @@ void TMainForm::BuildReceivePanel() {
   // sees where the next chunk lands.
   receiveEditor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   receiveEditor->setGeometry(6, 40, 706, 123);
-  clearReceivedButton = MakeButton(receivePanel, "Button9", "清空", QRect(12, 169, 49, 22));
-  saveReceivedButton = MakeButton(receivePanel, "B_ReceiveSave", "保存", QRect(72, 169, 51, 22));
+  clearReceivedButton = MakeButton(receivePanel, "Button9", QT_TRANSLATE_NOOP("Terminal", "清空"),
+                                   QRect(12, 169, 49, 22));
+  saveReceivedButton = MakeButton(receivePanel, "B_ReceiveSave",
+                                  QT_TRANSLATE_NOOP("Terminal", "保存"), QRect(72, 169, 51, 22));
 }
 
 void TMainForm::BuildStatusBar() {
@@ -379,7 +412,7 @@ void TMainForm::BuildStatusBar() {
     MainStatusBar->addWidget(panel, widths[i] > 0 ? 0 : 1);
     StatusPanel[i] = panel;
   }
-  StatusPanel[0]->setText(Q(texts::kPortNamePanel));
+  StatusPanel[0]->setText(Shown(texts::kPortNamePanel));
   // Takes part of panel 1's width while a session log runs (ShowSessionLogState).
   sessionLogPanel = new QLabel(MainStatusBar);
   sessionLogPanel->setObjectName(QStringLiteral("StatusPanelLog"));
@@ -473,7 +506,7 @@ void TMainForm::FormCreate() {
   workers_->ReceivePaneShown = false;
   previousPageAction->setEnabled(false);
   previousPageTool->setEnabled(false);
-  pageNumberLabel->setText(QString::fromStdString(PageLabel(0)));
+  pageNumberLabel->setText(PageLabelText(0));
   PrinterLink().SetOpen(false);
 }
 
@@ -497,6 +530,11 @@ void TMainForm::ApplyShownLayout() {
   receivePanel->setGeometry(0, kCoolBarHeight + 200, kClientWidth,
                             kCentralHeight - kCoolBarHeight - 200);
   receivePanel->setVisible(true);
+}
+
+QString TMainForm::PageLabelText(int page) {
+  return QString::fromStdString(
+      PageLabel(page, ui::Tr("Terminal", texts::kPageLabel).toStdString()));
 }
 
 QString TMainForm::EditorTextFromBytes(std::string_view bytes) {
@@ -574,7 +612,7 @@ void TMainForm::ApplyPortOutcome(const QString& statusText, LinkReach reach) {
 }
 
 void TMainForm::Timer1Timer() {
-  StatusPanel[2]->setText(Q(texts::kClockPrefix) +
+  StatusPanel[2]->setText(Shown(texts::kClockPrefix) +
                           CurrentTime().toString(QStringLiteral("HH:mm:ss")));
   // A device pulled out while nothing but the receive worker used the link
   // (a send says its own loss when its byte fails).

@@ -389,6 +389,8 @@ class TMainForm : public QMainWindow {
   // One piece of received text into the pane, at the caret, within its limit.
   void ShowInReceivePane(const QString& text);
 
+  // The label under the send editor for the 0-based page, in the interface's language.
+  static QString PageLabelText(int page);
   void ShowPageMove(const PageMove& move);
   void ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const char* illegal);
   void SavePage(bool saveAs);

@@ -14,6 +14,7 @@
 #include "ui/common/help_launcher.h"
 #include "ui/common/port_shown_name.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -25,7 +26,7 @@ void TMainForm::RunDialog(const std::function<void()>& dialog) {
 }
 
 void TMainForm::ShowTitledMessage(const QString& text) {
-  ShowMessage(QString::fromUtf8(texts::kWindowTitle), text);
+  ShowMessage(ui::Tr("Common", texts::kWindowTitle), text);
 }
 
 void TMainForm::ShowMessage(const QString& caption, const QString& text) {
@@ -61,7 +62,7 @@ bool TMainForm::PrinterActionsLocked() const {
 
 void TMainForm::m_sendClick() {
   if (!PrinterLink().IsOpen()) {
-    ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kPortNotOpen));
+    ShowMessage(ui::Tr("Terminal", texts::kSendCaption), ui::Tr("Common", texts::kPortNotOpen));
     return;
   }
   // One send at a time: while one runs, a second request is dropped quietly
@@ -71,20 +72,20 @@ void TMainForm::m_sendClick() {
   // them through its last hand-over.
   if (started) LockPrinterActions(true);
   if (started && sendEditor->IsEmpty()) {
-    ShowMessage(QString::fromUtf8(texts::kSendCaption), QString::fromUtf8(texts::kNothingToSend));
+    ShowMessage(ui::Tr("Terminal", texts::kSendCaption), ui::Tr("Terminal", texts::kNothingToSend));
   }
 }
 
 void TMainForm::ReportSendProblem(link::SendProblem problem) {
-  const std::string_view utf8 = link::SendProblemText(problem);
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // Marked in "Link", where the send worker words it.
+  const QString text = ui::Tr("Link", std::string(link::SendProblemText(problem)).c_str());
   if (problem == link::SendProblem::WriteFailed) {
     // The send has stopped at its first failed byte; a device that went away
     // is said as such instead.
     if (CloseLostLink()) return;
     ShowTitledMessage(text);
   } else {
-    ui::ActivePrompter().ShowError(QString::fromUtf8(texts::kSendCaption), text);
+    ui::ActivePrompter().ShowError(ui::Tr("Terminal", texts::kSendCaption), text);
   }
 }
 
@@ -117,8 +118,8 @@ bool TMainForm::PrinterSpeaksLegacyLanguage() {
 void TMainForm::m_deviceSetClick() {
   const LinkBusy busy(linkBusy_);
   if (!PrinterLink().IsOpen()) {
-    ShowMessage(QString::fromUtf8(texts::kDeviceSetCaption),
-                QString::fromUtf8(texts::kPortNotOpen));
+    ShowMessage(ui::Tr("Terminal", texts::kDeviceSetCaption),
+                ui::Tr("Common", texts::kPortNotOpen));
     return;
   }
   PauseReceiving(300);
@@ -140,7 +141,7 @@ void TMainForm::m_deviceSetClick() {
 void TMainForm::m_downFileClick() {
   const LinkBusy busy(linkBusy_);
   if (!PrinterLink().IsOpen()) {
-    ShowMessage(QString::fromUtf8(texts::kDownloadCaption), QString::fromUtf8(texts::kPortNotOpen));
+    ShowMessage(ui::Tr("Terminal", texts::kDownloadCaption), ui::Tr("Common", texts::kPortNotOpen));
     return;
   }
   PauseReceiving(0);
@@ -185,8 +186,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::FormCloseQuery() {
-  if (!ui::ActivePrompter().AskOkCancel(QString::fromUtf8(texts::kExitCaption),
-                                        QString::fromUtf8(texts::kExitQuestion),
+  if (!ui::ActivePrompter().AskOkCancel(ui::Tr("Terminal", texts::kExitCaption),
+                                        ui::Tr("Terminal", texts::kExitQuestion),
                                         ui::PromptIcon::None)) {
     return false;
   }
@@ -213,11 +214,11 @@ bool TMainForm::CloseLostLink() {
   // worker find no link to take down again, and the status bar already says
   // none is open.
   link::CloseCurrentLink(printer);
-  ApplyPortOutcome(QString::fromUtf8(texts::kPortNamePanel), LinkReach::kOpenFailed);
+  ApplyPortOutcome(ui::Tr("Terminal", texts::kPortNamePanel), LinkReach::kOpenFailed);
   // Looked for from now on, while the box is up too: a technician who plugs
   // the printer back in before reading it finds the port open again.
   AwaitLostPort(target, name);
-  ShowTitledMessage(QString::fromUtf8(texts::kPortLost).arg(name));
+  ShowTitledMessage(ui::Tr("Terminal", texts::kPortLost).arg(name));
   return true;
 }
 

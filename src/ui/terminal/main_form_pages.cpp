@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/page_files.h"
 #include "ui/terminal/terminal_texts.h"
@@ -17,7 +18,7 @@ namespace {
 
 ui::FileChoiceRequest PageFileRequest() {
   ui::FileChoiceRequest request;
-  request.filter = QString::fromUtf8(texts::kFileFilter);
+  request.filter = ui::Tr("Terminal", texts::kFileFilter);
   request.filterIndex = 0;
   return request;
 }
@@ -29,12 +30,13 @@ std::string LocalPath(const QString& path) {
 }  // namespace
 
 void TMainForm::ShowHexRefusal(HexCheck refusal, const char* groupTooLong, const char* illegal) {
-  ShowTitledMessage(QString::fromUtf8(refusal == HexCheck::kGroupTooLong ? groupTooLong : illegal));
+  ShowTitledMessage(
+      ui::Tr("Terminal", refusal == HexCheck::kGroupTooLong ? groupTooLong : illegal));
 }
 
 void TMainForm::ShowPageMove(const PageMove& move) {
   SetSendEditorBytes(move.editorText);
-  pageNumberLabel->setText(QString::fromStdString(PageLabel(pages_.CurrentPage)));
+  pageNumberLabel->setText(PageLabelText(pages_.CurrentPage));
   // The page buttons follow the page: none back from the first, none on from
   // the last (FormCreate starts on the first with only "后一页" enabled).
   const bool hasPrevious = pages_.CurrentPage > 0;
@@ -96,8 +98,8 @@ void TMainForm::m_openClick() {
   if (!choice || choice->path.isEmpty() || !QFileInfo::exists(choice->path)) return;
   const FileOutcome read = ReadWholeFile(LocalPath(choice->path));
   if (!read.ok) {
-    ShowTitledMessage(
-        QString::fromStdString(FileProblemText(choice->path.toStdString(), read.reason, false)));
+    ShowTitledMessage(ui::Tr("Terminal", texts::kFileNotRead)
+                          .arg(choice->path, QString::fromStdString(read.reason)));
     return;
   }
   SetSendEditorBytes(PageBytesToEditorText(read.bytes, sendHexViewCheck->isChecked()));
@@ -135,7 +137,7 @@ bool TMainForm::WriteFileReporting(const QString& path, const std::string& bytes
   const FileOutcome written = WriteWholeFile(LocalPath(path), bytes);
   if (!written.ok) {
     ShowTitledMessage(
-        QString::fromStdString(FileProblemText(path.toStdString(), written.reason, true)));
+        ui::Tr("Terminal", texts::kFileNotSaved).arg(path, QString::fromStdString(written.reason)));
   }
   return written.ok;
 }

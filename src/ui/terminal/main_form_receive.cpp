@@ -10,6 +10,7 @@
 
 #include "link/link.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/receive_find_bar.h"
 #include "ui/terminal/receive_pacer.h"
@@ -105,7 +106,7 @@ void TMainForm::B_ReceiveSaveClick() {
   const std::string bytes =
       ReceivePaneBytes(ReceivePaneBytesText(), receiveHexViewCheck->isChecked());
   ui::FileChoiceRequest request;
-  request.filter = QString::fromUtf8(texts::kFileFilter);
+  request.filter = ui::Tr("Terminal", texts::kFileFilter);
   const std::optional<ui::FileChoice> choice = ui::ActivePrompter().ChooseFileToSave(request);
   if (!choice || choice->path.isEmpty()) return;
   // No name is remembered: every save of received data asks.
@@ -140,7 +141,7 @@ void TMainForm::ShowInReceivePane(const QString& text) {
 void TMainForm::KeepReceivePaneWithinLimit() {
   if (receiveEditor->document()->characterCount() > receivePaneLimit_ &&
       receiveEditor->DropOldest(receivePaneLimit_ - receivePaneLimit_ / 8)) {
-    StatusPanel[1]->setText(QString::fromUtf8(texts::kReceivePaneTrimmed));
+    StatusPanel[1]->setText(ui::Tr("Terminal", texts::kReceivePaneTrimmed));
   }
 }
 

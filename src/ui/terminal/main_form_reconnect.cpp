@@ -18,6 +18,7 @@
 #include "link/port_open.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/port_shown_name.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -31,7 +32,7 @@ void TMainForm::AwaitLostPort(const link::ReopenTarget& target, const QString& n
   // Nothing arrives on a closed port; the worker rests until it is back, so
   // it cannot take the link test's answer from under the reopen.
   workers_->ReceiveRunning = false;
-  SetPortNameText(QString::fromUtf8(texts::kAwaitingPort).arg(name));
+  SetPortNameText(ui::Tr("Terminal", texts::kAwaitingPort).arg(name));
   stopReconnectAction->setVisible(true);
   stopReconnectAction->setEnabled(true);
   reconnectTimer->start();
@@ -45,7 +46,7 @@ void TMainForm::StopAwaitingPort() {
   stopReconnectAction->setEnabled(false);
   // The status bar goes back to saying no port is open, unless one is (a
   // port opened meanwhile shows itself there already).
-  if (!PrinterLink().IsOpen()) SetPortNameText(QString::fromUtf8(texts::kPortNamePanel));
+  if (!PrinterLink().IsOpen()) SetPortNameText(ui::Tr("Terminal", texts::kPortNamePanel));
 }
 
 void TMainForm::ActStopReconnectClick() {
@@ -87,7 +88,7 @@ void TMainForm::TryReopenLostPort() {
   ApplyPortOutcome(ui::PortPanelText(state), state.kind == link::kPortParallel
                                                  ? LinkReach::kWritesOnly
                                                  : LinkReach::kReadsReplies);
-  StatusPanel[1]->setText(QString::fromUtf8(texts::kPortReconnected).arg(name));
+  StatusPanel[1]->setText(ui::Tr("Terminal", texts::kPortReconnected).arg(name));
   if (workers_->ReceivePaneShown) ResumeReceiving();
 }
 

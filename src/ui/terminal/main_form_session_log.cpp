@@ -11,6 +11,7 @@
 
 #include "link/link.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -30,15 +31,15 @@ void TMainForm::m_commLogClick() {
   }
   // Checked by the click itself: it shows a running log only once one runs.
   sessionLogAction->setChecked(false);
-  ui::FileChoiceRequest request(QString::fromUtf8(texts::kSessionLogCaption),
-                                QString::fromUtf8(texts::kSessionLogFilter));
+  ui::FileChoiceRequest request(ui::Tr("Terminal", texts::kSessionLogCaption),
+                                ui::Tr("Terminal", texts::kSessionLogFilter));
   request.defaultExt = QStringLiteral("log");
   const std::optional<ui::FileChoice> choice = ui::ActivePrompter().ChooseFileToSave(request);
   if (!choice || choice->path.isEmpty()) return;
   auto log = std::make_unique<protocol::ProtocolLog>(choice->path.toStdString());
   if (!log->Opened()) {
-    ShowMessage(QString::fromUtf8(texts::kSessionLogCaption),
-                QString::fromUtf8(texts::kSessionLogNotWritten)
+    ShowMessage(ui::Tr("Terminal", texts::kSessionLogCaption),
+                ui::Tr("Terminal", texts::kSessionLogNotWritten)
                     .arg(choice->path, QString::fromStdString(log->Error())));
     return;
   }
@@ -74,7 +75,7 @@ void TMainForm::ShowSessionLogState(const QString& path) {
     return;
   }
   sessionLogPanel->setFixedWidth(kSessionLogPanelWidth);
-  const QString shown = QString::fromUtf8(texts::kSessionLogPanel).arg(QFileInfo(path).fileName());
+  const QString shown = ui::Tr("Terminal", texts::kSessionLogPanel).arg(QFileInfo(path).fileName());
   sessionLogPanel->setText(sessionLogPanel->fontMetrics().elidedText(
       shown, Qt::ElideMiddle, kSessionLogPanelWidth - 2 * sessionLogPanel->frameWidth() - 4));
   sessionLogPanel->setToolTip(QDir::toNativeSeparators(path));

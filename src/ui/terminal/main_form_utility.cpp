@@ -22,6 +22,7 @@
 #include "ui/common/gui_wait.h"
 #include "ui/common/prompter.h"
 #include "ui/common/text_boundary.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/main_form.h"
 #include "ui/terminal/terminal_texts.h"
 
@@ -30,34 +31,37 @@ namespace kestra::ui::terminal {
 namespace {
 
 // Captions: the actions' own names.
-constexpr const char* kResetCaption = "复位";
-constexpr const char* kSelfTestCaption = "打印自检页";
-constexpr const char* kVersionCaption = "查询版本号";
-constexpr const char* kFontListCaption = "查询字库";
-constexpr const char* kGraphicsListCaption = "查询位图";
-constexpr const char* kClearFontsCaption = "清空字库";
-constexpr const char* kUpgradeCaption = "升级程序";
+constexpr const char* kResetCaption = QT_TRANSLATE_NOOP("Terminal", "复位");
+constexpr const char* kSelfTestCaption = QT_TRANSLATE_NOOP("Terminal", "打印自检页");
+constexpr const char* kVersionCaption = QT_TRANSLATE_NOOP("Terminal", "查询版本号");
+constexpr const char* kFontListCaption = QT_TRANSLATE_NOOP("Terminal", "查询字库");
+constexpr const char* kGraphicsListCaption = QT_TRANSLATE_NOOP("Terminal", "查询位图");
+constexpr const char* kClearFontsCaption = QT_TRANSLATE_NOOP("Terminal", "清空字库");
+constexpr const char* kUpgradeCaption = QT_TRANSLATE_NOOP("Terminal", "升级程序");
 
 // Two wordings for a failed write are in use; each action keeps its own.
-constexpr const char* kSendFailed = "发送数据失败";
-constexpr const char* kSendFailedBang = "数据发送失败!";
+constexpr const char* kSendFailed = QT_TRANSLATE_NOOP("Terminal", "发送数据失败");
+constexpr const char* kSendFailedBang = QT_TRANSLATE_NOOP("Terminal", "数据发送失败!");
 
-constexpr const char* kVersionPrefix = "版本号是:";
-constexpr const char* kClearFontsQuestion =
-    "你确定清空所有字库吗?如果清空,打印机将不能工作,除非重新下载打印机内部字体!";
+constexpr const char* kVersionPrefix = QT_TRANSLATE_NOOP("Terminal", "版本号是:");
+constexpr const char* kClearFontsQuestion = QT_TRANSLATE_NOOP(
+    "Terminal", "你确定清空所有字库吗?如果清空,打印机将不能工作,除非重新下载打印机内部字体!");
 constexpr const char* kClearFontsNotice =
-    "清空字库大约需要10分钟的时间,在这段时间中,请不要进行任何操作!";
-constexpr const char* kUpgradeQuestion = "你将升级打印机监控程序,并且请检查打印机型号是否正确!";
-constexpr const char* kResetDone = "打印机复位成功,请关闭打印机重新进行连接!";
+    QT_TRANSLATE_NOOP("Terminal", "清空字库大约需要10分钟的时间,在这段时间中,请不要进行任何操作!");
+constexpr const char* kUpgradeQuestion =
+    QT_TRANSLATE_NOOP("Terminal", "你将升级打印机监控程序,并且请检查打印机型号是否正确!");
+constexpr const char* kResetDone =
+    QT_TRANSLATE_NOOP("Terminal", "打印机复位成功,请关闭打印机重新进行连接!");
 // An ASCII colon here, unlike the full-width one the window starts with: the
 // link is gone and the user reopens it with the port dialog.
-constexpr const char* kPortNameAfterUsbReset = "端口名称:";
+constexpr const char* kPortNameAfterUsbReset = QT_TRANSLATE_NOOP("Terminal", "端口名称:");
 
 constexpr int kQueryPauseMs = 300;
 constexpr int kUsbResetPauseMs = 2000;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
+// A text marked in "Terminal" above, in the interface's language.
+QString Q(const char* marked) {
+  return ui::Tr("Terminal", marked);
 }
 
 void Show(const char* caption, const QString& text) {
@@ -72,7 +76,7 @@ bool Ask(const char* caption, const char* question) {
 
 bool TMainForm::LinkOpenFor(const char* caption) {
   if (PrinterLink().IsOpen()) return true;
-  Show(caption, Q(texts::kPortNotOpen));
+  Show(caption, ui::Tr("Common", texts::kPortNotOpen));
   return false;
 }
 

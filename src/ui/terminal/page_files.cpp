@@ -72,12 +72,4 @@ FileOutcome WriteWholeFile(const std::string& path, std::string_view bytes) {
   return outcome;
 }
 
-std::string FileProblemText(std::string_view path, std::string_view reason, bool writing) {
-  std::string text = writing ? "无法保存文件 \"" : "无法读取文件 \"";
-  text += path;
-  text += "\": ";
-  text += reason;
-  return text;
-}
-
 }  // namespace kestra::ui::terminal

@@ -4,7 +4,8 @@
 // page conversion, no line-end translation. Writing creates the file anew
 // (truncating one that exists). Where the Windows program let a failed
 // create, write or read pass in silence, these report the operating system's
-// reason, so the window can tell the user which file failed and why.
+// reason, so the window can tell the user which file failed and why
+// (terminal_texts.h: kFileNotSaved, kFileNotRead).
 #pragma once
 
 #include <string>
@@ -20,8 +21,5 @@ struct FileOutcome {
 
 FileOutcome ReadWholeFile(const std::string& path);
 FileOutcome WriteWholeFile(const std::string& path, std::string_view bytes);
-
-// The message that names the file and the reason (UTF-8).
-std::string FileProblemText(std::string_view path, std::string_view reason, bool writing);
 
 }  // namespace kestra::ui::terminal

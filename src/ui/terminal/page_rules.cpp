@@ -25,8 +25,20 @@ HexCheck CheckHex(std::string_view hexText) {
   return CheckOf(codec::NormalizeHex(hexText).result);
 }
 
-std::string PageLabel(int page) {
-  return "第( " + std::to_string(page + 1) + " )页  共( " + std::to_string(kPageCount) + " )页";
+std::string PageLabel(int page, std::string_view format) {
+  // %1 and %2 filled the way QString::arg fills them, so a translated
+  // format that puts the count first still reads right.
+  std::string label;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() &&
+        (format[i + 1] == '1' || format[i + 1] == '2')) {
+      label += std::to_string(format[i + 1] == '1' ? page + 1 : kPageCount);
+      ++i;
+    } else {
+      label += format[i];
+    }
+  }
+  return label;
 }
 
 HexCheck LeavePage(SendPages& pages, std::string_view editorText, bool hexView) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/terminal/terminal_texts.h"
+
 namespace kestra::ui::terminal {
 
 inline constexpr int kPageCount = 20;
@@ -35,8 +37,10 @@ enum class HexCheck { kOk, kGroupTooLong, kIllegalCharacter };
 
 HexCheck CheckHex(std::string_view hexText);
 
-// The page label under the editor, for the 0-based page index.
-std::string PageLabel(int page);
+// The page label under the editor, for the 0-based page index: format's %1
+// the page's number from 1, %2 the page count. The window passes the
+// format in the interface's language.
+std::string PageLabel(int page, std::string_view format = texts::kPageLabel);
 
 // A page move: whether it happened, why not, and the editor's new text.
 struct PageMove {

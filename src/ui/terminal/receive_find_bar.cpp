@@ -16,6 +16,7 @@
 #include "codec/hex_digits.h"
 #include "codec/view_search.h"
 #include "ui/common/text_boundary.h"
+#include "ui/common/translate.h"
 #include "ui/common/typed_key_filter.h"
 #include "ui/terminal/chunked_text_edit.h"
 #include "ui/terminal/receive_pane_search.h"
@@ -25,8 +26,9 @@ namespace kestra::ui::terminal {
 
 namespace {
 
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
+// A text of terminal_texts.h in the interface's language.
+QString Q(const char* marked) {
+  return ui::Tr("Terminal", marked);
 }
 
 bool TakenInHex(QChar typed) {

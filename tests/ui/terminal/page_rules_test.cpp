@@ -16,6 +16,27 @@ TEST(PageRules, LabelCountsFromOne) {
   EXPECT_EQ(PageLabel(19), "第( 20 )页  共( 20 )页");
 }
 
+// The window passes the label's format in the interface's language: %1 the
+// page from 1, %2 the count, wherever the format puts them.
+TEST(PageRules, LabelFillsAGivenFormat) {
+  struct Case {
+    int page;
+    const char* format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "Page %1 of %2", "Page 1 of 20"},
+      {19, "Page %1 of %2", "Page 20 of 20"},
+      {4, "%2 pages, this is %1", "20 pages, this is 5"},
+      {0, "100% page %1", "100% page 1"},
+      {0, "%3 %1%", "%3 1%"},
+      {0, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PageLabel(c.page, c.format), c.expected) << c.format;
+  }
+}
+
 struct CheckCase {
   std::string text;
   HexCheck expected;
