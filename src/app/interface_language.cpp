@@ -16,7 +16,10 @@ bool Install(QCoreApplication& application, const QString& name) {
     delete translator;
     return false;
   }
-  return QCoreApplication::installTranslator(translator);
+  // Installed even when it holds no message (Qt's English has only the
+  // plural forms), for which installTranslator says false.
+  QCoreApplication::installTranslator(translator);
+  return true;
 }
 
 }  // namespace

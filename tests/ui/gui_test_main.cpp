@@ -2,13 +2,16 @@
 // display; the fonts pinned to one of the sets in tests/ui/fonts (on
 // Windows, WenQuanYi alone), so a caption is as wide on every machine; a
 // fresh folder for the user's settings, so no test reads the tester's
-// settings or leaves its own behind; and one QApplication for the whole
-// program.
+// settings or leaves its own behind; one QApplication for the whole
+// program; and, with KESTRA_TEST_LANG=en, the program's English translation
+// loaded into it (ui/support/language_under_test.h).
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "app/interface_language.h"
+#include "ui/support/language_under_test.h"
 #include "support/temp_folder.h"
 
 int main(int argc, char** argv) {
@@ -45,5 +48,10 @@ int main(int argc, char** argv) {
 #endif
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  if (kestra::ui::testing::InEnglish() &&
+      !kestra::app::LoadInterfaceLanguage(app, kestra::app::InterfaceLanguage::kEnglish)) {
+    std::fputs("the English translation is not built in\n", stderr);
+    return 2;
+  }
   return RUN_ALL_TESTS();
 }
