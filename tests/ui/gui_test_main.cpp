@@ -5,14 +5,14 @@
 // settings or leaves its own behind; one QApplication for the whole
 // program; and, with KESTRA_TEST_LANG=en, the program's English translation
 // loaded into it (ui/support/language_under_test.h).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 #include "app/interface_language.h"
-#include "ui/support/language_under_test.h"
 #include "support/temp_folder.h"
+#include "ui/support/language_under_test.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,12 +25,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
-#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -56,11 +56,10 @@ inline std::optional<TextPlace> PlaceOfText(const QWidget& widget) {
     option.initFrom(button);
     option.text = button->text();
     option.rect = button->rect();
-    const QStyle::SubElement contents = qobject_cast<const QRadioButton*>(button)
-                                            ? QStyle::SE_RadioButtonContents
-                                        : qobject_cast<const QCheckBox*>(button)
-                                            ? QStyle::SE_CheckBoxContents
-                                            : QStyle::SE_PushButtonContents;
+    const QStyle::SubElement contents =
+        qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+        : qobject_cast<const QCheckBox*>(button)  ? QStyle::SE_CheckBoxContents
+                                                  : QStyle::SE_PushButtonContents;
     const QRect room = style.subElementRect(contents, &option, button);
     return TextPlace{room.size(), metrics.size(Qt::TextShowMnemonic, button->text())};
   }
@@ -89,9 +88,8 @@ inline std::optional<TextPlace> PlaceOfText(const QWidget& widget) {
   }
   if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
     if (label->text().isEmpty() && label->pixmap().isNull()) return std::nullopt;
-    const QSize needed = label->wordWrap()
-                             ? QSize(0, label->heightForWidth(label->width()))
-                             : label->sizeHint();
+    const QSize needed =
+        label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
     return TextPlace{label->size(), needed};
   }
   return std::nullopt;
