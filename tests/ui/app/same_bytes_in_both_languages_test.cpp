@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
 #include <chrono>
 #include <functional>
 #include <string>
 
+#include "app/interface_language.h"
 #include "app/start_up.h"
 #include "ui/config/form_eeprom.h"
 #include "ui/config/option_group.h"
@@ -98,13 +98,15 @@ TEST_F(SameBytesInBothLanguages, TheSameOperationsSendThePrinterTheSameBytes) {
   const QStringList chineseBoxes = prompter.Texts();
   prompter.ClearCalls();
 
-  QTranslator english;
-  ASSERT_TRUE(english.load(QStringLiteral("kestra_en"), QStringLiteral(":/translations")));
-  QCoreApplication::installTranslator(&english);
-  RemakeWindow();
-  const std::string inEnglish = Operate();
-  const QStringList englishBoxes = prompter.Texts();
-  QCoreApplication::removeTranslator(&english);
+  std::string inEnglish;
+  QStringList englishBoxes;
+  {
+    const app::InterfaceTranslation english(app::InterfaceLanguage::kEnglish);
+    ASSERT_TRUE(english.Loaded());
+    RemakeWindow();
+    inEnglish = Operate();
+    englishBoxes = prompter.Texts();
+  }
 
   EXPECT_GT(inChinese.size(), 200u) << "the configuration went both ways";
   EXPECT_EQ(inEnglish, inChinese);
