@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
   // The language before any window: every text is translated as it is made.
   kestra::app::UserSettingsFile settingsFile;
   kestra::app::UserSettings settings = settingsFile.Load();
-  kestra::app::LoadInterfaceLanguage(app, options.language.value_or(settings.language));
+  const kestra::app::InterfaceTranslation translation(options.language.value_or(settings.language));
   // X11 and Wayland put the display name after a window's title unless the
   // title holds it already: in the interface's language, so an English
   // window does not end in the Chinese name. The application's own name
