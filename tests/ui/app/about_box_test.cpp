@@ -90,6 +90,19 @@ TEST(OptionForm, ShowsEveryTextWhole) {
   TOptionForm form;
   form.show();
   ui::testing::ExpectEveryTextWhole(form);
+  // The language's caption stays clear of its list, also where its word
+  // (English) is longer than the design's.
+  EXPECT_LT(form.Label1->geometry().right(), form.ComboBox1->x());
+  const QWidget* controls[] = {form.Label1,    form.ComboBox1, form.languageNote,
+                               form.CheckBox1, form.okButton,  form.cancelButton};
+  for (const QWidget* a : controls) {
+    for (const QWidget* b : controls) {
+      if (a < b) {
+        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+            << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST(OptionForm, IsBuiltWithItsDesignSettings) {

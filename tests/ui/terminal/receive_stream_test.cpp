@@ -14,6 +14,7 @@
 
 #include "sim/virtual_printer.h"
 #include "terminal_fixture.h"
+#include "ui/common/translate.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace kestra::ui::terminal::testing {
@@ -124,7 +125,8 @@ TEST_F(ReceiveStreamTest, AFloodPastThePanesLimitKeepsTheNewestWholeAndSaysSo) {
   EXPECT_GT(kept.size(), static_cast<std::size_t>(kLimit / 2));
   EXPECT_TRUE(stream.ends_with(kept)) << "the newest text is kept whole, nothing between lost";
   EXPECT_EQ(kept.substr(8, 1), " ") << "the pane starts with a whole line";
-  EXPECT_EQ(form->StatusPanelText(1), QString::fromUtf8(texts::kReceivePaneTrimmed));
+  // In the language under test: this test runs in English too.
+  EXPECT_EQ(form->StatusPanelText(1), ui::Tr("Terminal", texts::kReceivePaneTrimmed));
 }
 
 // The find bar keeps its count as the flood goes into the pane a frame at

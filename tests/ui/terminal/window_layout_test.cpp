@@ -1,6 +1,10 @@
 // The main window's shape: client area, panels in both layouts, captions that
 // fit their controls, the menu table. The screenshots test also writes the
 // pictures that scripts/screenshots collects (KESTRA_SCREENSHOT_DIR).
+//
+// These tests run in English too (language_under_test.h): the captions must
+// fit in both languages, the texts are compared in the language in force,
+// and in English no text may be left Chinese.
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -20,12 +24,26 @@
 #include "app/about_box.h"
 #include "protocol/protocol_log.h"
 #include "terminal_fixture.h"
+#include "ui/common/translate.h"
+#include "ui/support/layout_checks.h"
 #include "ui/terminal/terminal_texts.h"
 
 namespace kestra::ui::terminal::testing {
 namespace {
 
 class WindowLayoutTest : public TerminalTest {};
+
+using ui::testing::ExpectNoChineseLeft;
+using ui::testing::InEnglish;
+
+// The text the window shows in the language under test.
+QString Shown(const char* chinese, const char* english) {
+  return QString::fromUtf8(InEnglish() ? english : chinese);
+}
+
+QStringList Shown(const QStringList& chinese, const QStringList& english) {
+  return InEnglish() ? english : chinese;
+}
 
 // Every caption must fit the control that shows it: Chinese text clipped by a
 // design width is the first thing a technician would notice.
@@ -60,7 +78,7 @@ void ExpectNoOverlap(QWidget* panel) {
 
 TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
   TMainForm& f = MakeForm();
-  EXPECT_EQ(f.windowTitle(), QString::fromUtf8(texts::kWindowTitle));
+  EXPECT_EQ(f.windowTitle(), Shown(texts::kWindowTitle, "Kestra Barcode Printer Service Tool"));
   EXPECT_EQ(f.centralWidget()->width(), 717);
   EXPECT_EQ(f.centralWidget()->height() + Controls(f).MainStatusBar->height(), 517);
   EXPECT_EQ(Controls(f).commandBars->geometry(), QRect(0, 0, 717, 78));
@@ -77,6 +95,7 @@ TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
   EXPECT_EQ(Controls(f).pageNumberLabel->y(), 350);
   ExpectCaptionsFit(&f);
   ExpectNoOverlap(Controls(f).sendPanel);
+  ExpectNoChineseLeft(f);
 
   // Pane shown.
   LetTheLinkRead();
@@ -93,6 +112,7 @@ TEST_F(WindowLayoutTest, ClientAreaAndBothLayouts) {
   ExpectCaptionsFit(&f);
   ExpectNoOverlap(Controls(f).sendPanel);
   ExpectNoOverlap(Controls(f).receivePanel);
+  ExpectNoChineseLeft(f);
   Controls(f).showReceivePaneAction->trigger();
 }
 
@@ -104,12 +124,14 @@ TEST_F(WindowLayoutTest, TheFindBarFitsThePanesCaptionRow) {
   Controls(f).showReceivePaneAction->trigger();
   Controls(f).findAction->trigger();
   ASSERT_TRUE(Controls(f).findBar->isVisible());
-  Controls(f).findCountLabel->setText(QStringLiteral("第16777216个，共16777216个"));
+  Controls(f).findCountLabel->setText(
+      ui::Tr("Terminal", texts::kFindCount).arg(16777216).arg(16777216));
   QCoreApplication::processEvents();
   EXPECT_GE(Controls(f).findEdit->width(), 120);
   ExpectCaptionsFit(&f);
   ExpectNoOverlap(Controls(f).receivePanel);
   ExpectNoOverlap(Controls(f).findBar);
+  ExpectNoChineseLeft(f);
   Controls(f).findCloseButton->click();
   Controls(f).showReceivePaneAction->trigger();
 }
@@ -121,30 +143,31 @@ TEST_F(WindowLayoutTest, ToolBarsAndStatusBar) {
         Controls(f).fontListButton, Controls(f).graphicsListButton}) {
     EXPECT_EQ(b->size(), QSize(90, 20)) << b->objectName().toStdString();
   }
-  EXPECT_EQ(Controls(f).resetButton->text(), QStringLiteral("复    位"));
+  EXPECT_EQ(Controls(f).resetButton->text(), Shown("复    位", "Reset"));
   struct Hint {
     QAction* action;
     const char* hint;
+    const char* english;
   };
-  const Hint hints[] = {{Controls(f).previousPageTool, "前一页"},
-                        {Controls(f).nextPageTool, "后一页"},
-                        {Controls(f).openPageTool, "打开"},
-                        {Controls(f).savePageTool, "保存"},
-                        {Controls(f).portSettingsTool, "端口设置"},
-                        {Controls(f).sendTool, "发送"},
-                        {Controls(f).deviceConfigTool, "设备设置"},
-                        {Controls(f).downloadTool, "下载文件"},
-                        {Controls(f).hideReceivePaneTool, "隐藏接收栏"},
-                        {Controls(f).showReceivePaneTool, "显示接收栏"}};
+  const Hint hints[] = {{Controls(f).previousPageTool, "前一页", "Previous Page"},
+                        {Controls(f).nextPageTool, "后一页", "Next Page"},
+                        {Controls(f).openPageTool, "打开", "Open"},
+                        {Controls(f).savePageTool, "保存", "Save"},
+                        {Controls(f).portSettingsTool, "端口设置", "Port Settings"},
+                        {Controls(f).sendTool, "发送", "Send"},
+                        {Controls(f).deviceConfigTool, "设备设置", "Device Settings"},
+                        {Controls(f).downloadTool, "下载文件", "Download File"},
+                        {Controls(f).hideReceivePaneTool, "隐藏接收栏", "Hide Receive Pane"},
+                        {Controls(f).showReceivePaneTool, "显示接收栏", "Show Receive Pane"}};
   for (const Hint& h : hints) {
-    EXPECT_EQ(h.action->toolTip(), QString::fromUtf8(h.hint));
+    EXPECT_EQ(h.action->toolTip(), Shown(h.hint, h.english));
     EXPECT_FALSE(h.action->icon().isNull());
     EXPECT_EQ(Controls(f).imageToolBar->widgetForAction(h.action)->size(), QSize(43, 39)) << h.hint;
   }
   EXPECT_FALSE(Controls(f).hideReceivePaneTool->isVisible());
   EXPECT_TRUE(Controls(f).showReceivePaneTool->isVisible());
 
-  EXPECT_EQ(f.StatusPanelText(0), QStringLiteral("端口名称："));
+  EXPECT_EQ(f.StatusPanelText(0), Shown("端口名称：", "Port:"));
   EXPECT_EQ(f.StatusPanelText(1), QString());
   EXPECT_EQ(Controls(f).StatusPanel[0]->width(), 150);
   EXPECT_EQ(Controls(f).StatusPanel[1]->width(), 450);
@@ -170,16 +193,18 @@ TEST_F(WindowLayoutTest, ASessionLogShowsInTheStatusBar) {
   auto log = std::make_unique<protocol::ProtocolLog>(path.toStdString());
   ASSERT_TRUE(log->Opened()) << log->Error();
   f.AdoptSessionLog(std::move(log), path);
-  Controls(f).StatusPanel[1]->setText(QString::fromUtf8(texts::kReceivePaneTrimmed));
+  Controls(f).StatusPanel[1]->setText(ui::Tr("Terminal", texts::kReceivePaneTrimmed));
   QCoreApplication::processEvents();
 
   QLabel* logPanel = Controls(f).sessionLogPanel;
   EXPECT_TRUE(logPanel->isVisible());
   EXPECT_TRUE(Controls(f).sessionLogAction->isChecked());
-  EXPECT_TRUE(logPanel->text().startsWith(QStringLiteral("通讯日志："))) << logPanel->text().toStdString();
+  EXPECT_TRUE(logPanel->text().startsWith(Shown("通讯日志：", "Log: ")))
+      << logPanel->text().toStdString();
   EXPECT_EQ(Controls(f).StatusPanel[1]->width() + logPanel->width(), 450);
   ExpectCaptionsFit(Controls(f).MainStatusBar);
   ExpectNoOverlap(Controls(f).MainStatusBar);
+  ExpectNoChineseLeft(f);
 
   Controls(f).sessionLogAction->trigger();  // stops it
   QCoreApplication::processEvents();
@@ -209,24 +234,33 @@ TEST_F(WindowLayoutTest, MenuTable) {
     for (QAction* a : f.menuBar()->actions()) list << a->text();
     return list;
   }();
-  EXPECT_EQ(titles, (QStringList{"文件(&F)", "通讯/调测(&S)", "编辑(&E)", "视图(&V)", "工具(&T)",
-                                 "帮助(&H)"}));
+  EXPECT_EQ(titles,
+            Shown({"文件(&F)", "通讯/调测(&S)", "编辑(&E)", "视图(&V)", "工具(&T)", "帮助(&H)"},
+                  {"&File", "&Communication", "&Edit", "&View", "&Tools", "&Help"}));
   EXPECT_EQ(entries(Controls(f).fileMenu),
-            (QStringList{"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S", "另存为", "-",
-                         "退出 Ctrl+Q"}));
-  EXPECT_EQ(entries(Controls(f).commMenu),
-            (QStringList{"端口设置 Ctrl+M", "停止等待重新连接 (hidden)", "发送 Ctrl+P", "-",
-                         "复位 Ctrl+R", "打印自检页", "升级程序", "-", "SOH Ctrl+F1", "STX Ctrl+F2",
-                         "CR Ctrl+F3"}));
-  EXPECT_EQ(entries(Controls(f).editMenu),
-            (QStringList{"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"}));
+            Shown({"前一页", "后一页", "打开 Ctrl+O", "保存 Ctrl+S", "另存为", "-", "退出 Ctrl+Q"},
+                  {"Previous Page", "Next Page", "Open Ctrl+O", "Save Ctrl+S", "Save As", "-",
+                   "Exit Ctrl+Q"}));
+  EXPECT_EQ(
+      entries(Controls(f).commMenu),
+      Shown(
+          {"端口设置 Ctrl+M", "停止等待重新连接 (hidden)", "发送 Ctrl+P", "-", "复位 Ctrl+R",
+           "打印自检页", "升级程序", "-", "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"},
+          {"Port Settings Ctrl+M", "Stop Reconnecting (hidden)", "Send Ctrl+P", "-", "Reset Ctrl+R",
+           "Print Self-Test", "Update Firmware", "-", "SOH Ctrl+F1", "STX Ctrl+F2", "CR Ctrl+F3"}));
+  EXPECT_EQ(entries(Controls(f).editMenu), Shown({"剪切 Ctrl+X", "复制 Ctrl+C", "粘贴 Ctrl+V"},
+                                                 {"Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V"}));
   EXPECT_EQ(entries(Controls(f).viewMenu),
-            (QStringList{"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"}));
+            Shown({"显示接收栏 Ctrl+G", "-", "显示状态栏 Ctrl+W"},
+                  {"Show Receive Pane Ctrl+G", "-", "Show Status Bar Ctrl+W"}));
   EXPECT_EQ(entries(Controls(f).toolsMenu),
-            (QStringList{"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库",
-                         "查询位图", "清空字库", "-", "通讯日志...", "选项...",
-                         "sss (hidden)"}));
-  EXPECT_EQ(entries(Controls(f).helpMenu), (QStringList{"帮助系统 F1", "关于..."}));
+            Shown({"设备配置 Ctrl+E", "下载文件 Ctrl+D", "-", "查询版本号", "查询字库", "查询位图",
+                   "清空字库", "-", "通讯日志...", "选项...", "sss (hidden)"},
+                  {"Device Configuration Ctrl+E", "Download File Ctrl+D", "-", "Query Version",
+                   "Query Fonts", "Query Bitmaps", "Clear Fonts", "-", "Communication Log...",
+                   "Options...", "sss (hidden)"}));
+  EXPECT_EQ(entries(Controls(f).helpMenu),
+            Shown({"帮助系统 F1", "关于..."}, {"Help Topics F1", "About..."}));
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isChecked());
   EXPECT_FALSE(Controls(f).showReceivePaneAction->isEnabled());
   EXPECT_TRUE(Controls(f).showStatusBarAction->isChecked());
@@ -236,10 +270,10 @@ TEST_F(WindowLayoutTest, ClockReadsTheInjectedTime) {
   TMainForm& f = MakeForm();
   f.CurrentTime = [] { return QTime(9, 5, 3); };
   Controls(f).TickClock();
-  EXPECT_EQ(f.StatusPanelText(2), QStringLiteral("  时间: 09:05:03"));
+  EXPECT_EQ(f.StatusPanelText(2), Shown("  时间: 09:05:03", "  Time: 09:05:03"));
   f.CurrentTime = [] { return QTime(21, 0, 0); };
   Controls(f).TickClock();
-  EXPECT_EQ(f.StatusPanelText(2), QStringLiteral("  时间: 21:00:00"));
+  EXPECT_EQ(f.StatusPanelText(2), Shown("  时间: 21:00:00", "  Time: 21:00:00"));
   ExpectCaptionsFit(Controls(f).MainStatusBar);
 }
 
