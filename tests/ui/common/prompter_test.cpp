@@ -1,13 +1,20 @@
-// The Qt prompter's filter translation, and the scripted prompter's
-// strictness that every window test relies on.
+// The Qt prompter's filter translation and its buttons' words, and the
+// scripted prompter's strictness that every window test relies on.
 #include "ui/common/qt_prompter.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <optional>
 
+#include "app/interface_language.h"
+#include "ui/support/language_under_test.h"
+#include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::ui {
@@ -48,6 +55,9 @@ TEST(QtFileDialog, ListsEachFilterOnceAsTheWindowsWriteIt) {
        {QStringLiteral("Ini Files(*.ini)"), QStringLiteral("All Files(*.*)")}},
       {"Ini文件(*.ini)|*.ini|所有文件(*.*)|*.*",
        {QStringLiteral("Ini文件(*.ini)"), QStringLiteral("所有文件(*.*)")}},
+      // The English interface's, with a space before the pattern.
+      {"Text files (*.txt)|*.txt|All files (*.*)|*.*",
+       {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -68,6 +78,39 @@ TEST(QtFileDialog, ListsEachFilterOnceAsTheWindowsWriteIt) {
       EXPECT_EQ(SelectedFilterIndex(dialog), 0);
       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设备配置"));
     }
+  }
+}
+
+// A question's buttons read in the interface's language, whatever Qt's own
+// translation would call them.
+TEST(QtPrompterButtons, AreWordedInTheInterfacesLanguage) {
+  struct Case {
+    bool english;
+    const char* ok;
+    const char* cancel;
+  };
+  const Case cases[] = {{false, "确定", "取消"}, {true, "OK", "Cancel"}};
+  for (const Case& c : cases) {
+    // A program run all in English has no Chinese to go back to.
+    if (!c.english && testing::InEnglish()) continue;
+    std::optional<app::InterfaceTranslation> english;
+    if (c.english && !testing::InEnglish()) english.emplace(app::InterfaceLanguage::kEnglish);
+    QtPrompter prompter;
+    QAction ask;
+    bool answer = true;
+    QObject::connect(&ask, &QAction::triggered, [&] {
+      answer = prompter.AskOkCancel(QStringLiteral("c"), QStringLiteral("t"), PromptIcon::None);
+    });
+    QString ok;
+    QString cancel;
+    ASSERT_TRUE(testing::DriveModalDialog<QMessageBox>(ask, [&](QMessageBox& box) {
+      ok = box.button(QMessageBox::Ok)->text();
+      cancel = box.button(QMessageBox::Cancel)->text();
+      box.button(QMessageBox::Cancel)->click();
+    }));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(ok, QString::fromUtf8(c.ok));
+    EXPECT_EQ(cancel, QString::fromUtf8(c.cancel));
   }
 }
 
