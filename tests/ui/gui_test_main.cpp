@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <optional>
 
 #include "app/interface_language.h"
 #include "support/temp_folder.h"
@@ -48,10 +49,13 @@ int main(int argc, char** argv) {
 #endif
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  if (kestra::ui::testing::InEnglish() &&
-      !kestra::app::LoadInterfaceLanguage(app, kestra::app::InterfaceLanguage::kEnglish)) {
-    std::fputs("the English translation is not built in\n", stderr);
-    return 2;
+  std::optional<kestra::app::InterfaceTranslation> english;
+  if (kestra::ui::testing::InEnglish()) {
+    english.emplace(kestra::app::InterfaceLanguage::kEnglish);
+    if (!english->Loaded()) {
+      std::fputs("the English translation is not built in\n", stderr);
+      return 2;
+    }
   }
   return RUN_ALL_TESTS();
 }
