@@ -1,4 +1,159 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>PortSet</name>
+    <message>
+        <source>端口设置</source>
+        <translation>Port Settings</translation>
+    </message>
+    <message>
+        <source>输入端口错误,请输入正确的端口名称</source>
+        <translation>Wrong port name. Please enter a valid port name.</translation>
+    </message>
+    <message>
+        <source>串口没有打开</source>
+        <translation>Could not open the serial port</translation>
+    </message>
+    <message>
+        <source>端口没有打开</source>
+        <translation>The port is not open</translation>
+    </message>
+    <message>
+        <source>USB接口没有打开!</source>
+        <translation>Could not open the USB port!</translation>
+    </message>
+    <message>
+        <source>输入主机名错误,请输入打印机的主机名或IP地址</source>
+        <translation>Wrong host name. Please enter the printer&apos;s host name or IP address.</translation>
+    </message>
+    <message>
+        <source>输入TCP端口错误,请输入1到65535之间的端口号</source>
+        <translation>Wrong TCP port. Please enter a port number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：找不到此主机名</source>
+        <translation>Cannot connect to %1: host name not found</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：连接被拒绝,该端口上没有打印机在监听</source>
+        <translation>Cannot connect to %1: connection refused, no printer is listening on that port</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：%2秒内没有应答,请检查打印机是否开机、地址是否正确</source>
+        <translation>Cannot connect to %1: no answer within %2 seconds. Check that the printer is on and the address is right.</translation>
+    </message>
+    <message>
+        <source>无法连接到 %1：%2</source>
+        <translation>Cannot connect to %1: %2</translation>
+    </message>
+    <message>
+        <source>端口名称：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <source>串口设置</source>
+        <translation>Serial Port Settings</translation>
+    </message>
+    <message>
+        <source>串口名称:</source>
+        <translation>Port name:</translation>
+    </message>
+    <message>
+        <source>每秒位数:</source>
+        <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <source>数据位数:</source>
+        <translation>Data bits:</translation>
+    </message>
+    <message>
+        <source>停止位:</source>
+        <translation>Stop bits:</translation>
+    </message>
+    <message>
+        <source>校验位:</source>
+        <translation>Parity:</translation>
+    </message>
+    <message>
+        <source>数据流控制:</source>
+        <translation>Flow control:</translation>
+    </message>
+    <message>
+        <source>并口</source>
+        <translation>Parallel</translation>
+    </message>
+    <message>
+        <source>并口设置</source>
+        <translation>Parallel Port Settings</translation>
+    </message>
+    <message>
+        <source>并口名称:</source>
+        <translation>Port name:</translation>
+    </message>
+    <message>
+        <source>USB接口</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>USB口设置</source>
+        <translation>USB Port Settings</translation>
+    </message>
+    <message>
+        <source>USB接口名称:</source>
+        <translation>Port name:</translation>
+    </message>
+    <message>
+        <source>网络</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>主机名或地址:</source>
+        <translation>Host or IP:</translation>
+    </message>
+    <message>
+        <source>TCP端口:</source>
+        <translation>TCP port:</translation>
+    </message>
+    <message>
+        <source>测试是否连接成功</source>
+        <translation>Test the link</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>无校验</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>硬控制</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>软控制</source>
+        <translation>Software</translation>
+    </message>
+</context>
 </TS>
