@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Download</name>
+    <message>
+        <source>文件下载</source>
+        <translation>Download File</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*)|*.*</source>
+        <translation>All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>没有选择文件,无法下载!</source>
+        <translation>No file chosen, nothing to download!</translation>
+    </message>
+    <message>
+        <source>写入数据失败!</source>
+        <translation>Writing the data failed!</translation>
+    </message>
+    <message>
+        <source>下载完毕!请重新连接打印机!</source>
+        <translation>Download complete! Please connect to the printer again!</translation>
+    </message>
+    <message>
+        <source>下载完毕!请执行其他操作!</source>
+        <translation>Download complete! You can carry on.</translation>
+    </message>
+    <message>
+        <source>无法打开文件 %1:%2,无法下载!</source>
+        <translation>Cannot open the file %1: %2. Nothing was downloaded!</translation>
+    </message>
+    <message>
+        <source>写入数据失败!文件 %1 在下载过程中变短了:开始时有 %2 字节,发送 %3 字节后文件已到末尾。</source>
+        <translation>Writing the data failed! The file %1 became shorter during the download: it had %2 bytes at the start and ended after %3 bytes were sent.</translation>
+    </message>
+    <message>
+        <source>写入数据失败!读取文件 %1 时出错:%2。</source>
+        <translation>Writing the data failed! Error reading the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>没有读取该文件的权限</source>
+        <translation>no permission to read the file</translation>
+    </message>
+    <message>
+        <source>这是文件夹,不是文件</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>读取时发生输入输出错误</source>
+        <translation>an input/output error occurred while reading</translation>
+    </message>
+</context>
+<context>
     <name>PortSet</name>
     <message>
         <source>端口设置</source>
