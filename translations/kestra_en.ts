@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>DeviceTest</name>
+    <message>
+        <source>设备测试</source>
+        <translation>Device Test</translation>
+    </message>
+    <message>
+        <source>设备认证</source>
+        <translation>Authenticate</translation>
+    </message>
+    <message>
+        <source>金额</source>
+        <translation>Amounts</translation>
+    </message>
+    <message>
+        <source>查询金额</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>清除金额</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>打印份数：</source>
+        <translation>Copies:</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>读设备号</source>
+        <translation>Read ID</translation>
+    </message>
+    <message>
+        <source>写设备号</source>
+        <translation>Write ID</translation>
+    </message>
+    <message>
+        <source>查询固件版本号</source>
+        <translation>Query Firmware</translation>
+    </message>
+    <message>
+        <source>清空金额</source>
+        <translation>Clear Amounts</translation>
+    </message>
+    <message>
+        <source>查询版本号</source>
+        <translation>Query Version</translation>
+    </message>
+    <message>
+        <source>发送数据失败</source>
+        <translation>Failed to send data</translation>
+    </message>
+    <message>
+        <source>没有收到数据!</source>
+        <translation>No data received!</translation>
+    </message>
+    <message>
+        <source>没有收到数据</source>
+        <translation>No data received</translation>
+    </message>
+    <message>
+        <source>认证成功,返回值为: %1</source>
+        <translation>Authentic, reply: %1</translation>
+    </message>
+    <message>
+        <source>认证失败,返回值为: %1</source>
+        <translation>Not authentic, reply: %1</translation>
+    </message>
+    <message>
+        <source>清空金额成功!</source>
+        <translation>Amounts cleared!</translation>
+    </message>
+    <message>
+        <source>输入的设备号格式不正确</source>
+        <translation>The device ID is not in the right format</translation>
+    </message>
+    <message>
+        <source>写设备号成功</source>
+        <translation>Device ID written</translation>
+    </message>
+</context>
+<context>
     <name>Download</name>
     <message>
         <source>文件下载</source>
