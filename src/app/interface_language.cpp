@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QTranslator>
 
 namespace kestra::app {
 namespace {
@@ -10,27 +9,34 @@ namespace {
 // Where src/app/CMakeLists.txt builds the translations into the program.
 const QString kTranslationFolder = QStringLiteral(":/translations");
 
-bool Install(QCoreApplication& application, const QString& name) {
-  auto* translator = new QTranslator(&application);
-  if (!translator->load(name, kTranslationFolder)) {
-    delete translator;
-    return false;
-  }
-  return QCoreApplication::installTranslator(translator);
-}
-
 }  // namespace
 
-bool LoadInterfaceLanguage(QCoreApplication& application, InterfaceLanguage language) {
+InterfaceTranslation::InterfaceTranslation(InterfaceLanguage language) {
   switch (language) {
     case InterfaceLanguage::kChinese:
       // The program's own texts are Chinese already; Qt's are English.
-      return Install(application, QStringLiteral("qtbase_zh_CN"));
+      loaded_ = Install(QStringLiteral("qtbase_zh_CN"));
+      break;
     case InterfaceLanguage::kEnglish:
-      return Install(application, QStringLiteral("kestra_en")) &&
-             Install(application, QStringLiteral("qtbase_en"));
+      loaded_ = Install(QStringLiteral("kestra_en")) && Install(QStringLiteral("qtbase_en"));
+      break;
   }
-  return false;
+}
+
+InterfaceTranslation::~InterfaceTranslation() {
+  for (const std::unique_ptr<QTranslator>& translator : translators_) {
+    QCoreApplication::removeTranslator(translator.get());
+  }
+}
+
+bool InterfaceTranslation::Install(const QString& name) {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(name, kTranslationFolder)) return false;
+  // Installed even when it holds no message (Qt's English has only the
+  // plural forms), for which installTranslator says false.
+  QCoreApplication::installTranslator(translator.get());
+  translators_.push_back(std::move(translator));
+  return true;
 }
 
 }  // namespace kestra::app

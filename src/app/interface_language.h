@@ -5,18 +5,34 @@
 // line edit's context menu) follow the same language from Qt's translations,
 // also built in, so a Windows installation needs no files beside the
 // program.
-//
-// The translators are the application's children and last as long as it.
 #pragma once
+
+#include <QTranslator>
+#include <memory>
+#include <vector>
 
 #include "app/user_settings.h"
 
-class QCoreApplication;
-
 namespace kestra::app {
 
-// False when a translation could not be loaded (the program then shows the
-// texts as written, in Chinese).
-bool LoadInterfaceLanguage(QCoreApplication& application, InterfaceLanguage language);
+// The language's translators, installed in the application while this
+// lives (make it after the application object, before the first window).
+class InterfaceTranslation {
+ public:
+  explicit InterfaceTranslation(InterfaceLanguage language);
+  ~InterfaceTranslation();
+  InterfaceTranslation(const InterfaceTranslation&) = delete;
+  InterfaceTranslation& operator=(const InterfaceTranslation&) = delete;
+
+  // False when a translation could not be loaded: the program then shows the
+  // texts as written, in Chinese.
+  bool Loaded() const { return loaded_; }
+
+ private:
+  bool Install(const QString& name);
+
+  std::vector<std::unique_ptr<QTranslator>> translators_;
+  bool loaded_ = true;
+};
 
 }  // namespace kestra::app

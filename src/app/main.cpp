@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
   // The language before any window: every text is translated as it is made.
   kestra::app::UserSettingsFile settingsFile;
   kestra::app::UserSettings settings = settingsFile.Load();
-  kestra::app::LoadInterfaceLanguage(app, options.language.value_or(settings.language));
+  const kestra::app::InterfaceTranslation translation(options.language.value_or(settings.language));
   kestra::ui::QtPrompter prompter;
   kestra::ui::SetActivePrompter(&prompter);
 

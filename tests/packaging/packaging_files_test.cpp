@@ -205,6 +205,19 @@ TEST(PackagingFiles, TheIconIsDrawnAtEveryHicolorSize) {
   EXPECT_NE(entry.find("\nExec=kestra\n"), std::string::npos);
 }
 
+// A desktop in English shows the entry in English, and a software centre
+// says the program speaks both languages.
+TEST(PackagingFiles, TheMenuEntryAndDescriptionSayEnglishExists) {
+  const std::string entry = ReadFile(kPackaging / (std::string(kAppId) + ".desktop"));
+  for (const char* key : {"\nName[en]=", "\nComment[en]=", "\nName[zh_CN]=", "\nComment[zh_CN]="}) {
+    EXPECT_NE(entry.find(key), std::string::npos) << key;
+  }
+  const std::string metainfo = ReadFile(kPackaging / (std::string(kAppId) + ".metainfo.xml"));
+  EXPECT_NE(metainfo.find("<summary>"), std::string::npos);
+  EXPECT_NE(metainfo.find("<summary xml:lang=\"zh-CN\">"), std::string::npos);
+  EXPECT_NE(metainfo.find("<lang>en</lang>"), std::string::npos);
+}
+
 // Every rule of the udev file tags what it matches for the user at the seat,
 // and is made of KEY==/+= "value" pairs (udev skips a line it cannot parse,
 // silently, so a typo would only show as "Permission denied").

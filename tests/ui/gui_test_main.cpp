@@ -2,14 +2,18 @@
 // display; the fonts pinned to one of the sets in tests/ui/fonts (on
 // Windows, WenQuanYi alone), so a caption is as wide on every machine; a
 // fresh folder for the user's settings, so no test reads the tester's
-// settings or leaves its own behind; and one QApplication for the whole
-// program.
+// settings or leaves its own behind; one QApplication for the whole
+// program; and, with KESTRA_TEST_LANG=en, the program's English translation
+// loaded into it (ui/support/language_under_test.h).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
-#include <gtest/gtest.h>
+#include <optional>
 
+#include "app/interface_language.h"
 #include "support/temp_folder.h"
+#include "ui/support/language_under_test.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,5 +49,13 @@ int main(int argc, char** argv) {
 #endif
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  std::optional<kestra::app::InterfaceTranslation> english;
+  if (kestra::ui::testing::InEnglish()) {
+    english.emplace(kestra::app::InterfaceLanguage::kEnglish);
+    if (!english->Loaded()) {
+      std::fputs("the English translation is not built in\n", stderr);
+      return 2;
+    }
+  }
   return RUN_ALL_TESTS();
 }

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DemoPrinter, StartsOnlyWhenTheOptionsAskForIt) {
   ::setenv("KESTRA_COM1", "/dev/ttyUSB7", 1);
-  EXPECT_EQ(StartDemoPrinterIfWanted({false, "VKTA 1.0", true, "wire.log"},
+  EXPECT_EQ(StartDemoPrinterIfWanted({false, "VKTA 1.0", true, "wire.log", {}},
                                      *link::InstalledLinkBackends().serial),
             nullptr);
   EXPECT_STREQ(std::getenv("KESTRA_COM1"), "/dev/ttyUSB7") << "COM1 stays where it was";
@@ -79,7 +79,7 @@ TEST(DemoPrinter, DialogDefaultsConnectToItAndItAnswersTheGivenVersion) {
   // What main does for --demo-version "VKTA demo 9": the printer's port in
   // front of the system's serial ports.
   link::LinkBackends backends = link::InstalledLinkBackends();
-  auto printer = StartDemoPrinterIfWanted({true, "VKTA demo 9", false, ""}, *backends.serial);
+  auto printer = StartDemoPrinterIfWanted({true, "VKTA demo 9", false, "", {}}, *backends.serial);
   ASSERT_TRUE(printer);
   EXPECT_EQ(std::getenv("KESTRA_COM1"), printer->DevicePath());
   backends.serial = printer.get();

@@ -2,7 +2,9 @@
 // label gets the room it asks for, each button, radio button, check box, edit
 // and list the room its text needs inside what the style draws around it,
 // and every one of them lies inside the window. Tests whose names say
-// "Whole" run under both font sets of tests/ui/fonts.
+// "Whole" run under both font sets of tests/ui/fonts, in Chinese and in
+// English (ui/support/language_under_test.h); in English no text may still be
+// Chinese.
 //
 // Qt's size hints add the style's preferred padding (a push button asks for
 // 80 px, an edit for 22 px of height); dialogs laid out in pixels, like the
@@ -13,22 +15,28 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
 #include <string>
+
+#include "ui/support/language_under_test.h"
 
 namespace kestra::ui::testing {
 
@@ -48,11 +56,10 @@ inline std::optional<TextPlace> PlaceOfText(const QWidget& widget) {
     option.initFrom(button);
     option.text = button->text();
     option.rect = button->rect();
-    const QStyle::SubElement contents = qobject_cast<const QRadioButton*>(button)
-                                            ? QStyle::SE_RadioButtonContents
-                                        : qobject_cast<const QCheckBox*>(button)
-                                            ? QStyle::SE_CheckBoxContents
-                                            : QStyle::SE_PushButtonContents;
+    const QStyle::SubElement contents =
+        qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+        : qobject_cast<const QCheckBox*>(button)  ? QStyle::SE_CheckBoxContents
+                                                  : QStyle::SE_PushButtonContents;
     const QRect room = style.subElementRect(contents, &option, button);
     return TextPlace{room.size(), metrics.size(Qt::TextShowMnemonic, button->text())};
   }
@@ -81,19 +88,52 @@ inline std::optional<TextPlace> PlaceOfText(const QWidget& widget) {
   }
   if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
     if (label->text().isEmpty() && label->pixmap().isNull()) return std::nullopt;
-    const QSize needed = label->wordWrap()
-                             ? QSize(0, label->heightForWidth(label->width()))
-                             : label->sizeHint();
+    const QSize needed =
+        label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
     return TextPlace{label->size(), needed};
   }
   return std::nullopt;
 }
 
+// What a control shows: its text, a list's items, its tooltip.
+inline QStringList ShownTexts(const QWidget& widget) {
+  QStringList texts;
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) texts << label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) texts << button->text();
+  if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+  }
+  if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) texts << group->title();
+  if (const auto* tabs = qobject_cast<const QTabBar*>(&widget)) {
+    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+  }
+  if (!widget.toolTip().isEmpty()) texts << widget.toolTip();
+  return texts;
+}
+
 inline std::string Describe(const QWidget& widget) {
-  QString text;
-  if (const auto* label = qobject_cast<const QLabel*>(&widget)) text = label->text();
-  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) text = button->text();
-  return (widget.objectName() + QLatin1Char(' ') + text).toStdString();
+  const QStringList texts = ShownTexts(widget);
+  return (widget.objectName() + QLatin1Char(' ') + (texts.isEmpty() ? QString() : texts.front()))
+      .toStdString();
+}
+
+// In English: the window's title and every text its controls and menu items
+// show, hidden pages of a tab widget included, are English.
+inline void ExpectNoChineseLeft(QWidget& window) {
+  if (!InEnglish()) return;
+  EXPECT_FALSE(HasChinese(window.windowTitle())) << window.windowTitle().toStdString();
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    for (const QString& text : ShownTexts(*widget)) {
+      EXPECT_FALSE(HasChinese(text))
+          << widget->objectName().toStdString() << ": " << text.toStdString();
+    }
+  }
+  for (const QAction* action : window.findChildren<QAction*>()) {
+    for (const QString& text : {action->text(), action->toolTip(), action->statusTip()}) {
+      EXPECT_FALSE(HasChinese(text))
+          << action->objectName().toStdString() << ": " << text.toStdString();
+    }
+  }
 }
 
 inline void ExpectEveryTextWhole(QWidget& window) {
@@ -112,6 +152,7 @@ inline void ExpectEveryTextWhole(QWidget& window) {
         << "outside the window";
   }
   EXPECT_GT(checked, 0);
+  ExpectNoChineseLeft(window);
 }
 
 }  // namespace kestra::ui::testing
