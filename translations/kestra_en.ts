@@ -240,7 +240,7 @@
     </message>
     <message>
         <source>测试页中打印</source>
-        <translation>On self-test page</translation>
+        <translation>On self-test</translation>
     </message>
     <message>
         <source>透射传感器1</source>
@@ -456,11 +456,11 @@
     </message>
     <message>
         <source>开机自动上纸</source>
-        <translation>Load paper at power-on</translation>
+        <translation>Load paper at start</translation>
     </message>
     <message>
         <source>校验时打印图形</source>
-        <translation>Print graphic when calibrating</translation>
+        <translation>Calibration printout</translation>
     </message>
     <message>
         <source>出错后重打印</source>
@@ -468,7 +468,7 @@
     </message>
     <message>
         <source>实时指令允许</source>
-        <translation>Real-time commands</translation>
+        <translation>Real-time cmds</translation>
     </message>
     <message>
         <source>撕离位置调整:</source>
@@ -504,15 +504,15 @@
     </message>
     <message>
         <source>寻找标记距离:</source>
-        <translation>Mark search distance:</translation>
+        <translation>Mark search:</translation>
     </message>
     <message>
         <source>标签指令前导符:</source>
-        <translation>Label command prefix:</translation>
+        <translation>Format prefix:</translation>
     </message>
     <message>
         <source>标签指令分隔符:</source>
-        <translation>Label delimiter:</translation>
+        <translation>Delimiter:</translation>
     </message>
     <message>
         <source>控制指令前导符:</source>
@@ -564,7 +564,7 @@
     </message>
     <message>
         <source>指令语法检查</source>
-        <translation>Command syntax check</translation>
+        <translation>Syntax check</translation>
     </message>
     <message>
         <source>锁定面板按键</source>
@@ -576,7 +576,7 @@
     </message>
     <message>
         <source>双缓冲区打印</source>
-        <translation>Double-buffer printing</translation>
+        <translation>Double buffering</translation>
     </message>
     <message>
         <source>自动返回信息</source>
@@ -624,11 +624,11 @@
     </message>
     <message>
         <source>连续纸(F)阈值:</source>
-        <translation>Continuous (F) threshold:</translation>
+        <translation>Cont. (F) threshold:</translation>
     </message>
     <message>
         <source>连续纸(T)阈值:</source>
-        <translation>Continuous (T) threshold:</translation>
+        <translation>Cont. (T) threshold:</translation>
     </message>
     <message>
         <source>标签长度:</source>
@@ -644,19 +644,19 @@
     </message>
     <message>
         <source>标记纸(F) 标签高度:</source>
-        <translation>Marked (F) label height:</translation>
+        <translation>Marked (F) height:</translation>
     </message>
     <message>
         <source>标记纸(T) 标签高度:</source>
-        <translation>Marked (T) label height:</translation>
+        <translation>Marked (T) height:</translation>
     </message>
     <message>
         <source>色带传感器判断阈值:</source>
-        <translation>Ribbon sensor decision:</translation>
+        <translation>Ribbon trigger:</translation>
     </message>
     <message>
         <source>存在传感器判断阈值:</source>
-        <translation>Presence sensor decision:</translation>
+        <translation>Presence trigger:</translation>
     </message>
     <message>
         <source>打印头磨损
@@ -667,8 +667,8 @@ distance record:</translation>
     <message>
         <source>切刀切纸
 次数历史记录:</source>
-        <translation>Cutter
-cut count record:</translation>
+        <translation>Cutter cut
+count record:</translation>
     </message>
     <message>
         <source>客户身份验证ID:</source>
@@ -676,35 +676,35 @@ cut count record:</translation>
     </message>
     <message>
         <source>扩展RAM名称:</source>
-        <translation>Extended RAM name:</translation>
+        <translation>Ext. RAM name:</translation>
     </message>
     <message>
         <source>扩展FLASH名称:</source>
-        <translation>Extended flash name:</translation>
+        <translation>Ext. flash name:</translation>
     </message>
     <message>
         <source>启动自动校验条件:</source>
-        <translation>Auto calibration start:</translation>
+        <translation>Auto cal. start:</translation>
     </message>
     <message>
         <source>擦除头保持温度:</source>
-        <translation>Erase head hold temp.:</translation>
+        <translation>Erase hold temp.:</translation>
     </message>
     <message>
         <source>擦除头工作温度:</source>
-        <translation>Erase head work temp.:</translation>
+        <translation>Erase work temp.:</translation>
     </message>
     <message>
         <source>擦除头PWM周期:</source>
-        <translation>Erase head PWM period:</translation>
+        <translation>Erase PWM period:</translation>
     </message>
     <message>
         <source>保持温度PWM占空比:</source>
-        <translation>Hold PWM duty cycle:</translation>
+        <translation>Hold PWM duty:</translation>
     </message>
     <message>
         <source>加热时PWM占空比:</source>
-        <translation>Heating PWM duty cycle:</translation>
+        <translation>Heat PWM duty:</translation>
     </message>
     <message>
         <source>识别标记3:</source>
@@ -720,7 +720,7 @@ cut count record:</translation>
     </message>
     <message>
         <source>存在传感器类型</source>
-        <translation>Presence sensor type</translation>
+        <translation>Presence type</translation>
     </message>
     <message>
         <source>色带传感器类型</source>
@@ -804,11 +804,11 @@ cut count record:</translation>
     </message>
     <message>
         <source>打印头宽度: </source>
-        <translation>Print head width:</translation>
+        <translation>Head width:</translation>
     </message>
     <message>
         <source>打印头分辨率:</source>
-        <translation>Print head resolution:</translation>
+        <translation>Resolution:</translation>
     </message>
     <message>
         <source>系统缓冲:</source>
@@ -816,15 +816,15 @@ cut count record:</translation>
     </message>
     <message>
         <source>电机加速起速:</source>
-        <translation>Motor accel. start:</translation>
+        <translation>Accel. start:</translation>
     </message>
     <message>
         <source>电机加速终速:</source>
-        <translation>Motor accel. end:</translation>
+        <translation>Accel. end:</translation>
     </message>
     <message>
         <source>电机加速步数:</source>
-        <translation>Motor accel. steps:</translation>
+        <translation>Accel. steps:</translation>
     </message>
     <message>
         <source>张数记录(张):</source>
@@ -848,7 +848,7 @@ cut count record:</translation>
     </message>
     <message>
         <source>退纸速度:</source>
-        <translation>Back-feed speed:</translation>
+        <translation>Back-feed:</translation>
     </message>
     <message>
         <source>速度上下限制:</source>
@@ -856,15 +856,15 @@ cut count record:</translation>
     </message>
     <message>
         <source>USB设备信息:</source>
-        <translation>USB device info:</translation>
+        <translation>USB device:</translation>
     </message>
     <message>
         <source>标签高度(VKTB):</source>
-        <translation>Label height (VKTB):</translation>
+        <translation>Height (VKTB):</translation>
     </message>
     <message>
         <source>新校验算法阈值:</source>
-        <translation>New calibration threshold:</translation>
+        <translation>Cal. threshold:</translation>
     </message>
     <message>
         <source>TPH&lt;---&gt;Teer:</source>
@@ -884,11 +884,11 @@ cut count record:</translation>
     </message>
     <message>
         <source>字符集设置:</source>
-        <translation>Character set:</translation>
+        <translation>Charset:</translation>
     </message>
     <message>
         <source>字符集键盘设置:</source>
-        <translation>Keyboard character set:</translation>
+        <translation>KDU charset:</translation>
     </message>
     <message>
         <source>打印头磨损距离历史记录:</source>
@@ -1060,11 +1060,11 @@ cut count record:</translation>
     </message>
     <message>
         <source>单反射安装</source>
-        <translation>Reflective only</translation>
+        <translation>Reflective</translation>
     </message>
     <message>
         <source>单透射安装</source>
-        <translation>Transmissive only</translation>
+        <translation>Transmissive</translation>
     </message>
     <message>
         <source>双选通</source>
