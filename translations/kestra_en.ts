@@ -81,11 +81,11 @@
     </message>
     <message>
         <source>此文件写回打印机时,以下设置将与保存时不同:</source>
-        <translation>Written back to the printer, this file sets these otherwise than they were when saved:</translation>
+        <translation>Written back to the printer, this file will set these differently from when it was saved:</translation>
     </message>
     <message>
         <source>%1: 保存时为%2,此文件恢复为%3</source>
-        <translation>%1: saved as %2, the file restores %3</translation>
+        <translation>%1: saved as %2, restored as %3</translation>
     </message>
     <message>
         <source>不写入</source>
