@@ -13,6 +13,7 @@
 #include "protocol/device_service.h"
 #include "ui/common/prompter.h"
 #include "ui/common/text_boundary.h"
+#include "ui/common/translate.h"
 #include "ui/common/typed_key_filter.h"
 #include "ui/devicetest/devicetest_texts.h"
 #include "ui/devicetest/up_down_control.h"
@@ -31,19 +32,20 @@ constexpr int kCopiesMaximum = 9999;
 // still shown whole (and then refused by the write).
 constexpr int kDeviceNumberMaxChars = 12;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
+// One of the dialog's own texts (devicetest_texts.h) in the interface's language.
+QString T(const char* text) {
+  return ui::Tr("DeviceTest", text);
 }
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* title, int top, int height) {
-  auto* frame = new QGroupBox(Q(title), parent);
+  auto* frame = new QGroupBox(T(title), parent);
   frame->setObjectName(QString::fromLatin1(name));
   frame->setGeometry(kFrameLeft, top, kFrameWidth, height);
   return frame;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y, int width) {
-  auto* button = new QPushButton(Q(text), parent);
+  auto* button = new QPushButton(T(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(x, y, width, 24);
   // Enter in an edit types a character the edit drops; it presses no button.
@@ -64,7 +66,7 @@ TTestDevice::TTestDevice(protocol::ExchangeChannel channel, QWidget* parent,
                          protocol::DeviceAuthSettings auth)
     : QDialog(parent), channel_(std::move(channel)), auth_(std::move(auth)) {
   setObjectName(QStringLiteral("TestDevice"));
-  setWindowTitle(Q(texts::kCaption));
+  setWindowTitle(T(texts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
@@ -113,7 +115,7 @@ void TTestDevice::BuildAmountFrame() {
 void TTestDevice::BuildPrintFrame() {
   printFrame = Frame(this, "PrintFrame", texts::kPrintFrame, 186, 50);
   printButton = Button(printFrame, "PrintDevice", texts::kPrintButton, 12, 18, 80);
-  auto* copiesLabel = new QLabel(Q(texts::kCopiesLabel), printFrame);
+  auto* copiesLabel = new QLabel(T(texts::kCopiesLabel), printFrame);
   copiesLabel->setObjectName(QStringLiteral("CopiesLabel"));
   copiesLabel->setGeometry(110, 20, 64, 21);
   copiesEdit = Edit(printFrame, "PrintpageEdit", 176, 20, 60);
@@ -142,11 +144,12 @@ void TTestDevice::BuildQueryFrame() {
 }
 
 void TTestDevice::ShowTitled(const char* caption, const char* text) {
-  ui::ActivePrompter().ShowMessage(Q(caption), Q(text), ui::PromptIcon::None);
+  ui::ActivePrompter().ShowMessage(T(caption), T(text), ui::PromptIcon::None);
 }
 
 void TTestDevice::ShowPlain(const char* text) {
-  ShowTitled(texts::kProgramTitle, text);
+  ui::ActivePrompter().ShowMessage(ui::Tr("Common", texts::kProgramTitle), T(text),
+                                   ui::PromptIcon::None);
 }
 
 template <typename Show>
@@ -173,11 +176,10 @@ void TTestDevice::DeviceOKClick() {
     ShowTitled(texts::kAuthCaption, texts::kAuthNoData);
     return;
   }
-  const char* prefix = outcome.verdict == protocol::AuthVerdict::kAuthentic
-                           ? texts::kAuthenticPrefix
-                           : texts::kNotAuthenticPrefix;
-  authResultEdit->setText(Q(prefix) +
-                          QString::fromLatin1(protocol::AuthReplyHexList(outcome.reply)));
+  const char* verdict = outcome.verdict == protocol::AuthVerdict::kAuthentic ? texts::kAuthentic
+                                                                             : texts::kNotAuthentic;
+  authResultEdit->setText(
+      T(verdict).arg(QString::fromLatin1(protocol::AuthReplyHexList(outcome.reply))));
 }
 
 void TTestDevice::QueryMoneyClick() {

@@ -15,6 +15,7 @@
 #include "ui/common/gui_wait.h"
 #include "ui/common/help_launcher.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/download/download_texts.h"
 
 namespace kestra::ui::download {
@@ -22,21 +23,22 @@ namespace {
 
 using link::DownloadOutcome;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
+// One of the dialog's own texts (download_texts.h) in the interface's language.
+QString T(const char* text) {
+  return ui::Tr("Download", text);
 }
 
 QString ReasonText(int errorNumber) {
   switch (errorNumber) {
     case ENOENT:
-      return Q(texts::kReasonMissing);
+      return T(texts::kReasonMissing);
     case EACCES:
     case EPERM:
-      return Q(texts::kReasonNoPermission);
+      return T(texts::kReasonNoPermission);
     case EISDIR:
-      return Q(texts::kReasonFolder);
+      return T(texts::kReasonFolder);
     case EIO:
-      return Q(texts::kReasonIo);
+      return T(texts::kReasonIo);
     default:
       return QString::fromStdString(std::generic_category().message(errorNumber));
   }
@@ -47,7 +49,7 @@ QString ReasonText(int errorNumber) {
 TDownDialog::TDownDialog(QWidget* parent, link::LinkIo linkIo)
     : QDialog(parent), linkIo_(std::move(linkIo)) {
   setObjectName(QStringLiteral("DownDialog"));
-  setWindowTitle(Q(texts::kCaption));
+  setWindowTitle(T(texts::kCaption));
   // A fixed single border with only the close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -62,10 +64,10 @@ TDownDialog::TDownDialog(QWidget* parent, link::LinkIo linkIo)
   fileEdit->setReadOnly(true);
   fileEdit->setEnabled(false);
 
-  browseButton = new QPushButton(Q(texts::kBrowse), this);
+  browseButton = new QPushButton(T(texts::kBrowse), this);
   browseButton->setObjectName(QStringLiteral("Button1"));
   browseButton->setGeometry(340, 18, 75, 25);
-  downloadButton = new QPushButton(Q(texts::kDownload), this);
+  downloadButton = new QPushButton(T(texts::kDownload), this);
   downloadButton->setObjectName(QStringLiteral("BtDownLoad"));
   downloadButton->setGeometry(340, 58, 75, 25);
   downloadButton->setEnabled(false);
@@ -83,7 +85,7 @@ TDownDialog::TDownDialog(QWidget* parent, link::LinkIo linkIo)
 
 void TDownDialog::Button1Click() {
   const std::optional<ui::FileChoice> choice =
-      ui::ActivePrompter().ChooseFileToOpen(ui::FileChoiceRequest({}, Q(texts::kFileFilter)));
+      ui::ActivePrompter().ChooseFileToOpen(ui::FileChoiceRequest({}, T(texts::kFileFilter)));
   if (!choice || choice->path.isEmpty()) return;
   downloadButton->setEnabled(true);
   fileEdit->setText(choice->path);
@@ -109,14 +111,14 @@ void TDownDialog::BtDownLoadClick() {
 void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QString& path) {
   switch (result.outcome) {
     case DownloadOutcome::kNoLink:
-      Message(Q(texts::kPortNotOpen), true);
+      Message(ui::Tr("Common", texts::kPortNotOpen), true);
       return;
     case DownloadOutcome::kFileNotOpened:
       ui::ActivePrompter().ShowWarning(
-          Q(texts::kCaption), Q(texts::kFileNotOpened).arg(path, ReasonText(result.errorNumber)));
+          T(texts::kCaption), T(texts::kFileNotOpened).arg(path, ReasonText(result.errorNumber)));
       return;
     case DownloadOutcome::kEmptyFile:
-      Message(Q(texts::kNoFileChosen), false);
+      Message(T(texts::kNoFileChosen), false);
       downloadButton->setEnabled(false);
       fileEdit->clear();
       return;
@@ -128,24 +130,24 @@ void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QStrin
         reject();
         return;
       }
-      Message(Q(texts::kWriteFailed), false);
+      Message(T(texts::kWriteFailed), false);
       break;
     case DownloadOutcome::kFileEndedEarly:
       if (result.errorNumber != 0) {
         ui::ActivePrompter().ShowWarning(
-            Q(texts::kCaption),
-            Q(texts::kFileReadFailed).arg(path, ReasonText(result.errorNumber)));
+            T(texts::kCaption),
+            T(texts::kFileReadFailed).arg(path, ReasonText(result.errorNumber)));
       } else {
         ui::ActivePrompter().ShowWarning(
-            Q(texts::kCaption),
-            Q(texts::kFileEndedEarly).arg(path).arg(result.fileSize).arg(result.bytesSent));
+            T(texts::kCaption),
+            T(texts::kFileEndedEarly).arg(path).arg(result.fileSize).arg(result.bytesSent));
       }
       break;
     case DownloadOutcome::kDoneLinkClosed:
-      Message(Q(texts::kDoneReconnect), true);
+      Message(T(texts::kDoneReconnect), true);
       break;
     case DownloadOutcome::kDoneLinkOpen:
-      Message(Q(texts::kDoneCarryOn), false);
+      Message(T(texts::kDoneCarryOn), false);
       break;
   }
   // The bar stays where the transfer left it while the user reads the box.
@@ -154,7 +156,7 @@ void TDownDialog::ReportOutcome(const link::DownloadResult& result, const QStrin
 
 void TDownDialog::Message(const QString& text, bool informationIcon) {
   ui::ActivePrompter().ShowMessage(
-      Q(texts::kCaption), text,
+      T(texts::kCaption), text,
       informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
 }
 

@@ -23,6 +23,7 @@
 #include "ui/common/help_launcher.h"
 #include "ui/common/port_shown_name.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/portset/portset_texts.h"
 
 namespace kestra::ui::portset {
@@ -45,6 +46,10 @@ QString Q(const char* text) {
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
+// One of the dialog's own texts (portset_texts.h) in the interface's language.
+QString T(const char* text) {
+  return ui::Tr("PortSet", text);
+}
 
 QComboBox* AddList(QWidget* parent, int x, int y, int width, const QStringList& items,
                    int selected) {
@@ -58,7 +63,7 @@ QComboBox* AddList(QWidget* parent, int x, int y, int width, const QStringList& 
 QComboBox* AddList(QWidget* parent, int x, int y, int width,
                    std::initializer_list<const char*> items, int selected) {
   QStringList texts;
-  for (const char* item : items) texts << Q(item);
+  for (const char* item : items) texts << T(item);
   return AddList(parent, x, y, width, texts, selected);
 }
 
@@ -69,7 +74,7 @@ QStringList BaudItems() {
 }
 
 void AddLabel(QWidget* parent, int x, int y, const char* text) {
-  auto* label = new QLabel(Q(text), parent);
+  auto* label = new QLabel(T(text), parent);
   label->setGeometry(x, y, 90, 20);
 }
 
@@ -77,7 +82,7 @@ void AddLabel(QWidget* parent, int x, int y, const char* text) {
 
 TSetPort::TSetPort(link::Link& printerLink, QWidget* parent) : QDialog(parent), link_(printerLink) {
   qRegisterMetaType<MainWindowUpdate>();
-  setWindowTitle(Q(texts::kCaption));
+  setWindowTitle(T(texts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(kDialogWidth, kDialogHeight);
@@ -90,7 +95,7 @@ TSetPort::TSetPort(link::Link& printerLink, QWidget* parent) : QDialog(parent), 
 void TSetPort::buildControls() {
   auto* kinds = new QButtonGroup(this);
   const auto addRadio = [&](const char* text, int x, int y, int kind, void (TSetPort::*handler)()) {
-    auto* radio = new QRadioButton(Q(text), this);
+    auto* radio = new QRadioButton(T(text), this);
     radio->setGeometry(x, y, 75, 17);
     kinds->addButton(radio, kind);
     // A radio button checked from code runs its handler as a click does.
@@ -101,7 +106,7 @@ void TSetPort::buildControls() {
   };
 
   serialRadio = addRadio(texts::kSerialRadio, 41, 20, link::kPortSerial, &TSetPort::RbComClick);
-  serialGroup = new QGroupBox(Q(texts::kSerialGroup), this);
+  serialGroup = new QGroupBox(T(texts::kSerialGroup), this);
   serialGroup->setGeometry(128, 8, 480, 142);
   AddLabel(serialGroup, 16, 28, texts::kPortNameLabel);
   AddLabel(serialGroup, 16, 64, texts::kBaudLabel);
@@ -131,12 +136,12 @@ void TSetPort::buildControls() {
 
   parallelRadio =
       addRadio(texts::kParallelRadio, 41, 176, link::kPortParallel, &TSetPort::RbLptClick);
-  parallelGroup = new QGroupBox(Q(texts::kParallelGroup), this);
+  parallelGroup = new QGroupBox(T(texts::kParallelGroup), this);
   parallelGroup->setGeometry(128, 158, 480, 56);
   AddLabel(parallelGroup, 16, 24, texts::kLptNameLabel);
   lptNameList = AddList(parallelGroup, 104, 24, 120, {"LPT1", "LPT2"}, 0);
 
-  linkTestCheck = new QCheckBox(Q(texts::kLinkTest), this);
+  linkTestCheck = new QCheckBox(T(texts::kLinkTest), this);
   linkTestCheck->setGeometry(41, 226, 160, 17);
   linkTestCheck->setChecked(true);
 
@@ -148,7 +153,7 @@ void TSetPort::buildControls() {
       addRadio(texts::kUsbRadio, 41, 274, link::kPortUsbPrinter, &TSetPort::RbUSB_PrinterModeClick);
   usbPrinterRadio->setEnabled(false);
   usbPrinterRadio->setVisible(false);
-  usbGroup = new QGroupBox(Q(texts::kUsbGroup), this);
+  usbGroup = new QGroupBox(T(texts::kUsbGroup), this);
   usbGroup->setGeometry(128, 246, 480, 56);
   AddLabel(usbGroup, 16, 24, texts::kUsbNameLabel);
   usbNameList = new QComboBox(usbGroup);
@@ -156,7 +161,7 @@ void TSetPort::buildControls() {
   usbNameList->setEnabled(false);
 
   networkRadio = addRadio(texts::kNetworkRadio, 41, 327, link::kPortNetwork, &TSetPort::RbNetClick);
-  networkGroup = new QGroupBox(Q(texts::kNetworkGroup), this);
+  networkGroup = new QGroupBox(T(texts::kNetworkGroup), this);
   networkGroup->setGeometry(128, 310, 480, 56);
   AddLabel(networkGroup, 16, 24, texts::kHostLabel);
   AddLabel(networkGroup, 248, 24, texts::kTcpPortLabel);
@@ -168,12 +173,12 @@ void TSetPort::buildControls() {
   tcpPortEdit->setGeometry(340, 24, 120, 20);
   tcpPortEdit->setEnabled(false);
 
-  okButton = new QPushButton(Q(texts::kOk), this);
+  okButton = new QPushButton(T(texts::kOk), this);
   okButton->setGeometry(436, kButtonsTop, 80, 26);
   okButton->setDefault(true);
   okButton->setAutoDefault(true);
   connect(okButton, &QPushButton::clicked, this, &TSetPort::CbConnectClick);
-  cancelButton = new QPushButton(Q(texts::kCancel), this);
+  cancelButton = new QPushButton(T(texts::kCancel), this);
   cancelButton->setGeometry(528, kButtonsTop, 80, 26);
   cancelButton->setAutoDefault(false);
   connect(cancelButton, &QPushButton::clicked, this, &TSetPort::reject);
@@ -412,19 +417,20 @@ bool TSetPort::connectChosenLink() {
   } else {
     switch (opened.error().kind) {
       case OpenFailureKind::kBadPortName:
-        message(texts::kCaption, texts::kBadPortName, false);
+        message(T(texts::kBadPortName));
         break;
       case OpenFailureKind::kSerialNotOpened:
-        reportOpenFailure(texts::kCaption, Q(texts::kSerialNotOpened), false,
-                          texts::kStatusEarlyFailure);
+        reportOpenFailure(T(texts::kCaption), T(texts::kSerialNotOpened), false,
+                          T(texts::kStatusEarlyFailure));
         break;
       case OpenFailureKind::kUsbApiNotOpened:
-        reportOpenFailure(texts::kUsbApiCaption, Q(texts::kUsbApiNotOpened), true,
-                          texts::kStatusUsbApiFailure);
+        // Worded in English in either language of the interface.
+        reportOpenFailure(Q(texts::kUsbApiCaption), Q(texts::kUsbApiNotOpened), true,
+                          Q(texts::kStatusUsbApiFailure));
         break;
       case OpenFailureKind::kUsbPrinterNotOpened:
-        reportOpenFailure(texts::kCaption, Q(texts::kUsbPrinterNotOpened), true,
-                          texts::kStatusEarlyFailure);
+        reportOpenFailure(T(texts::kCaption), T(texts::kUsbPrinterNotOpened), true,
+                          T(texts::kStatusEarlyFailure));
         break;
       case OpenFailureKind::kNetworkUnresolved:
       case OpenFailureKind::kNetworkRefused:
@@ -435,8 +441,9 @@ bool TSetPort::connectChosenLink() {
       case OpenFailureKind::kNoUsbDevice:
         break;
       case OpenFailureKind::kNotConnected:
-        message(texts::kCaption, texts::kNotConnected, false);
-        report(Q(texts::kStatusOpenedPrefix), LinkControls::kOpenFailed);
+        message(T(texts::kNotConnected));
+        // The prefix the main window's status shows for any open port.
+        report(ui::Tr("Common", texts::kStatusOpenedPrefix), LinkControls::kOpenFailed);
         link_.SetOpen(false);
         break;
     }
@@ -458,13 +465,13 @@ bool TSetPort::connectChosenLink() {
 std::optional<link::NetworkAddress> TSetPort::typedNetworkAddress() {
   const Result<std::string> host = link::ParseNetworkHost(hostEdit->text().trimmed().toStdString());
   if (!host) {
-    message(texts::kCaption, texts::kBadHost, false);
+    message(T(texts::kBadHost));
     return std::nullopt;
   }
   const Result<std::uint16_t> port =
       link::ParseNetworkPort(tcpPortEdit->text().trimmed().toStdString());
   if (!port) {
-    message(texts::kCaption, texts::kBadTcpPort, false);
+    message(T(texts::kBadTcpPort));
     return std::nullopt;
   }
   return link::NetworkAddress{*host, *port};
@@ -476,19 +483,19 @@ void TSetPort::reportNetworkFailure(const link::NetworkAddress& address,
   QString text;
   switch (failure.kind) {
     case OpenFailureKind::kNetworkUnresolved:
-      text = Q(texts::kHostUnresolved).arg(printer);
+      text = T(texts::kHostUnresolved).arg(printer);
       break;
     case OpenFailureKind::kNetworkRefused:
-      text = Q(texts::kConnectionRefused).arg(printer);
+      text = T(texts::kConnectionRefused).arg(printer);
       break;
     case OpenFailureKind::kNetworkTimedOut:
-      text = Q(texts::kNoAnswer).arg(printer).arg(link::kNetworkConnectMs / 1000);
+      text = T(texts::kNoAnswer).arg(printer).arg(link::kNetworkConnectMs / 1000);
       break;
     default:
-      text = Q(texts::kConnectFailed).arg(printer, Q(failure.reason));
+      text = T(texts::kConnectFailed).arg(printer, Q(failure.reason));
       break;
   }
-  reportOpenFailure(texts::kCaption, text, false, texts::kStatusEarlyFailure);
+  reportOpenFailure(T(texts::kCaption), text, false, T(texts::kStatusEarlyFailure));
 }
 
 void TSetPort::reject() {
@@ -527,21 +534,20 @@ void TSetPort::report(const QString& statusText, LinkControls controls) {
   emit mainWindowUpdate(MainWindowUpdate{statusText, controls});
 }
 
-void TSetPort::message(const char* caption, const char* text, bool informationIcon) {
-  ui::ActivePrompter().ShowMessage(
-      Q(caption), Q(text), informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
+void TSetPort::message(const QString& text) {
+  ui::ActivePrompter().ShowMessage(T(texts::kCaption), text, ui::PromptIcon::None);
 }
 
-void TSetPort::reportOpenFailure(const char* caption, const QString& text, bool informationIcon,
-                                 const char* statusText) {
+void TSetPort::reportOpenFailure(const QString& caption, const QString& text, bool informationIcon,
+                                 const QString& statusText) {
   // "Permission denied" is the first wall on Linux (a serial port of the
   // group dialout, a usblp node of lp); the dialog's own words cannot say
   // which group or what to do, so the refusal's hint follows them.
   const QString refusal = Q(link_.AccessRefusal());
   ui::ActivePrompter().ShowMessage(
-      Q(caption), refusal.isEmpty() ? text : text + QLatin1Char('\n') + refusal,
+      caption, refusal.isEmpty() ? text : text + QLatin1Char('\n') + refusal,
       informationIcon ? ui::PromptIcon::Information : ui::PromptIcon::None);
-  report(Q(statusText) + refusal, LinkControls::kUnchanged);
+  report(statusText + refusal, LinkControls::kUnchanged);
 }
 
 }  // namespace kestra::ui::portset

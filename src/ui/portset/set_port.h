@@ -120,11 +120,12 @@ class TSetPort : public QDialog {
   void reportNetworkFailure(const link::NetworkAddress& address, const link::OpenFailure& failure);
   link::Link& link_;
   void report(const QString& statusText, LinkControls controls);
-  void message(const char* caption, const char* text, bool informationIcon);
+  // A box under the dialog's caption, with no icon.
+  void message(const QString& text);
   // An open that failed: the box and the status text, each followed by what
   // would let the user open the device when the system refused access.
-  void reportOpenFailure(const char* caption, const QString& text, bool informationIcon,
-                         const char* statusText);
+  void reportOpenFailure(const QString& caption, const QString& text, bool informationIcon,
+                         const QString& statusText);
 };
 
 }  // namespace kestra::ui::portset

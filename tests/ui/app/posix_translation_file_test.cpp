@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -28,6 +29,8 @@ const std::filesystem::path kTsFile = kSourceDir / "translations" / "kestra_en.t
 struct Message {
   QString context;
   QString source;
+  QString comment;            // a disambiguation: the same source meaning another thing
+  QString translatorComment;  // why its English differs from another context's
   QString translation;
   QString type;  // "unfinished", "vanished", "obsolete" or empty
 };
@@ -45,9 +48,13 @@ std::vector<Message> ReadMessages(const std::filesystem::path& path) {
     if (xml.name() == u"name") {
       context = xml.readElementText();
     } else if (xml.name() == u"message") {
-      message = Message{context, {}, {}, {}};
+      message = Message{context, {}, {}, {}, {}, {}};
     } else if (xml.name() == u"source") {
       message.source = xml.readElementText();
+    } else if (xml.name() == u"comment") {
+      message.comment = xml.readElementText();
+    } else if (xml.name() == u"translatorcomment") {
+      message.translatorComment = xml.readElementText();
     } else if (xml.name() == u"translation") {
       message.type = xml.attributes().value(QStringLiteral("type")).toString();
       message.translation = xml.readElementText();
@@ -128,6 +135,26 @@ TEST(TranslationFile, EveryTextHasAFinishedEnglishOfTheSameShape) {
     const Shape source = ShapeOf(m.source);
     const Shape english = ShapeOf(m.translation);
     EXPECT_EQ(Describe(english), Describe(source)) << m.translation.toStdString();
+  }
+}
+
+// One English for one Chinese: a text that several windows show reads the
+// same in all of them, unless it means another thing there ("关闭" is "Off"
+// among a setting's choices, "Close" on a button), which the .ts file says
+// in a translator's comment beside the message.
+TEST(TranslationFile, TheSameChineseTextReadsTheSameInEveryContext) {
+  QHash<QString, Message> first;
+  for (const Message& m : ReadMessages(kTsFile)) {
+    const QString key = m.source + u'\n' + m.comment;
+    const auto seen = first.constFind(key);
+    if (seen == first.cend()) {
+      first.insert(key, m);
+      continue;
+    }
+    if (!m.translatorComment.isEmpty() || !seen->translatorComment.isEmpty()) continue;
+    EXPECT_EQ(m.translation, seen->translation)
+        << m.source.toStdString() << " in " << seen->context.toStdString() << " and "
+        << m.context.toStdString();
   }
 }
 

@@ -27,6 +27,7 @@
 #include "support/test_label.h"
 #include "ui/common/gui_exchange.h"
 #include "ui/common/text_boundary.h"
+#include "ui/common/translate.h"
 #include "ui/devicetest/up_down_control.h"
 #include "ui/support/layout_checks.h"
 #include "ui/support/scripted_prompter.h"
@@ -358,7 +359,10 @@ TEST_F(TestDeviceTest, ALongerNumberLeftByAReadIsShownWholeAndRefused) {
   EXPECT_EQ(dialog->deviceNumberEdit->text(), "2024000000012");
   dialog->writeNumberButton->click();
   EXPECT_EQ(fakeLink.Writes(), std::vector<std::string>{"\x02#N"});
-  ExpectOneMessage(QStringLiteral("写设备号"), QStringLiteral("输入的设备号格式不正确"));
+  // Its name has "Whole" in it, so the test runs in English too: the box is
+  // expected in the language of the run.
+  ExpectOneMessage(ui::Tr("DeviceTest", "写设备号"),
+                   ui::Tr("DeviceTest", "输入的设备号格式不正确"));
 }
 
 TEST_F(TestDeviceTest, ANumberReadBackCanBeWrittenAgain) {

@@ -26,9 +26,11 @@
 #include "support/loopback_client.h"
 #include "support/own_link.h"
 #include "support/plain_text.h"
+#include "ui/common/translate.h"
 #include "ui/download/down_dialog.h"
 #include "ui/download/download_texts.h"
 #include "ui/portset/set_port.h"
+#include "ui/support/language_under_test.h"
 #include "ui/support/main_form_controls.h"
 #include "ui/support/modal_dialog_driver.h"
 #include "ui/support/scripted_prompter.h"
@@ -170,11 +172,15 @@ TEST_F(MainFormNetworkTest, ADownloadGoesInWholeAndLeavesThePrinterOpen) {
         dialog.close();
       });
   ASSERT_TRUE(driven) << "the download dialog did not open";
-  EXPECT_EQ(prompter_.Texts(), QStringList{QString::fromUtf8(download::texts::kDoneCarryOn)});
+  // Its name has "Whole" in it, so the test runs in English too: the box is
+  // expected in the language of the run, the status bar's Chinese only in Chinese.
+  EXPECT_EQ(prompter_.Texts(), QStringList{ui::Tr("Download", download::texts::kDoneCarryOn)});
   EXPECT_TRUE(printer_.WaitForReceived(bytes.size(), 30s));
   EXPECT_EQ(printer_.Received(), bytes);
   EXPECT_TRUE(PrinterLink().IsOpen());
-  EXPECT_EQ(form_.StatusPanelText(0), OpenStatus());
+  if (!ui::testing::InEnglish()) {
+    EXPECT_EQ(form_.StatusPanelText(0), OpenStatus());
+  }
   std::remove(path.c_str());
 }
 
