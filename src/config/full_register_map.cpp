@@ -3,6 +3,7 @@
 // are the window's own, blanks included.
 #include "config/full_register_map.h"
 
+#include "base/translatable.h"
 #include "config/shared_register_rows.h"
 
 namespace kestra::config {
@@ -12,188 +13,188 @@ namespace {
 using namespace shared_rows;
 
 constexpr TabRow kTabs[] = {
-    {"TabSheet3", "常用设置"},
-    {"TabSheet11", "高级设置"},
-    {"TabSheet12", "机器特性设置:"},
+    {"TabSheet3", QT_TRANSLATE_NOOP("Registers", "常用设置")},
+    {"TabSheet11", QT_TRANSLATE_NOOP("Registers", "高级设置")},
+    {"TabSheet12", QT_TRANSLATE_NOOP("Registers", "机器特性设置:")},
 };
 
 // clang-format off
-constexpr std::string_view kRgLCDLanguageItems[] = {"中文", "英文"};
+constexpr std::string_view kRgLCDLanguageItems[] = {QT_TRANSLATE_NOOP("Registers", "中文"), QT_TRANSLATE_NOOP("Registers", "英文")};
 constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"};
-constexpr std::string_view kRgTPHTypeItems[] = {"京瓷", "华菱", "TL型"};
-constexpr std::string_view kRgLCDRefurbishItems[] = {"不允许", "允许"};
-constexpr std::string_view kRgRibbonFindItems[] = {"直接探测色带", "通过光栅探测色带"};
-constexpr std::string_view kRgBuzzerModeItems[] = {"出错蜂鸣器只鸣叫一次", "出错蜂鸣器循环鸣叫"};
-constexpr std::string_view kRgPaperOutManageItems[] = {"报缺纸后不打印当前张", "打印当前纸后报缺纸"};
-constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "一键二灯", "三键三灯", "一键三灯"};
-constexpr std::string_view kRgBiaoqianweizhiItems[] = {"打印位置", "出纸位置"};
-constexpr std::string_view kRadioACKItems[] = {"关闭", "开启"};
-constexpr std::string_view kRgCaiyangjiaoyanItems[] = {"打开", "关闭"};
-constexpr std::string_view kRgBanzijieItems[] = {"不提示", "提示"};
-constexpr std::string_view kcommunicationItems[] = {"正常", "邮政专用"};
-constexpr std::string_view kRgHistoryControlItems[] = {"无热历史控制", "有热历史控制"};
-constexpr std::string_view kPrintHistoryItems[] = {"不打印", "测试页中打印"};
-constexpr std::string_view kSensorTypeItems[] = {"透射传感器1", "透射传感器2"};
-constexpr std::string_view kHistoryRecordtypeItems[] = {"明文打印", "暗文打印"};
-constexpr std::string_view kRgAnchorModeItems[] = {"前沿", "后沿"};
-constexpr std::string_view kRgNibblePartItems[] = {"关闭", "开启"};
-constexpr std::string_view kRgUSBModeItems[] = {"API模式", "类模式"};
-constexpr std::string_view kRgMotoDirectionItems[] = {"转向配置0", "转向配置1"};
-constexpr std::string_view kRgdayinkongzhiItems[] = {"打印过程校验", "以往自动校验"};
-constexpr std::string_view kRgOVERCOLDFLAGItems[] = {"不检测", "检测"};
-constexpr std::string_view kRgFeedPositionItems[] = {"撕纸位置", "打印位置"};
-constexpr std::string_view kRgCALLIBRATION_MODEItems[] = {"打印过程校验", "以往打印校验", "免校验模式"};
-constexpr std::string_view kRgLCDTypeItems[] = {"未安装液晶", "安装12232液晶", "安装12864液晶"};
-constexpr std::string_view kRgerasureFlagItems[] = {"未安装", "安装"};
-constexpr std::string_view kRgretimeFlagItems[] = {"未安装", "安装"};
-constexpr std::string_view kRgWaterMarkItems[] = {"非使能", "使能"};
-constexpr std::string_view kRgDuiqiTypeItems[] = {"中间对齐", "左对齐", "右对齐"};
+constexpr std::string_view kRgTPHTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "京瓷"), QT_TRANSLATE_NOOP("Registers", "华菱"), QT_TRANSLATE_NOOP("Registers", "TL型")};
+constexpr std::string_view kRgLCDRefurbishItems[] = {QT_TRANSLATE_NOOP("Registers", "不允许"), QT_TRANSLATE_NOOP("Registers", "允许")};
+constexpr std::string_view kRgRibbonFindItems[] = {QT_TRANSLATE_NOOP("Registers", "直接探测色带"), QT_TRANSLATE_NOOP("Registers", "通过光栅探测色带")};
+constexpr std::string_view kRgBuzzerModeItems[] = {QT_TRANSLATE_NOOP("Registers", "出错蜂鸣器只鸣叫一次"), QT_TRANSLATE_NOOP("Registers", "出错蜂鸣器循环鸣叫")};
+constexpr std::string_view kRgPaperOutManageItems[] = {QT_TRANSLATE_NOOP("Registers", "报缺纸后不打印当前张"), QT_TRANSLATE_NOOP("Registers", "打印当前纸后报缺纸")};
+constexpr std::string_view kRgOptionSetItems[] = {QT_TRANSLATE_NOOP("Registers", "一键一灯"), QT_TRANSLATE_NOOP("Registers", "一键二灯"), QT_TRANSLATE_NOOP("Registers", "三键三灯"), QT_TRANSLATE_NOOP("Registers", "一键三灯")};
+constexpr std::string_view kRgBiaoqianweizhiItems[] = {QT_TRANSLATE_NOOP("Registers", "打印位置"), QT_TRANSLATE_NOOP("Registers", "出纸位置")};
+constexpr std::string_view kRadioACKItems[] = {QT_TRANSLATE_NOOP("Registers", "关闭"), QT_TRANSLATE_NOOP("Registers", "开启")};
+constexpr std::string_view kRgCaiyangjiaoyanItems[] = {QT_TRANSLATE_NOOP("Registers", "打开"), QT_TRANSLATE_NOOP("Registers", "关闭")};
+constexpr std::string_view kRgBanzijieItems[] = {QT_TRANSLATE_NOOP("Registers", "不提示"), QT_TRANSLATE_NOOP("Registers", "提示")};
+constexpr std::string_view kcommunicationItems[] = {QT_TRANSLATE_NOOP("Registers", "正常"), QT_TRANSLATE_NOOP("Registers", "邮政专用")};
+constexpr std::string_view kRgHistoryControlItems[] = {QT_TRANSLATE_NOOP("Registers", "无热历史控制"), QT_TRANSLATE_NOOP("Registers", "有热历史控制")};
+constexpr std::string_view kPrintHistoryItems[] = {QT_TRANSLATE_NOOP("Registers", "不打印"), QT_TRANSLATE_NOOP("Registers", "测试页中打印")};
+constexpr std::string_view kSensorTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "透射传感器1"), QT_TRANSLATE_NOOP("Registers", "透射传感器2")};
+constexpr std::string_view kHistoryRecordtypeItems[] = {QT_TRANSLATE_NOOP("Registers", "明文打印"), QT_TRANSLATE_NOOP("Registers", "暗文打印")};
+constexpr std::string_view kRgAnchorModeItems[] = {QT_TRANSLATE_NOOP("Registers", "前沿"), QT_TRANSLATE_NOOP("Registers", "后沿")};
+constexpr std::string_view kRgNibblePartItems[] = {QT_TRANSLATE_NOOP("Registers", "关闭"), QT_TRANSLATE_NOOP("Registers", "开启")};
+constexpr std::string_view kRgUSBModeItems[] = {QT_TRANSLATE_NOOP("Registers", "API模式"), QT_TRANSLATE_NOOP("Registers", "类模式")};
+constexpr std::string_view kRgMotoDirectionItems[] = {QT_TRANSLATE_NOOP("Registers", "转向配置0"), QT_TRANSLATE_NOOP("Registers", "转向配置1")};
+constexpr std::string_view kRgdayinkongzhiItems[] = {QT_TRANSLATE_NOOP("Registers", "打印过程校验"), QT_TRANSLATE_NOOP("Registers", "以往自动校验")};
+constexpr std::string_view kRgOVERCOLDFLAGItems[] = {QT_TRANSLATE_NOOP("Registers", "不检测"), QT_TRANSLATE_NOOP("Registers", "检测")};
+constexpr std::string_view kRgFeedPositionItems[] = {QT_TRANSLATE_NOOP("Registers", "撕纸位置"), QT_TRANSLATE_NOOP("Registers", "打印位置")};
+constexpr std::string_view kRgCALLIBRATION_MODEItems[] = {QT_TRANSLATE_NOOP("Registers", "打印过程校验"), QT_TRANSLATE_NOOP("Registers", "以往打印校验"), QT_TRANSLATE_NOOP("Registers", "免校验模式")};
+constexpr std::string_view kRgLCDTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "未安装液晶"), QT_TRANSLATE_NOOP("Registers", "安装12232液晶"), QT_TRANSLATE_NOOP("Registers", "安装12864液晶")};
+constexpr std::string_view kRgerasureFlagItems[] = {QT_TRANSLATE_NOOP("Registers", "未安装"), QT_TRANSLATE_NOOP("Registers", "安装")};
+constexpr std::string_view kRgretimeFlagItems[] = {QT_TRANSLATE_NOOP("Registers", "未安装"), QT_TRANSLATE_NOOP("Registers", "安装")};
+constexpr std::string_view kRgWaterMarkItems[] = {QT_TRANSLATE_NOOP("Registers", "非使能"), QT_TRANSLATE_NOOP("Registers", "使能")};
+constexpr std::string_view kRgDuiqiTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "中间对齐"), QT_TRANSLATE_NOOP("Registers", "左对齐"), QT_TRANSLATE_NOOP("Registers", "右对齐")};
 constexpr std::string_view kRgTimeStyleItems[] = {"24", "12"};
 constexpr std::string_view kRgDateStyleItems[] = {"MM/DD/YY", "DD/MM/YY"};
-constexpr std::string_view kRgControlTypeItems[] = {"透射反射公用接收管", "透射反射独立接收管"};
+constexpr std::string_view kRgControlTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "透射反射公用接收管"), QT_TRANSLATE_NOOP("Registers", "透射反射独立接收管")};
 
 constexpr ControlRow kControls[] = {
     // 常用设置
-    {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印方式", .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
-    {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "出纸方式", .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0},
-    {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "纸张类型", .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
-    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
-    {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "是否安装存在传感器", .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
-    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "自动校验开启位", .tooltip = "地址:0x30", .items = kOnOffItems, .initialIndex = 1, .extendedGroup = true},
-    {.name = "RgLCDLanguage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶语言", .tooltip = "地址:0x1F", .items = kRgLCDLanguageItems, .initialIndex = 1},
-    {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标记使用模式", .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
-    {.name = "RgBuzzerMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器报警方式", .tooltip = "地址:0x31", .items = kRgBuzzerModeItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
-    {.name = "RgPaperOutManage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "报缺纸后处理", .tooltip = "地址:0x31", .items = kRgPaperOutManageItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "液晶刷新标记", .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
-    {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "系统单位", .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0},
-    {.name = "RgUSBMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "USB通讯模式", .tooltip = "地址:0x44", .items = kRgUSBModeItems, .initialIndex = 0},
-    {.name = "RgFeedPosition", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "按键走纸停止位置", .tooltip = "地址:0x54", .items = kRgFeedPositionItems, .initialIndex = 1},
-    {.name = "RgDateStyle", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "实时时钟日期格式", .tooltip = "地址:0x78", .items = kRgDateStyleItems, .initialIndex = 0},
-    {.name = "RgTimeStyle", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "实时时钟时间格式", .tooltip = "地址:0x78", .items = kRgTimeStyleItems, .initialIndex = 0},
-    {.name = "RgWaterMark", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "水印位图循环打印", .tooltip = "地址:0x78", .items = kRgWaterMarkItems, .initialIndex = 0},
-    {.name = "RgDuiqiType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "水印位图循环打印对齐方式", .tooltip = "地址:0x78", .items = kRgDuiqiTypeItems, .initialIndex = 0},
-    {.name = "RgBiaoqianweizhi", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标签位置", .tooltip = "地址:0x32", .items = kRgBiaoqianweizhiItems, .initialIndex = 0},
-    {.name = "RgCaiyangjiaoyan", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "采样校验", .tooltip = "地址:0x32", .items = kRgCaiyangjiaoyanItems, .initialIndex = 0},
-    {.name = "RgBanzijie", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "半字节并口驱动安装", .tooltip = "地址:0x32", .items = kRgBanzijieItems, .initialIndex = 0},
-    {.name = "RgControlType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印机传感器控制方式", .tooltip = "地址:0x78", .items = kRgControlTypeItems, .initialIndex = 1},
-    {.name = "Rgdayinkongzhi", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "校验模式", .tooltip = "地址:0x45", .items = kRgdayinkongzhiItems, .initialIndex = 1},
-    {.name = "CbOpenEnterPaper", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "开机自动上纸", .tooltip = "地址:0x1E"},
-    {.name = "CbCheckPrintMap", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "校验时打印图形", .tooltip = "地址:0x31"},
-    {.name = "CbErrorPrint", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "出错后重打印", .tooltip = "地址:0x30"},
-    {.name = "CbRealTimeAllow", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "实时指令允许", .tooltip = "地址:0x1E", .initiallyChecked = true},
-    {.name = "TearOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "撕离位置调整:", .tooltip = "地址:0x18", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PeelOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "剥离位置调整:", .tooltip = "地址:0x19", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "CutterOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "切纸位置调整:", .tooltip = "地址:0x1A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintYAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印纵向调整:", .tooltip = "地址:0x1B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintXAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印横向调整:", .tooltip = "地址:0x1C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintBufferLen", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印缓冲宽度:", .tooltip = "地址:0x04", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "HeatTime", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印浓度:", .tooltip = "地址:0x12", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintSpeed", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印速度:", .tooltip = "地址:0x0F", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FlagSeek", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "寻找标记距离:", .tooltip = "地址:0x02", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "LABEL_COMMAND_PREFIX", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "标签指令前导符:", .tooltip = "地址:0x46，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "LABEL_COMMAND_COMPART", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "标签指令分隔符:", .tooltip = "地址:0x47，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "CONTROL_COMMAND_PREFIX", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "控制指令前导符:", .tooltip = "地址:0x48，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PRINTER_X_ADJUST", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "横向偏移调整:", .tooltip = "地址:0x51，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PRINTER_Y_ADJUST", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "纵向偏移调整:", .tooltip = "地址:0x52，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "ElabelGap", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "标签间隙长度:", .tooltip = "地址:0x01", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印方式"), .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
+    {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "出纸方式"), .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0},
+    {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "纸张类型"), .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
+    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标志传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
+    {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "是否安装存在传感器"), .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
+    {.name = "RgAutoCheck", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "自动校验开启位"), .tooltip = "地址:0x30", .items = kOnOffItems, .initialIndex = 1, .extendedGroup = true},
+    {.name = "RgLCDLanguage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "液晶语言"), .tooltip = "地址:0x1F", .items = kRgLCDLanguageItems, .initialIndex = 1},
+    {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标记使用模式"), .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
+    {.name = "RgBuzzerMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "蜂鸣器报警方式"), .tooltip = "地址:0x31", .items = kRgBuzzerModeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "蜂鸣器"), .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
+    {.name = "RgPaperOutManage", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "报缺纸后处理"), .tooltip = "地址:0x31", .items = kRgPaperOutManageItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "液晶刷新标记"), .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
+    {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "系统单位"), .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0},
+    {.name = "RgUSBMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "USB通讯模式"), .tooltip = "地址:0x44", .items = kRgUSBModeItems, .initialIndex = 0},
+    {.name = "RgFeedPosition", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "按键走纸停止位置"), .tooltip = "地址:0x54", .items = kRgFeedPositionItems, .initialIndex = 1},
+    {.name = "RgDateStyle", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "实时时钟日期格式"), .tooltip = "地址:0x78", .items = kRgDateStyleItems, .initialIndex = 0},
+    {.name = "RgTimeStyle", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "实时时钟时间格式"), .tooltip = "地址:0x78", .items = kRgTimeStyleItems, .initialIndex = 0},
+    {.name = "RgWaterMark", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "水印位图循环打印"), .tooltip = "地址:0x78", .items = kRgWaterMarkItems, .initialIndex = 0},
+    {.name = "RgDuiqiType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "水印位图循环打印对齐方式"), .tooltip = "地址:0x78", .items = kRgDuiqiTypeItems, .initialIndex = 0},
+    {.name = "RgBiaoqianweizhi", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标签位置"), .tooltip = "地址:0x32", .items = kRgBiaoqianweizhiItems, .initialIndex = 0},
+    {.name = "RgCaiyangjiaoyan", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "采样校验"), .tooltip = "地址:0x32", .items = kRgCaiyangjiaoyanItems, .initialIndex = 0},
+    {.name = "RgBanzijie", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "半字节并口驱动安装"), .tooltip = "地址:0x32", .items = kRgBanzijieItems, .initialIndex = 0},
+    {.name = "RgControlType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印机传感器控制方式"), .tooltip = "地址:0x78", .items = kRgControlTypeItems, .initialIndex = 1},
+    {.name = "Rgdayinkongzhi", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "校验模式"), .tooltip = "地址:0x45", .items = kRgdayinkongzhiItems, .initialIndex = 1},
+    {.name = "CbOpenEnterPaper", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "开机自动上纸"), .tooltip = "地址:0x1E"},
+    {.name = "CbCheckPrintMap", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "校验时打印图形"), .tooltip = "地址:0x31"},
+    {.name = "CbErrorPrint", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "出错后重打印"), .tooltip = "地址:0x30"},
+    {.name = "CbRealTimeAllow", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "实时指令允许"), .tooltip = "地址:0x1E", .initiallyChecked = true},
+    {.name = "TearOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "撕离位置调整:"), .tooltip = "地址:0x18", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PeelOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "剥离位置调整:"), .tooltip = "地址:0x19", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CutterOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "切纸位置调整:"), .tooltip = "地址:0x1A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintYAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印纵向调整:"), .tooltip = "地址:0x1B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintXAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印横向调整:"), .tooltip = "地址:0x1C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintBufferLen", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印缓冲宽度:"), .tooltip = "地址:0x04", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "HeatTime", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印浓度:"), .tooltip = "地址:0x12", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintSpeed", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印速度:"), .tooltip = "地址:0x0F", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagSeek", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "寻找标记距离:"), .tooltip = "地址:0x02", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "LABEL_COMMAND_PREFIX", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标签指令前导符:"), .tooltip = "地址:0x46，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "LABEL_COMMAND_COMPART", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标签指令分隔符:"), .tooltip = "地址:0x47，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CONTROL_COMMAND_PREFIX", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "控制指令前导符:"), .tooltip = "地址:0x48，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PRINTER_X_ADJUST", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "横向偏移调整:"), .tooltip = "地址:0x51，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PRINTER_Y_ADJUST", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "纵向偏移调整:"), .tooltip = "地址:0x52，斑马指令", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ElabelGap", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标签间隙长度:"), .tooltip = "地址:0x01", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     // 高级设置
-    {.name = "RgBaudeRate", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "每秒位数", .tooltip = "地址:0x21", .items = kRgBaudeRateItems, .initialIndex = 2},
-    {.name = "RgDataBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "数据位", .tooltip = "地址:0x20", .items = kRgDataBitItems, .initialIndex = 0},
-    {.name = "RgHandShake", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "握手方式", .tooltip = "地址:0x20", .items = kRgHandShakeItems, .initialIndex = 0},
-    {.name = "RgStopBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "停止位", .tooltip = "地址:0x20", .items = kRgStopBitItems, .initialIndex = 0},
-    {.name = "RgParity", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "校验位", .tooltip = "地址:0x20", .items = kRgParityItems, .initialIndex = 2},
-    {.name = "SensorType", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "传感器类型", .tooltip = "地址:0x33", .items = kSensorTypeItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgAnchorMode", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "定位方式", .tooltip = "地址:0x33", .items = kRgAnchorModeItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RadioACK", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "ACK信号", .tooltip = "地址:0x32", .items = kRadioACKItems, .initialIndex = 0},
-    {.name = "CbInstructionCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "指令语法检查", .tooltip = "地址:0x1E", .inFrame = true},
-    {.name = "CbLockPanel", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "锁定面板按键", .tooltip = "地址:0x1E", .inFrame = true},
-    {.name = "CbSerilCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "串行通讯检查", .tooltip = "地址:0x1E", .initiallyChecked = true, .inFrame = true},
-    {.name = "CbDoubleBufPrint", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "双缓冲区打印", .tooltip = "地址:0x1D", .inFrame = true},
-    {.name = "CbAutoReturn", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "自动返回信息", .tooltip = "地址:0x1E", .inFrame = true},
-    {.name = "CbDynicCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "动态校验标记", .tooltip = "地址:0x30", .initiallyChecked = true, .inFrame = true},
-    {.name = "ExitAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "存在阈值:", .tooltip = "地址:0x15", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "RibbonAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "色带阈值:", .tooltip = "地址:0x16", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PaperOutAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "缺纸阈值:", .tooltip = "地址:0x14", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FlagAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记阈值:", .tooltip = "地址:0x13", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MEDIA_SENSER_F_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "发光强度(F):", .tooltip = "地址:0x2B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "MEDIA_SENSER_T_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "发光强度(T):", .tooltip = "地址:0x2C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "MEDIA_SENSITIVE_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "传感器灵敏度:", .tooltip = "地址:0x2A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "NOC_MEDIA_FLAG_AD_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(F) 阈值:", .tooltip = "地址:0x37", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "NOC_MEDIA_FLAG_AD_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(T) 阈值:", .tooltip = "地址:0x36", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "CON_MEDIA_FLAG_AD_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "连续纸(F)阈值:", .tooltip = "地址:0x35", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "CON_MEDIA_FLAG_AD_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "连续纸(T)阈值:", .tooltip = "地址:0x34", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "LabelLen", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标签长度:", .tooltip = "地址:0x00", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "GAP_LENGTH_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(F) 间隙:", .tooltip = "地址:0x3A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "GAP_LENGTH_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(T) 间隙:", .tooltip = "地址:0x3B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "LABEL_LENGTH_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(F) 标签高度:", .tooltip = "地址:0x39", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "LABEL_LENGTH_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记纸(T) 标签高度:", .tooltip = "地址:0x38", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "RBN_JUDGE_VAL", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "色带传感器判断阈值:", .tooltip = "地址:0x42", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "EXIST_JUDGE_VAL", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "存在传感器判断阈值:", .tooltip = "地址:0x41", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "TPHDISTANCERECORD", .kind = ControlKind::kCounterEdit, .tab = 1, .caption = "打印头磨损\n距离历史记录:", .tooltip = "地址：0x4A,0x4B", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
-    {.name = "CUTNORECORD", .kind = ControlKind::kCounterEdit, .tab = 1, .caption = "切刀切纸\n次数历史记录:", .tooltip = "地址：0x4C,0x4D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
-    {.name = "EditUserID", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = "客户身份验证ID:", .tooltip = "地址:0x50"},
-    {.name = "EXTEND_RAM_NAME", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = "扩展RAM名称:", .tooltip = "地址:0x4F，斑马指令"},
-    {.name = "EXTEND_FLASH_NAME", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = "扩展FLASH名称:", .tooltip = "地址:0x4E，斑马指令"},
-    {.name = "START_CAL_LENGTH", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "启动自动校验条件:", .tooltip = "地址:0x57", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PTC_TMP_HOLD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "擦除头保持温度:", .tooltip = "地址:0x79", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PTC_TMP_WORK", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "擦除头工作温度:", .tooltip = "地址:0x7A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PTC_PWM_WIDTH", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "擦除头PWM周期:", .tooltip = "地址:0x7B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PTC_PWM_HIGH_IDLE", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "保持温度PWM占空比:", .tooltip = "地址:0x7C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PTC_PWM_HIGH_WORK", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "加热时PWM占空比:", .tooltip = "地址:0x7D", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RgBaudeRate", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "每秒位数"), .tooltip = "地址:0x21", .items = kRgBaudeRateItems, .initialIndex = 2},
+    {.name = "RgDataBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "数据位"), .tooltip = "地址:0x20", .items = kRgDataBitItems, .initialIndex = 0},
+    {.name = "RgHandShake", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "握手方式"), .tooltip = "地址:0x20", .items = kRgHandShakeItems, .initialIndex = 0},
+    {.name = "RgStopBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "停止位"), .tooltip = "地址:0x20", .items = kRgStopBitItems, .initialIndex = 0},
+    {.name = "RgParity", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "校验位"), .tooltip = "地址:0x20", .items = kRgParityItems, .initialIndex = 2},
+    {.name = "SensorType", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "传感器类型"), .tooltip = "地址:0x33", .items = kSensorTypeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgAnchorMode", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "定位方式"), .tooltip = "地址:0x33", .items = kRgAnchorModeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RadioACK", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "ACK信号"), .tooltip = "地址:0x32", .items = kRadioACKItems, .initialIndex = 0},
+    {.name = "CbInstructionCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "指令语法检查"), .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbLockPanel", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "锁定面板按键"), .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbSerilCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "串行通讯检查"), .tooltip = "地址:0x1E", .initiallyChecked = true, .inFrame = true},
+    {.name = "CbDoubleBufPrint", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "双缓冲区打印"), .tooltip = "地址:0x1D", .inFrame = true},
+    {.name = "CbAutoReturn", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "自动返回信息"), .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbDynicCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "动态校验标记"), .tooltip = "地址:0x30", .initiallyChecked = true, .inFrame = true},
+    {.name = "ExitAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "存在阈值:"), .tooltip = "地址:0x15", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RibbonAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "色带阈值:"), .tooltip = "地址:0x16", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PaperOutAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "缺纸阈值:"), .tooltip = "地址:0x14", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记阈值:"), .tooltip = "地址:0x13", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MEDIA_SENSER_F_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "发光强度(F):"), .tooltip = "地址:0x2B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "MEDIA_SENSER_T_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "发光强度(T):"), .tooltip = "地址:0x2C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "MEDIA_SENSITIVE_SET", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "传感器灵敏度:"), .tooltip = "地址:0x2A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "NOC_MEDIA_FLAG_AD_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记纸(F) 阈值:"), .tooltip = "地址:0x37", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "NOC_MEDIA_FLAG_AD_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记纸(T) 阈值:"), .tooltip = "地址:0x36", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "CON_MEDIA_FLAG_AD_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "连续纸(F)阈值:"), .tooltip = "地址:0x35", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "CON_MEDIA_FLAG_AD_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "连续纸(T)阈值:"), .tooltip = "地址:0x34", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "LabelLen", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标签长度:"), .tooltip = "地址:0x00", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "GAP_LENGTH_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记纸(F) 间隙:"), .tooltip = "地址:0x3A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "GAP_LENGTH_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记纸(T) 间隙:"), .tooltip = "地址:0x3B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "LABEL_LENGTH_F", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记纸(F) 标签高度:"), .tooltip = "地址:0x39", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "LABEL_LENGTH_T", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记纸(T) 标签高度:"), .tooltip = "地址:0x38", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "RBN_JUDGE_VAL", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "色带传感器判断阈值:"), .tooltip = "地址:0x42", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "EXIST_JUDGE_VAL", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "存在传感器判断阈值:"), .tooltip = "地址:0x41", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "TPHDISTANCERECORD", .kind = ControlKind::kCounterEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "打印头磨损\n距离历史记录:"), .tooltip = "地址：0x4A,0x4B", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "CUTNORECORD", .kind = ControlKind::kCounterEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "切刀切纸\n次数历史记录:"), .tooltip = "地址：0x4C,0x4D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "EditUserID", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "客户身份验证ID:"), .tooltip = "地址:0x50"},
+    {.name = "EXTEND_RAM_NAME", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "扩展RAM名称:"), .tooltip = "地址:0x4F，斑马指令"},
+    {.name = "EXTEND_FLASH_NAME", .kind = ControlKind::kFreeEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "扩展FLASH名称:"), .tooltip = "地址:0x4E，斑马指令"},
+    {.name = "START_CAL_LENGTH", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "启动自动校验条件:"), .tooltip = "地址:0x57", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_TMP_HOLD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "擦除头保持温度:"), .tooltip = "地址:0x79", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_TMP_WORK", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "擦除头工作温度:"), .tooltip = "地址:0x7A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_PWM_WIDTH", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "擦除头PWM周期:"), .tooltip = "地址:0x7B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_PWM_HIGH_IDLE", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "保持温度PWM占空比:"), .tooltip = "地址:0x7C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PTC_PWM_HIGH_WORK", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "加热时PWM占空比:"), .tooltip = "地址:0x7D", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "Flag1", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag1", .tooltip = "地址:0x3E", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
     {.name = "FLAG2", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag2", .tooltip = "地址:0x3F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "FLAG3", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "识别标记3:", .tooltip = "地址:0x7E", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FLAG4", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "识别标记4:", .tooltip = "地址:0x7F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FLAG3", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "识别标记3:"), .tooltip = "地址:0x7E", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FLAG4", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "识别标记4:"), .tooltip = "地址:0x7F", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     // 机器特性设置:
-    {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "切刀类型", .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
-    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
-    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
-    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
-    {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否安装液晶", .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
-    {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "选通方式", .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
-    {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机驱动方式", .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
-    {.name = "RgAlign", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "对齐方式", .tooltip = "地址:0x30", .items = kRgAlignItems, .initialIndex = 0},
-    {.name = "RgNibblePart", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "半字节", .tooltip = "地址:0x33", .items = kRgNibblePartItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgHistoryControl", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "热历史控制", .tooltip = "地址:0x33", .items = kRgHistoryControlItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgOptionSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "操作设置", .tooltip = "地址:0x32", .items = kRgOptionSetItems, .initialIndex = 0},
-    {.name = "RgSensorSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "传感器设置", .tooltip = "地址:0x32", .items = kRgSensorSetItems, .initialIndex = 1},
-    {.name = "RgRibbonFind", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带探测方式 ", .tooltip = "地址:0x31", .items = kRgRibbonFindItems, .initialIndex = 0},
-    {.name = "communication", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "串口通信", .tooltip = "地址：0x33", .items = kcommunicationItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "PrintHistory", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否打印历史记录", .tooltip = "地址：0x33", .items = kPrintHistoryItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "HistoryRecordtype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "历史记录打印方式", .tooltip = "地址：0x33", .items = kHistoryRecordtypeItems, .initialIndex = 0, .extendedGroup = true},
-    {.name = "RgMotoDirection", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机转动方向", .tooltip = "地址:0x45", .items = kRgMotoDirectionItems, .initialIndex = 0},
-    {.name = "RgTPHType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "打印头类型", .tooltip = "地址:0x2d", .items = kRgTPHTypeItems, .initialIndex = 0},
-    {.name = "RgOVERCOLDFLAG", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "打印低温报警", .tooltip = "地址:0x53", .items = kRgOVERCOLDFLAGItems, .initialIndex = 0},
-    {.name = "RgLCDType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "液晶类型", .tooltip = "地址:0x78", .items = kRgLCDTypeItems, .initialIndex = 0},
-    {.name = "RgCALLIBRATION_MODE", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "校验模式", .tooltip = "地址:0x55", .items = kRgCALLIBRATION_MODEItems, .initialIndex = 1},
-    {.name = "RgerasureFlag", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "擦除头标志", .tooltip = "地址:0x78", .items = kRgerasureFlagItems, .initialIndex = 0},
-    {.name = "RgretimeFlag", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "实时时钟标志", .tooltip = "地址:0x78", .items = kRgretimeFlagItems, .initialIndex = 0},
-    {.name = "TphWidth", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头宽度: ", .tooltip = "地址:0x03", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphResolution", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头分辨率:", .tooltip = "地址:0x0E", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "SystemBufferSize", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "系统缓冲:", .tooltip = "地址:0x22", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MotorSpeedUpBeging", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速起速:", .tooltip = "地址:0x23", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MotorSpeedUpEnd", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速终速:", .tooltip = "地址:0x24", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MotorSpeedUpStep", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速步数:", .tooltip = "地址:0x25", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintTicketNumber", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "张数记录(张):", .tooltip = "地址:0x0A,0x0B", .initiallyEnabled = false, .readOnly = true, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
-    {.name = "PrintDistanceRecord", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "距离记录(米):", .tooltip = "地址:0x0C,0x0D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
-    {.name = "TphStorbeTimeMax", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最大选通:", .tooltip = "地址:0x27", .initiallyEnabled = false, .readOnly = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphStorbeTimeMin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最小选通:", .tooltip = "地址:0x26", .initiallyEnabled = false, .readOnly = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "进纸速度:", .tooltip = "地址:0x10", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "BackFeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "退纸速度:", .tooltip = "地址:0x11", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "ValidSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "速度上下限制:", .tooltip = "地址:0x28", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "USB_DEVICE_ID", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "USB设备信息:", .tooltip = "地址:0x40", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
-    {.name = "CON_PAPER_BLANCK", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "标签高度(VKTB):", .tooltip = "地址:0x43", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "CALLIBRATION_AD", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "新校验算法阈值:", .tooltip = "地址:0x56", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphToTear", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Teer:", .tooltip = "地址:0x07", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphToPeel", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Peer:", .tooltip = "地址:0x08", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "切刀类型"), .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
+    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "存在传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "色带传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "头位置传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "是否安装液晶"), .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
+    {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "选通方式"), .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
+    {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机驱动方式"), .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
+    {.name = "RgAlign", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "对齐方式"), .tooltip = "地址:0x30", .items = kRgAlignItems, .initialIndex = 0},
+    {.name = "RgNibblePart", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "半字节"), .tooltip = "地址:0x33", .items = kRgNibblePartItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgHistoryControl", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "热历史控制"), .tooltip = "地址:0x33", .items = kRgHistoryControlItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgOptionSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "操作设置"), .tooltip = "地址:0x32", .items = kRgOptionSetItems, .initialIndex = 0},
+    {.name = "RgSensorSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "传感器设置"), .tooltip = "地址:0x32", .items = kRgSensorSetItems, .initialIndex = 1},
+    {.name = "RgRibbonFind", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "色带探测方式 "), .tooltip = "地址:0x31", .items = kRgRibbonFindItems, .initialIndex = 0},
+    {.name = "communication", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "串口通信"), .tooltip = "地址：0x33", .items = kcommunicationItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "PrintHistory", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "是否打印历史记录"), .tooltip = "地址：0x33", .items = kPrintHistoryItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "HistoryRecordtype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "历史记录打印方式"), .tooltip = "地址：0x33", .items = kHistoryRecordtypeItems, .initialIndex = 0, .extendedGroup = true},
+    {.name = "RgMotoDirection", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机转动方向"), .tooltip = "地址:0x45", .items = kRgMotoDirectionItems, .initialIndex = 0},
+    {.name = "RgTPHType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "打印头类型"), .tooltip = "地址:0x2d", .items = kRgTPHTypeItems, .initialIndex = 0},
+    {.name = "RgOVERCOLDFLAG", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "打印低温报警"), .tooltip = "地址:0x53", .items = kRgOVERCOLDFLAGItems, .initialIndex = 0},
+    {.name = "RgLCDType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "液晶类型"), .tooltip = "地址:0x78", .items = kRgLCDTypeItems, .initialIndex = 0},
+    {.name = "RgCALLIBRATION_MODE", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "校验模式"), .tooltip = "地址:0x55", .items = kRgCALLIBRATION_MODEItems, .initialIndex = 1},
+    {.name = "RgerasureFlag", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "擦除头标志"), .tooltip = "地址:0x78", .items = kRgerasureFlagItems, .initialIndex = 0},
+    {.name = "RgretimeFlag", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "实时时钟标志"), .tooltip = "地址:0x78", .items = kRgretimeFlagItems, .initialIndex = 0},
+    {.name = "TphWidth", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "打印头宽度: "), .tooltip = "地址:0x03", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphResolution", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "打印头分辨率:"), .tooltip = "地址:0x0E", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "SystemBufferSize", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "系统缓冲:"), .tooltip = "地址:0x22", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpBeging", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机加速起速:"), .tooltip = "地址:0x23", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpEnd", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机加速终速:"), .tooltip = "地址:0x24", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpStep", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机加速步数:"), .tooltip = "地址:0x25", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintTicketNumber", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "张数记录(张):"), .tooltip = "地址:0x0A,0x0B", .initiallyEnabled = false, .readOnly = true, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "PrintDistanceRecord", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "距离记录(米):"), .tooltip = "地址:0x0C,0x0D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "TphStorbeTimeMax", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "最大选通:"), .tooltip = "地址:0x27", .initiallyEnabled = false, .readOnly = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphStorbeTimeMin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "最小选通:"), .tooltip = "地址:0x26", .initiallyEnabled = false, .readOnly = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "进纸速度:"), .tooltip = "地址:0x10", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "BackFeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "退纸速度:"), .tooltip = "地址:0x11", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ValidSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "速度上下限制:"), .tooltip = "地址:0x28", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "USB_DEVICE_ID", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "USB设备信息:"), .tooltip = "地址:0x40", .maxLength = 4, .keyFilter = KeyFilter::kHexWord, .extendedGroup = true},
+    {.name = "CON_PAPER_BLANCK", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "标签高度(VKTB):"), .tooltip = "地址:0x43", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CALLIBRATION_AD", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "新校验算法阈值:"), .tooltip = "地址:0x56", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToTear", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "TPH<--->Teer:"), .tooltip = "地址:0x07", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToPeel", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "TPH<--->Peer:"), .tooltip = "地址:0x08", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TphToCutter", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Cut:", .tooltip = "地址:0x09", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TPH_Sensor_F", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(F):", .tooltip = "地址:0x06", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TPH_Sensor_T", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(T):", .tooltip = "地址:0x05", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "Edhengxiangdayin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "横向打印偏移量:", .tooltip = "地址:0x2e", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "Edzongxiangdayin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "纵向打印偏移量:", .tooltip = "地址:0x2f", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "Edzifuji", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "字符集设置:", .tooltip = "地址:0x3c", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "Edzifujijianpan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "字符集键盘设置:", .tooltip = "地址:0x3d", .initiallyEnabled = false, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edhengxiangdayin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "横向打印偏移量:"), .tooltip = "地址:0x2e", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edzongxiangdayin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "纵向打印偏移量:"), .tooltip = "地址:0x2f", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edzifuji", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "字符集设置:"), .tooltip = "地址:0x3c", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "Edzifujijianpan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "字符集键盘设置:"), .tooltip = "地址:0x3d", .initiallyEnabled = false, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TphToScan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<-->SCAN:", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
 };
 
@@ -201,66 +202,66 @@ constexpr std::string_view kTphTypeCodes[] = {"0000", "0001", "0002"};
 constexpr std::string_view kOnOffCodes[] = {"0000", "0001"};
 
 constexpr WordRow kWords00To01[] = {
-    {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
-    {0x01, "01", "01", Encoding::kText, Direction::kReadWrite, "ElabelGap", {}, "标签间隙长度:"},
+    {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, QT_TRANSLATE_NOOP("Registers", "标签长度:")},
+    {0x01, "01", "01", Encoding::kText, Direction::kReadWrite, "ElabelGap", {}, QT_TRANSLATE_NOOP("Registers", "标签间隙长度:")},
 };
 constexpr WordRow kWord1A[] = {
-    {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整:"},
+    {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, QT_TRANSLATE_NOOP("Registers", "切纸位置调整:")},
 };
 constexpr WordRow kWords2ATo7F[] = {
-    {0x2A, "2A", "2A", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSITIVE_SET", {}, "传感器灵敏度:"},
-    {0x2B, "2B", "2B", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_F_SET", {}, "发光强度(F):"},
-    {0x2C, "2C", "2C", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_T_SET", {}, "发光强度(T):"},
-    {0x2D, "2D", "2D", Encoding::kExactCode, Direction::kReadWrite, "RgTPHType", kTphTypeCodes, "打印头类型"},
-    {0x2E, "2e", "2E", Encoding::kText, Direction::kReadWrite, "Edhengxiangdayin", {}, "横向打印偏移量:"},
-    {0x2F, "2f", "2F", Encoding::kText, Direction::kReadWrite, "Edzongxiangdayin", {}, "纵向打印偏移量:"},
+    {0x2A, "2A", "2A", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSITIVE_SET", {}, QT_TRANSLATE_NOOP("Registers", "传感器灵敏度:")},
+    {0x2B, "2B", "2B", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_F_SET", {}, QT_TRANSLATE_NOOP("Registers", "发光强度(F):")},
+    {0x2C, "2C", "2C", Encoding::kText, Direction::kReadWrite, "MEDIA_SENSER_T_SET", {}, QT_TRANSLATE_NOOP("Registers", "发光强度(T):")},
+    {0x2D, "2D", "2D", Encoding::kExactCode, Direction::kReadWrite, "RgTPHType", kTphTypeCodes, QT_TRANSLATE_NOOP("Registers", "打印头类型")},
+    {0x2E, "2e", "2E", Encoding::kText, Direction::kReadWrite, "Edhengxiangdayin", {}, QT_TRANSLATE_NOOP("Registers", "横向打印偏移量:")},
+    {0x2F, "2f", "2F", Encoding::kText, Direction::kReadWrite, "Edzongxiangdayin", {}, QT_TRANSLATE_NOOP("Registers", "纵向打印偏移量:")},
     {0x30, "30", "30", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet4"},
     {0x31, "31", "31", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet5"},
     {0x32, "32", "32", Encoding::kBits, Direction::kReadWrite, "", {}, "PrinterConfig"},
     {0x33, "33", "33", Encoding::kBits, Direction::kReadWrite, "", {}, "SpecialFun"},
-    {0x34, "34", "34", Encoding::kText, Direction::kReadWrite, "CON_MEDIA_FLAG_AD_T", {}, "连续纸(T)阈值:"},
-    {0x35, "35", "35", Encoding::kText, Direction::kReadWrite, "CON_MEDIA_FLAG_AD_F", {}, "连续纸(F)阈值:"},
-    {0x36, "36", "36", Encoding::kText, Direction::kReadWrite, "NOC_MEDIA_FLAG_AD_T", {}, "标记纸(T) 阈值:"},
-    {0x37, "37", "37", Encoding::kText, Direction::kReadWrite, "NOC_MEDIA_FLAG_AD_F", {}, "标记纸(F) 阈值:"},
-    {0x38, "38", "38", Encoding::kText, Direction::kReadWrite, "LABEL_LENGTH_T", {}, "标记纸(T) 标签高度:"},
-    {0x39, "39", "39", Encoding::kText, Direction::kReadWrite, "LABEL_LENGTH_F", {}, "标记纸(F) 标签高度:"},
-    {0x3A, "3A", "3A", Encoding::kText, Direction::kReadWrite, "GAP_LENGTH_F", {}, "标记纸(F) 间隙:"},
-    {0x3B, "3B", "3B", Encoding::kText, Direction::kReadWrite, "GAP_LENGTH_T", {}, "标记纸(T) 间隙:"},
-    {0x3C, "3c", "3C", Encoding::kText, Direction::kReadWrite, "Edzifuji", {}, "字符集设置:"},
-    {0x3D, "3d", "3D", Encoding::kText, Direction::kReadWrite, "Edzifujijianpan", {}, "字符集键盘设置:"},
+    {0x34, "34", "34", Encoding::kText, Direction::kReadWrite, "CON_MEDIA_FLAG_AD_T", {}, QT_TRANSLATE_NOOP("Registers", "连续纸(T)阈值:")},
+    {0x35, "35", "35", Encoding::kText, Direction::kReadWrite, "CON_MEDIA_FLAG_AD_F", {}, QT_TRANSLATE_NOOP("Registers", "连续纸(F)阈值:")},
+    {0x36, "36", "36", Encoding::kText, Direction::kReadWrite, "NOC_MEDIA_FLAG_AD_T", {}, QT_TRANSLATE_NOOP("Registers", "标记纸(T) 阈值:")},
+    {0x37, "37", "37", Encoding::kText, Direction::kReadWrite, "NOC_MEDIA_FLAG_AD_F", {}, QT_TRANSLATE_NOOP("Registers", "标记纸(F) 阈值:")},
+    {0x38, "38", "38", Encoding::kText, Direction::kReadWrite, "LABEL_LENGTH_T", {}, QT_TRANSLATE_NOOP("Registers", "标记纸(T) 标签高度:")},
+    {0x39, "39", "39", Encoding::kText, Direction::kReadWrite, "LABEL_LENGTH_F", {}, QT_TRANSLATE_NOOP("Registers", "标记纸(F) 标签高度:")},
+    {0x3A, "3A", "3A", Encoding::kText, Direction::kReadWrite, "GAP_LENGTH_F", {}, QT_TRANSLATE_NOOP("Registers", "标记纸(F) 间隙:")},
+    {0x3B, "3B", "3B", Encoding::kText, Direction::kReadWrite, "GAP_LENGTH_T", {}, QT_TRANSLATE_NOOP("Registers", "标记纸(T) 间隙:")},
+    {0x3C, "3c", "3C", Encoding::kText, Direction::kReadWrite, "Edzifuji", {}, QT_TRANSLATE_NOOP("Registers", "字符集设置:")},
+    {0x3D, "3d", "3D", Encoding::kText, Direction::kReadWrite, "Edzifujijianpan", {}, QT_TRANSLATE_NOOP("Registers", "字符集键盘设置:")},
     {0x3E, "3E", "3E", Encoding::kMarker, Direction::kReadWrite, "Flag1", {}, "Flag1"},
     {0x3F, "3F", "3F", Encoding::kMarker, Direction::kReadWrite, "FLAG2", {}, "Flag2"},
-    {0x40, "40", "40", Encoding::kText, Direction::kReadWrite, "USB_DEVICE_ID", {}, "USB设备信息:"},
-    {0x41, "41", "41", Encoding::kText, Direction::kReadWrite, "EXIST_JUDGE_VAL", {}, "存在传感器判断阈值:"},
-    {0x42, "42", "42", Encoding::kText, Direction::kReadWrite, "RBN_JUDGE_VAL", {}, "色带传感器判断阈值:"},
-    {0x43, "43", "43", Encoding::kText, Direction::kReadWrite, "CON_PAPER_BLANCK", {}, "标签高度(VKTB):"},
-    {0x44, "44", "44", Encoding::kSwitch, Direction::kReadWrite, "RgUSBMode", kOnOffCodes, "USB通讯模式"},
+    {0x40, "40", "40", Encoding::kText, Direction::kReadWrite, "USB_DEVICE_ID", {}, QT_TRANSLATE_NOOP("Registers", "USB设备信息:")},
+    {0x41, "41", "41", Encoding::kText, Direction::kReadWrite, "EXIST_JUDGE_VAL", {}, QT_TRANSLATE_NOOP("Registers", "存在传感器判断阈值:")},
+    {0x42, "42", "42", Encoding::kText, Direction::kReadWrite, "RBN_JUDGE_VAL", {}, QT_TRANSLATE_NOOP("Registers", "色带传感器判断阈值:")},
+    {0x43, "43", "43", Encoding::kText, Direction::kReadWrite, "CON_PAPER_BLANCK", {}, QT_TRANSLATE_NOOP("Registers", "标签高度(VKTB):")},
+    {0x44, "44", "44", Encoding::kSwitch, Direction::kReadWrite, "RgUSBMode", kOnOffCodes, QT_TRANSLATE_NOOP("Registers", "USB通讯模式")},
     {0x45, "45", "45", Encoding::kBits, Direction::kReadWrite, "", {}, "PrinterType"},
-    {0x46, "46", "46", Encoding::kText, Direction::kReadWrite, "LABEL_COMMAND_PREFIX", {}, "标签指令前导符:"},
-    {0x47, "47", "47", Encoding::kText, Direction::kReadWrite, "LABEL_COMMAND_COMPART", {}, "标签指令分隔符:"},
-    {0x48, "48", "48", Encoding::kText, Direction::kReadWrite, "CONTROL_COMMAND_PREFIX", {}, "控制指令前导符:"},
-    {0x4A, "4A", "4A", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "打印头磨损距离历史记录:"},
-    {0x4B, "4B", "4B", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "打印头磨损距离历史记录:"},
-    {0x4C, "4C", "4C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "切刀切纸次数历史记录:"},
-    {0x4D, "4D", "4D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "切刀切纸次数历史记录:"},
-    {0x4E, "4E", "4E", Encoding::kText, Direction::kReadWrite, "EXTEND_FLASH_NAME", {}, "扩展FLASH名称:"},
-    {0x4F, "4F", "4F", Encoding::kText, Direction::kReadWrite, "EXTEND_RAM_NAME", {}, "扩展RAM名称:"},
-    {0x50, "50", "50", Encoding::kText, Direction::kReadWrite, "EditUserID", {}, "客户身份验证ID:"},
-    {0x51, "51", "51", Encoding::kText, Direction::kReadWrite, "PRINTER_X_ADJUST", {}, "横向偏移调整:"},
-    {0x52, "52", "52", Encoding::kText, Direction::kReadWrite, "PRINTER_Y_ADJUST", {}, "纵向偏移调整:"},
-    {0x53, "53", "53", Encoding::kExactCode, Direction::kReadWrite, "RgOVERCOLDFLAG", kOnOffCodes, "打印低温报警"},
-    {0x54, "54", "54", Encoding::kSwitch, Direction::kReadWrite, "RgFeedPosition", kOnOffCodes, "按键走纸停止位置"},
-    {0x55, "55", "55", Encoding::kBits, Direction::kReadWrite, "", {}, "校验模式"},
-    {0x56, "56", "56", Encoding::kText, Direction::kReadWrite, "CALLIBRATION_AD", {}, "新校验算法阈值:"},
-    {0x57, "57", "57", Encoding::kText, Direction::kReadWrite, "START_CAL_LENGTH", {}, "启动自动校验条件:"},
+    {0x46, "46", "46", Encoding::kText, Direction::kReadWrite, "LABEL_COMMAND_PREFIX", {}, QT_TRANSLATE_NOOP("Registers", "标签指令前导符:")},
+    {0x47, "47", "47", Encoding::kText, Direction::kReadWrite, "LABEL_COMMAND_COMPART", {}, QT_TRANSLATE_NOOP("Registers", "标签指令分隔符:")},
+    {0x48, "48", "48", Encoding::kText, Direction::kReadWrite, "CONTROL_COMMAND_PREFIX", {}, QT_TRANSLATE_NOOP("Registers", "控制指令前导符:")},
+    {0x4A, "4A", "4A", Encoding::kCounterPart, Direction::kReadOnly, "", {}, QT_TRANSLATE_NOOP("Registers", "打印头磨损距离历史记录:")},
+    {0x4B, "4B", "4B", Encoding::kCounterPart, Direction::kReadOnly, "", {}, QT_TRANSLATE_NOOP("Registers", "打印头磨损距离历史记录:")},
+    {0x4C, "4C", "4C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, QT_TRANSLATE_NOOP("Registers", "切刀切纸次数历史记录:")},
+    {0x4D, "4D", "4D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, QT_TRANSLATE_NOOP("Registers", "切刀切纸次数历史记录:")},
+    {0x4E, "4E", "4E", Encoding::kText, Direction::kReadWrite, "EXTEND_FLASH_NAME", {}, QT_TRANSLATE_NOOP("Registers", "扩展FLASH名称:")},
+    {0x4F, "4F", "4F", Encoding::kText, Direction::kReadWrite, "EXTEND_RAM_NAME", {}, QT_TRANSLATE_NOOP("Registers", "扩展RAM名称:")},
+    {0x50, "50", "50", Encoding::kText, Direction::kReadWrite, "EditUserID", {}, QT_TRANSLATE_NOOP("Registers", "客户身份验证ID:")},
+    {0x51, "51", "51", Encoding::kText, Direction::kReadWrite, "PRINTER_X_ADJUST", {}, QT_TRANSLATE_NOOP("Registers", "横向偏移调整:")},
+    {0x52, "52", "52", Encoding::kText, Direction::kReadWrite, "PRINTER_Y_ADJUST", {}, QT_TRANSLATE_NOOP("Registers", "纵向偏移调整:")},
+    {0x53, "53", "53", Encoding::kExactCode, Direction::kReadWrite, "RgOVERCOLDFLAG", kOnOffCodes, QT_TRANSLATE_NOOP("Registers", "打印低温报警")},
+    {0x54, "54", "54", Encoding::kSwitch, Direction::kReadWrite, "RgFeedPosition", kOnOffCodes, QT_TRANSLATE_NOOP("Registers", "按键走纸停止位置")},
+    {0x55, "55", "55", Encoding::kBits, Direction::kReadWrite, "", {}, QT_TRANSLATE_NOOP("Registers", "校验模式")},
+    {0x56, "56", "56", Encoding::kText, Direction::kReadWrite, "CALLIBRATION_AD", {}, QT_TRANSLATE_NOOP("Registers", "新校验算法阈值:")},
+    {0x57, "57", "57", Encoding::kText, Direction::kReadWrite, "START_CAL_LENGTH", {}, QT_TRANSLATE_NOOP("Registers", "启动自动校验条件:")},
     {0x78, "78", "78", Encoding::kBits, Direction::kReadWrite, "", {}, "BARK_SYS_SET"},
-    {0x79, "79", "79", Encoding::kText, Direction::kReadWrite, "PTC_TMP_HOLD", {}, "擦除头保持温度:"},
-    {0x7A, "7a", "7a", Encoding::kText, Direction::kReadWrite, "PTC_TMP_WORK", {}, "擦除头工作温度:"},
-    {0x7B, "7b", "7b", Encoding::kText, Direction::kReadWrite, "PTC_PWM_WIDTH", {}, "擦除头PWM周期:"},
-    {0x7C, "7c", "7c", Encoding::kText, Direction::kReadWrite, "PTC_PWM_HIGH_IDLE", {}, "保持温度PWM占空比:"},
-    {0x7D, "7d", "7d", Encoding::kText, Direction::kReadWrite, "PTC_PWM_HIGH_WORK", {}, "加热时PWM占空比:"},
-    {0x7E, "7e", "7e", Encoding::kMarker, Direction::kReadWrite, "FLAG3", {}, "识别标记3:"},
-    {0x7F, "7f", "7f", Encoding::kMarker, Direction::kReadWrite, "FLAG4", {}, "识别标记4:"},
+    {0x79, "79", "79", Encoding::kText, Direction::kReadWrite, "PTC_TMP_HOLD", {}, QT_TRANSLATE_NOOP("Registers", "擦除头保持温度:")},
+    {0x7A, "7a", "7a", Encoding::kText, Direction::kReadWrite, "PTC_TMP_WORK", {}, QT_TRANSLATE_NOOP("Registers", "擦除头工作温度:")},
+    {0x7B, "7b", "7b", Encoding::kText, Direction::kReadWrite, "PTC_PWM_WIDTH", {}, QT_TRANSLATE_NOOP("Registers", "擦除头PWM周期:")},
+    {0x7C, "7c", "7c", Encoding::kText, Direction::kReadWrite, "PTC_PWM_HIGH_IDLE", {}, QT_TRANSLATE_NOOP("Registers", "保持温度PWM占空比:")},
+    {0x7D, "7d", "7d", Encoding::kText, Direction::kReadWrite, "PTC_PWM_HIGH_WORK", {}, QT_TRANSLATE_NOOP("Registers", "加热时PWM占空比:")},
+    {0x7E, "7e", "7e", Encoding::kMarker, Direction::kReadWrite, "FLAG3", {}, QT_TRANSLATE_NOOP("Registers", "识别标记3:")},
+    {0x7F, "7f", "7f", Encoding::kMarker, Direction::kReadWrite, "FLAG4", {}, QT_TRANSLATE_NOOP("Registers", "识别标记4:")},
 };
 constexpr auto kWords = JoinRows(kWords00To01, kWords02To19, kWord1A, kWords1BTo28, kWords2ATo7F);
 // This map's own field tables (the shared ones are in shared_register_rows.h):
@@ -466,12 +467,15 @@ constexpr PreservedRow kPreserved[] = {
 };
 
 constexpr CounterRow kCounters[] = {
-    {"PrintTicketNumber", CounterKind::kLabel, 0x0A, 0x0B, 0x0B, "张数记录(张):", "0x0A,0x0B"},
+    {"PrintTicketNumber", CounterKind::kLabel, 0x0A, 0x0B, 0x0B,
+     QT_TRANSLATE_NOOP("Registers", "张数记录(张):"), "0x0A,0x0B"},
     // The divisor comes from the resolution word, read right after the counter.
-    {"PrintDistanceRecord", CounterKind::kDistance, 0x0C, 0x0D, 0x0E, "距离记录(米):", "0x0C,0x0D"},
+    {"PrintDistanceRecord", CounterKind::kDistance, 0x0C, 0x0D, 0x0E,
+     QT_TRANSLATE_NOOP("Registers", "距离记录(米):"), "0x0C,0x0D"},
     {"TPHDISTANCERECORD", CounterKind::kRecord, 0x4A, 0x4B, 0x4B,
-     "打印头磨损距离历史记录:", "0x4A,0x4B"},
-    {"CUTNORECORD", CounterKind::kRecord, 0x4C, 0x4D, 0x4D, "切刀切纸次数历史记录:", "0x4C,0x4D"},
+     QT_TRANSLATE_NOOP("Registers", "打印头磨损距离历史记录:"), "0x4A,0x4B"},
+    {"CUTNORECORD", CounterKind::kRecord, 0x4C, 0x4D, 0x4D,
+     QT_TRANSLATE_NOOP("Registers", "切刀切纸次数历史记录:"), "0x4C,0x4D"},
 };
 
 // A 203 dpi head ("0050") makes 8000 dots a metre; the others are taken as

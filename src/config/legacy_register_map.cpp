@@ -3,6 +3,7 @@
 // are the window's own, blanks included.
 #include "config/legacy_register_map.h"
 
+#include "base/translatable.h"
 #include "config/shared_register_rows.h"
 
 namespace kestra::config {
@@ -12,100 +13,100 @@ namespace {
 using namespace shared_rows;
 
 constexpr TabRow kTabs[] = {
-    {"TabSheet1", "常用设置"},
-    {"TabSheet2", "高级设置"},
-    {"TabSheet3", "机器特性设置"},
+    {"TabSheet1", QT_TRANSLATE_NOOP("Registers", "常用设置")},
+    {"TabSheet2", QT_TRANSLATE_NOOP("Registers", "高级设置")},
+    {"TabSheet3", QT_TRANSLATE_NOOP("Registers", "机器特性设置")},
 };
 
 // clang-format off
 constexpr std::string_view kRgBaudeRateItems[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-constexpr std::string_view kRgLCDRefurbishItems[] = {"不回退", "回退"};
-constexpr std::string_view kRgOptionSetItems[] = {"一键一灯", "二键二灯", "三键三灯"};
+constexpr std::string_view kRgLCDRefurbishItems[] = {QT_TRANSLATE_NOOP("Registers", "不回退"), QT_TRANSLATE_NOOP("Registers", "回退")};
+constexpr std::string_view kRgOptionSetItems[] = {QT_TRANSLATE_NOOP("Registers", "一键一灯"), QT_TRANSLATE_NOOP("Registers", "二键二灯"), QT_TRANSLATE_NOOP("Registers", "三键三灯")};
 
 constexpr ControlRow kControls[] = {
     // 常用设置
-    {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "打印方式", .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
-    {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "出纸方式", .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0, .columns = 2},
-    {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "纸张类型", .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
-    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标志传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
-    {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "是否安装存在传感器", .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
-    {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "标记使用模式", .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
-    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "蜂鸣器", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
-    {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "系统单位", .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0, .columns = 2},
-    {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = "切刀回退标志", .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
-    {.name = "CbOpenEnterPaper", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "开机自动上纸", .tooltip = "地址:0x1E"},
-    {.name = "CbCheckPrintMap", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "校验时打印图形", .tooltip = "地址:0x31"},
-    {.name = "CbErrorPrint", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "出错后重打印", .tooltip = "地址:0x30"},
-    {.name = "CbRealTimeAllow", .kind = ControlKind::kCheckBox, .tab = 0, .caption = "实时指令允许", .tooltip = "地址:0x1E", .initiallyChecked = true},
-    {.name = "TearOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "撕离位置调整:", .tooltip = "地址:0x18", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PeelOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "剥离位置调整:", .tooltip = "地址:0x19", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "CutterOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "切纸位置调整: ", .tooltip = "地址:0x1A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintYAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印纵向调整:", .tooltip = "地址:0x1B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintXAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印横向调整:", .tooltip = "地址:0x1C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintBufferLen", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印缓冲宽度:", .tooltip = "地址:0x04", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "HeatTime", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印浓度:", .tooltip = "地址:0x12", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintSpeed", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "打印速度:", .tooltip = "地址:0x0F", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FlagSeek", .kind = ControlKind::kWordEdit, .tab = 0, .caption = "寻找标记距离:", .tooltip = "地址:0x02", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RgPrnMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印方式"), .tooltip = "地址:0x1D ", .items = kRgPrnModeItems, .initialIndex = 1},
+    {.name = "RgOutPaperMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "出纸方式"), .tooltip = "地址:0x1D", .items = kRgOutPaperModeItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgPaperType", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "纸张类型"), .tooltip = "地址:0x1D", .items = kRgPaperTypeItems, .initialIndex = 1},
+    {.name = "RgTagSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标志传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 0},
+    {.name = "RgExistSensor", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "是否安装存在传感器"), .tooltip = "地址:0x1F", .items = kRgExistSensorItems, .initialIndex = 1},
+    {.name = "RgTagMode", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "标记使用模式"), .tooltip = "地址:0x1D", .items = kRgTagModeItems, .initialIndex = 1},
+    {.name = "RgBuzzer", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "蜂鸣器"), .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
+    {.name = "RgSystemUnit", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "系统单位"), .tooltip = "地址:0x1E", .items = kRgSystemUnitItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgLCDRefurbish", .kind = ControlKind::kOptionGroup, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "切刀回退标志"), .tooltip = "地址:0x30", .items = kRgLCDRefurbishItems, .initialIndex = 0},
+    {.name = "CbOpenEnterPaper", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "开机自动上纸"), .tooltip = "地址:0x1E"},
+    {.name = "CbCheckPrintMap", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "校验时打印图形"), .tooltip = "地址:0x31"},
+    {.name = "CbErrorPrint", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "出错后重打印"), .tooltip = "地址:0x30"},
+    {.name = "CbRealTimeAllow", .kind = ControlKind::kCheckBox, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "实时指令允许"), .tooltip = "地址:0x1E", .initiallyChecked = true},
+    {.name = "TearOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "撕离位置调整:"), .tooltip = "地址:0x18", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PeelOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "剥离位置调整:"), .tooltip = "地址:0x19", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "CutterOffAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "切纸位置调整: "), .tooltip = "地址:0x1A", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintYAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印纵向调整:"), .tooltip = "地址:0x1B", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintXAdjust", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印横向调整:"), .tooltip = "地址:0x1C", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintBufferLen", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印缓冲宽度:"), .tooltip = "地址:0x04", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "HeatTime", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印浓度:"), .tooltip = "地址:0x12", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintSpeed", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "打印速度:"), .tooltip = "地址:0x0F", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagSeek", .kind = ControlKind::kWordEdit, .tab = 0, .caption = QT_TRANSLATE_NOOP("Registers", "寻找标记距离:"), .tooltip = "地址:0x02", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     // 高级设置
-    {.name = "RgBaudeRate", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "每秒位数", .tooltip = "地址:0x21", .items = kRgBaudeRateItems, .initialIndex = 2, .columns = 2},
-    {.name = "RgStopBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "停止位", .tooltip = "地址:0x20", .items = kRgStopBitItems, .initialIndex = 0, .columns = 2},
-    {.name = "RgDataBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "数据位", .tooltip = "地址:0x20", .items = kRgDataBitItems, .initialIndex = 0, .columns = 2},
-    {.name = "RgParity", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "校验位", .tooltip = "地址:0x20", .items = kRgParityItems, .initialIndex = 2, .columns = 2},
-    {.name = "RgHandShake", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = "握手方式", .tooltip = "地址:0x20", .items = kRgHandShakeItems, .initialIndex = 0, .columns = 2},
-    {.name = "CbInstructionCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "指令语法检查", .tooltip = "地址:0x1E", .inFrame = true},
-    {.name = "CbLockPanel", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "锁定面板按键", .tooltip = "地址:0x1E", .inFrame = true},
-    {.name = "CbSerilCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "串行通讯检查", .tooltip = "地址:0x1E", .initiallyChecked = true, .inFrame = true},
-    {.name = "CbDoubleBufPrint", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "双缓冲区打印", .tooltip = "地址:0x1D", .inFrame = true},
-    {.name = "CbAutoReturn", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "自动返回信息", .tooltip = "地址:0x1E", .inFrame = true},
-    {.name = "CbDynicCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = "动态校验标记", .tooltip = "地址:0x30", .initiallyChecked = true, .inFrame = true},
-    {.name = "LabelLen", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标签长度:", .tooltip = "地址:0x00", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FlagAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "标记阈值:", .tooltip = "地址:0x13", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "RibbonAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "色带阈值:", .tooltip = "地址:0x16", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PaperOutAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "缺纸阈值:", .tooltip = "地址:0x14", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "ExitAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "存在阈值:", .tooltip = "地址:0x15", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RgBaudeRate", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "每秒位数"), .tooltip = "地址:0x21", .items = kRgBaudeRateItems, .initialIndex = 2, .columns = 2},
+    {.name = "RgStopBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "停止位"), .tooltip = "地址:0x20", .items = kRgStopBitItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgDataBit", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "数据位"), .tooltip = "地址:0x20", .items = kRgDataBitItems, .initialIndex = 0, .columns = 2},
+    {.name = "RgParity", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "校验位"), .tooltip = "地址:0x20", .items = kRgParityItems, .initialIndex = 2, .columns = 2},
+    {.name = "RgHandShake", .kind = ControlKind::kOptionGroup, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "握手方式"), .tooltip = "地址:0x20", .items = kRgHandShakeItems, .initialIndex = 0, .columns = 2},
+    {.name = "CbInstructionCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "指令语法检查"), .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbLockPanel", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "锁定面板按键"), .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbSerilCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "串行通讯检查"), .tooltip = "地址:0x1E", .initiallyChecked = true, .inFrame = true},
+    {.name = "CbDoubleBufPrint", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "双缓冲区打印"), .tooltip = "地址:0x1D", .inFrame = true},
+    {.name = "CbAutoReturn", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "自动返回信息"), .tooltip = "地址:0x1E", .inFrame = true},
+    {.name = "CbDynicCheck", .kind = ControlKind::kCheckBox, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "动态校验标记"), .tooltip = "地址:0x30", .initiallyChecked = true, .inFrame = true},
+    {.name = "LabelLen", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标签长度:"), .tooltip = "地址:0x00", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FlagAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "标记阈值:"), .tooltip = "地址:0x13", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RibbonAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "色带阈值:"), .tooltip = "地址:0x16", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PaperOutAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "缺纸阈值:"), .tooltip = "地址:0x14", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ExitAD", .kind = ControlKind::kWordEdit, .tab = 1, .caption = QT_TRANSLATE_NOOP("Registers", "存在阈值:"), .tooltip = "地址:0x15", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     // Two file-only marks: saved with the settings, never read back and
     // never sent to the printer.
     {.name = "Flag1", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag1", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kNone},
     {.name = "FLAG2", .kind = ControlKind::kWordEdit, .tab = 1, .caption = "Flag2", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kNone},
     // 机器特性设置
-    {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "切刀类型", .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
-    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "存在传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
-    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "头位置传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
-    {.name = "RgSensorSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "传感器设置", .tooltip = "地址:0x32", .items = kRgSensorSetItems, .initialIndex = 1, .columns = 2},
-    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "色带传感器类型", .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
-    {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "选通方式", .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
-    {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "电机驱动方式", .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
-    {.name = "RgAlign", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "对齐方式", .tooltip = "地址:0x30", .items = kRgAlignItems, .initialIndex = 0},
-    {.name = "RgOptionSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "操作设置", .tooltip = "地址:0x32", .items = kRgOptionSetItems, .initialIndex = 0, .columns = 2},
-    {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "是否安装液晶", .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
-    {.name = "RgRibbonFind", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = "字体平滑放大", .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
-    {.name = "TphWidth", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头宽度: ", .tooltip = "地址:0x03", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphResolution", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "打印头分辨率:", .tooltip = "地址:0x0E", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MotorSpeedUpBeging", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速起速:", .tooltip = "地址:0x23", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MotorSpeedUpEnd", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速终速:", .tooltip = "地址:0x24", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "MotorSpeedUpStep", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "电机加速步数:", .tooltip = "地址:0x25", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "PrintTicketNumber", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "张数记录(张):", .tooltip = "地址:0x0A,0x0B", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
-    {.name = "PrintDistanceRecord", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = "距离记录(米):", .tooltip = "地址:0x0C,0x0D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
-    {.name = "TphStorbeTimeMax", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最大选通:", .tooltip = "地址:0x27", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphStorbeTimeMin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "最小选通:", .tooltip = "地址:0x26", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "RgCutType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "切刀类型"), .tooltip = "地址:0x30", .items = kRgCutTypeItems, .initialIndex = 1},
+    {.name = "RgExistSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "存在传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgHeadSensorType", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "头位置传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgSensorSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "传感器设置"), .tooltip = "地址:0x32", .items = kRgSensorSetItems, .initialIndex = 1, .columns = 2},
+    {.name = "RgRibbonSensortype", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "色带传感器类型"), .tooltip = "地址:0x1F", .items = kSensorKindItems, .initialIndex = 1},
+    {.name = "RgCSMode", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "选通方式"), .tooltip = "地址:0x33", .items = kRgCSModeItems, .initialIndex = 0},
+    {.name = "RgElecMachineDevice", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机驱动方式"), .tooltip = "地址:0x30", .items = kRgElecMachineDeviceItems, .initialIndex = 0},
+    {.name = "RgAlign", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "对齐方式"), .tooltip = "地址:0x30", .items = kRgAlignItems, .initialIndex = 0},
+    {.name = "RgOptionSet", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "操作设置"), .tooltip = "地址:0x32", .items = kRgOptionSetItems, .initialIndex = 0, .columns = 2},
+    {.name = "RginstallLCD", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "是否安装液晶"), .tooltip = "地址:0x1F", .items = kRginstallLCDItems, .initialIndex = 1},
+    {.name = "RgRibbonFind", .kind = ControlKind::kOptionGroup, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "字体平滑放大"), .tooltip = "地址:0x31", .items = kOnOffItems, .initialIndex = 0},
+    {.name = "TphWidth", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "打印头宽度: "), .tooltip = "地址:0x03", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphResolution", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "打印头分辨率:"), .tooltip = "地址:0x0E", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpBeging", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机加速起速:"), .tooltip = "地址:0x23", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpEnd", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机加速终速:"), .tooltip = "地址:0x24", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "MotorSpeedUpStep", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "电机加速步数:"), .tooltip = "地址:0x25", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "PrintTicketNumber", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "张数记录(张):"), .tooltip = "地址:0x0A,0x0B", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "PrintDistanceRecord", .kind = ControlKind::kCounterEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "距离记录(米):"), .tooltip = "地址:0x0C,0x0D", .initiallyEnabled = false, .maxLength = 10, .keyFilter = KeyFilter::kDecimal},
+    {.name = "TphStorbeTimeMax", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "最大选通:"), .tooltip = "地址:0x27", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphStorbeTimeMin", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "最小选通:"), .tooltip = "地址:0x26", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TPH_Sensor_F", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(F):", .tooltip = "地址:0x06", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TPH_Sensor_T", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->S(T):", .tooltip = "地址:0x05", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphToTear", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Teer:", .tooltip = "地址:0x07", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "TphToPeel", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Peer:", .tooltip = "地址:0x08", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToTear", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "TPH<--->Teer:"), .tooltip = "地址:0x07", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "TphToPeel", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "TPH<--->Peer:"), .tooltip = "地址:0x08", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TphToCutter", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<--->Cut:", .tooltip = "地址:0x09", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "SystemBufferSize", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "系统缓冲:", .tooltip = "地址:0x22", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "FeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "进纸速度:", .tooltip = "地址:0x10", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "BackFeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "退纸速度:", .tooltip = "地址:0x11", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
-    {.name = "ValidSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "速度上下限制:", .tooltip = "地址:0x28", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "SystemBufferSize", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "系统缓冲:"), .tooltip = "地址:0x22", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "FeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "进纸速度:"), .tooltip = "地址:0x10", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "BackFeedSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "退纸速度:"), .tooltip = "地址:0x11", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
+    {.name = "ValidSpeed", .kind = ControlKind::kWordEdit, .tab = 2, .caption = QT_TRANSLATE_NOOP("Registers", "速度上下限制:"), .tooltip = "地址:0x28", .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
     {.name = "TphToScan", .kind = ControlKind::kWordEdit, .tab = 2, .caption = "TPH<-->SCAN:", .tooltip = "", .hidden = true, .maxLength = 4, .keyFilter = KeyFilter::kHexWord},
 };
 
 constexpr WordRow kWord00[] = {
-    {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, "标签长度:"},
+    {0x00, "00", "00", Encoding::kText, Direction::kReadWrite, "LabelLen", {}, QT_TRANSLATE_NOOP("Registers", "标签长度:")},
 };
 // Unlike the full window's, this caption ends in a blank.
 constexpr WordRow kWord1A[] = {
-    {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, "切纸位置调整: "},
+    {0x1A, "1A", "1A", Encoding::kText, Direction::kReadWrite, "CutterOffAdjust", {}, QT_TRANSLATE_NOOP("Registers", "切纸位置调整: ")},
 };
 constexpr WordRow kWords30To33[] = {
     {0x30, "30", "30", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet4"},
@@ -151,9 +152,9 @@ constexpr PreservedRow kPreserved[] = {
 };
 
 constexpr CounterRow kCounters[] = {
-    {"PrintTicketNumber", CounterKind::kLabel, 0x0A, 0x0B, 0x0B, "张数记录(张):", "0x0A,0x0B", 1},
+    {"PrintTicketNumber", CounterKind::kLabel, 0x0A, 0x0B, 0x0B, QT_TRANSLATE_NOOP("Registers", "张数记录(张):"), "0x0A,0x0B", 1},
     // The divisor comes from the resolution word, read right after the counter.
-    {"PrintDistanceRecord", CounterKind::kDistance, 0x0C, 0x0D, 0x0E, "距离记录(米):", "0x0C,0x0D", 1},
+    {"PrintDistanceRecord", CounterKind::kDistance, 0x0C, 0x0D, 0x0E, QT_TRANSLATE_NOOP("Registers", "距离记录(米):"), "0x0C,0x0D", 1},
 };
 
 // A 203 dpi head ("0050") makes 8000 dots a metre; the others are taken as

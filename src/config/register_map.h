@@ -17,6 +17,13 @@
 // map is in full_register_map.h, the legacy dialog's becomes a second one.
 //
 // All rows are constexpr data with static storage; spans point into it.
+//
+// The texts a window shows (tab captions, captions, option items, the word
+// captions a problem report names) are Chinese and marked for the
+// "Registers" context (base/translatable.h); the configuration window shows
+// them translated, the command line prints them as they are. Tooltips all
+// name an address in one of a few forms, which the window translates as a
+// form. Names, INI sections and keys and codes are never translated.
 #pragma once
 
 #include <cstdint>

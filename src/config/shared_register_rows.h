@@ -11,31 +11,32 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/translatable.h"
 #include "config/register_map.h"
 
 namespace kestra::config::shared_rows {
 
 // clang-format off
-inline constexpr std::string_view kRgPrnModeItems[] = {"热敏  ", "热转印"};
-inline constexpr std::string_view kRgPaperTypeItems[] = {"标记纸 ", "连续纸"};
-inline constexpr std::string_view kRgOutPaperModeItems[] = {"切刀 ", "剥离 ", "撕离 ", "回卷"};
-inline constexpr std::string_view kRgTagModeItems[] = {"标记  ", "标记/距离 "};
-inline constexpr std::string_view kRgSystemUnitItems[] = {"毫米", "点", "英寸"};
+inline constexpr std::string_view kRgPrnModeItems[] = {QT_TRANSLATE_NOOP("Registers", "热敏  "), QT_TRANSLATE_NOOP("Registers", "热转印")};
+inline constexpr std::string_view kRgPaperTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "标记纸 "), QT_TRANSLATE_NOOP("Registers", "连续纸")};
+inline constexpr std::string_view kRgOutPaperModeItems[] = {QT_TRANSLATE_NOOP("Registers", "切刀 "), QT_TRANSLATE_NOOP("Registers", "剥离 "), QT_TRANSLATE_NOOP("Registers", "撕离 "), QT_TRANSLATE_NOOP("Registers", "回卷")};
+inline constexpr std::string_view kRgTagModeItems[] = {QT_TRANSLATE_NOOP("Registers", "标记  "), QT_TRANSLATE_NOOP("Registers", "标记/距离 ")};
+inline constexpr std::string_view kRgSystemUnitItems[] = {QT_TRANSLATE_NOOP("Registers", "毫米"), QT_TRANSLATE_NOOP("Registers", "点"), QT_TRANSLATE_NOOP("Registers", "英寸")};
 // Every sensor-type group: the tag, exist, ribbon and head sensors.
-inline constexpr std::string_view kSensorKindItems[] = {"反射", "透射"};
-inline constexpr std::string_view kRgExistSensorItems[] = {"安装", "未安装"};
-inline constexpr std::string_view kRginstallLCDItems[] = {"安装", "不安装"};
-inline constexpr std::string_view kRgHandShakeItems[] = {"硬握手", "软握手"};
-inline constexpr std::string_view kRgDataBitItems[] = {"8位", "7位"};
-inline constexpr std::string_view kRgParityItems[] = {"奇校验", "偶校验", "无校验"};
-inline constexpr std::string_view kRgStopBitItems[] = {"1位", "2位"};
-inline constexpr std::string_view kRgElecMachineDeviceItems[] = {"双四拍", "四相八拍"};
-inline constexpr std::string_view kRgAlignItems[] = {"中间对齐", "左对齐"};
-inline constexpr std::string_view kRgCutTypeItems[] = {"类型1", "类型2"};
+inline constexpr std::string_view kSensorKindItems[] = {QT_TRANSLATE_NOOP("Registers", "反射"), QT_TRANSLATE_NOOP("Registers", "透射")};
+inline constexpr std::string_view kRgExistSensorItems[] = {QT_TRANSLATE_NOOP("Registers", "安装"), QT_TRANSLATE_NOOP("Registers", "未安装")};
+inline constexpr std::string_view kRginstallLCDItems[] = {QT_TRANSLATE_NOOP("Registers", "安装"), QT_TRANSLATE_NOOP("Registers", "不安装")};
+inline constexpr std::string_view kRgHandShakeItems[] = {QT_TRANSLATE_NOOP("Registers", "硬握手"), QT_TRANSLATE_NOOP("Registers", "软握手")};
+inline constexpr std::string_view kRgDataBitItems[] = {QT_TRANSLATE_NOOP("Registers", "8位"), QT_TRANSLATE_NOOP("Registers", "7位")};
+inline constexpr std::string_view kRgParityItems[] = {QT_TRANSLATE_NOOP("Registers", "奇校验"), QT_TRANSLATE_NOOP("Registers", "偶校验"), QT_TRANSLATE_NOOP("Registers", "无校验")};
+inline constexpr std::string_view kRgStopBitItems[] = {QT_TRANSLATE_NOOP("Registers", "1位"), QT_TRANSLATE_NOOP("Registers", "2位")};
+inline constexpr std::string_view kRgElecMachineDeviceItems[] = {QT_TRANSLATE_NOOP("Registers", "双四拍"), QT_TRANSLATE_NOOP("Registers", "四相八拍")};
+inline constexpr std::string_view kRgAlignItems[] = {QT_TRANSLATE_NOOP("Registers", "中间对齐"), QT_TRANSLATE_NOOP("Registers", "左对齐")};
+inline constexpr std::string_view kRgCutTypeItems[] = {QT_TRANSLATE_NOOP("Registers", "类型1"), QT_TRANSLATE_NOOP("Registers", "类型2")};
 // On first, off second (the buzzer and the like).
-inline constexpr std::string_view kOnOffItems[] = {"开启", "关闭"};
-inline constexpr std::string_view kRgSensorSetItems[] = {"同时安装", "单反射安装", "单透射安装"};
-inline constexpr std::string_view kRgCSModeItems[] = {"双选通", "单选通"};
+inline constexpr std::string_view kOnOffItems[] = {QT_TRANSLATE_NOOP("Registers", "开启"), QT_TRANSLATE_NOOP("Registers", "关闭")};
+inline constexpr std::string_view kRgSensorSetItems[] = {QT_TRANSLATE_NOOP("Registers", "同时安装"), QT_TRANSLATE_NOOP("Registers", "单反射安装"), QT_TRANSLATE_NOOP("Registers", "单透射安装")};
+inline constexpr std::string_view kRgCSModeItems[] = {QT_TRANSLATE_NOOP("Registers", "双选通"), QT_TRANSLATE_NOOP("Registers", "单选通")};
 
 // Field tables: the item index for field value 0..3, and the field value for
 // item 0, 1, 2, ...
@@ -91,45 +92,45 @@ inline constexpr BitRule kCommSetRules[] = {
 // The words both families of printers hold at the same addresses with the
 // same captions.
 inline constexpr WordRow kWords02To19[] = {
-    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, "寻找标记距离:"},
-    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, "打印头宽度: "},
-    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, "打印缓冲宽度:"},
+    {0x02, "02", "02", Encoding::kText, Direction::kReadWrite, "FlagSeek", {}, QT_TRANSLATE_NOOP("Registers", "寻找标记距离:")},
+    {0x03, "03", "03", Encoding::kText, Direction::kReadWrite, "TphWidth", {}, QT_TRANSLATE_NOOP("Registers", "打印头宽度: ")},
+    {0x04, "04", "04", Encoding::kText, Direction::kReadWrite, "PrintBufferLen", {}, QT_TRANSLATE_NOOP("Registers", "打印缓冲宽度:")},
     {0x05, "05", "05", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_T", {}, "TPH<--->S(T):"},
     {0x06, "06", "06", Encoding::kText, Direction::kReadWrite, "TPH_Sensor_F", {}, "TPH<--->S(F):"},
-    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, "TPH<--->Teer:"},
-    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, "TPH<--->Peer:"},
+    {0x07, "07", "07", Encoding::kText, Direction::kReadWrite, "TphToTear", {}, QT_TRANSLATE_NOOP("Registers", "TPH<--->Teer:")},
+    {0x08, "08", "08", Encoding::kText, Direction::kReadWrite, "TphToPeel", {}, QT_TRANSLATE_NOOP("Registers", "TPH<--->Peer:")},
     {0x09, "09", "09", Encoding::kText, Direction::kReadWrite, "TphToCutter", {}, "TPH<--->Cut:"},
-    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, "张数记录(张):"},
-    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, "距离记录(米):"},
-    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, "打印头分辨率:"},
-    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, "打印速度:"},
-    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, "进纸速度:"},
-    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, "退纸速度:"},
-    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, "打印浓度:"},
-    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, "标记阈值:"},
-    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, "缺纸阈值:"},
-    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, "存在阈值:"},
-    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, "色带阈值:"},
-    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, "撕离位置调整:"},
-    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, "剥离位置调整:"},
+    {0x0A, "0A", "0A", Encoding::kCounterPart, Direction::kReadWrite, "", {}, QT_TRANSLATE_NOOP("Registers", "张数记录(张):")},
+    {0x0B, "0B", "0B", Encoding::kCounterPart, Direction::kReadWrite, "", {}, QT_TRANSLATE_NOOP("Registers", "张数记录(张):")},
+    {0x0C, "0C", "0C", Encoding::kCounterPart, Direction::kReadOnly, "", {}, QT_TRANSLATE_NOOP("Registers", "距离记录(米):")},
+    {0x0D, "0D", "0D", Encoding::kCounterPart, Direction::kReadOnly, "", {}, QT_TRANSLATE_NOOP("Registers", "距离记录(米):")},
+    {0x0E, "0E", "0E", Encoding::kText, Direction::kReadWrite, "TphResolution", {}, QT_TRANSLATE_NOOP("Registers", "打印头分辨率:")},
+    {0x0F, "0F", "0F", Encoding::kText, Direction::kReadWrite, "PrintSpeed", {}, QT_TRANSLATE_NOOP("Registers", "打印速度:")},
+    {0x10, "10", "10", Encoding::kText, Direction::kReadWrite, "FeedSpeed", {}, QT_TRANSLATE_NOOP("Registers", "进纸速度:")},
+    {0x11, "11", "11", Encoding::kText, Direction::kReadWrite, "BackFeedSpeed", {}, QT_TRANSLATE_NOOP("Registers", "退纸速度:")},
+    {0x12, "12", "12", Encoding::kText, Direction::kReadWrite, "HeatTime", {}, QT_TRANSLATE_NOOP("Registers", "打印浓度:")},
+    {0x13, "13", "13", Encoding::kText, Direction::kReadWrite, "FlagAD", {}, QT_TRANSLATE_NOOP("Registers", "标记阈值:")},
+    {0x14, "14", "14", Encoding::kText, Direction::kReadWrite, "PaperOutAD", {}, QT_TRANSLATE_NOOP("Registers", "缺纸阈值:")},
+    {0x15, "15", "15", Encoding::kText, Direction::kReadWrite, "ExitAD", {}, QT_TRANSLATE_NOOP("Registers", "存在阈值:")},
+    {0x16, "16", "16", Encoding::kText, Direction::kReadWrite, "RibbonAD", {}, QT_TRANSLATE_NOOP("Registers", "色带阈值:")},
+    {0x18, "18", "18", Encoding::kText, Direction::kReadWrite, "TearOffAdjust", {}, QT_TRANSLATE_NOOP("Registers", "撕离位置调整:")},
+    {0x19, "19", "19", Encoding::kText, Direction::kReadWrite, "PeelOffAdjust", {}, QT_TRANSLATE_NOOP("Registers", "剥离位置调整:")},
 };
 inline constexpr WordRow kWords1BTo28[] = {
-    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, "打印纵向调整:"},
-    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, "打印横向调整:"},
+    {0x1B, "1B", "1B", Encoding::kText, Direction::kReadWrite, "PrintYAdjust", {}, QT_TRANSLATE_NOOP("Registers", "打印纵向调整:")},
+    {0x1C, "1C", "1C", Encoding::kText, Direction::kReadWrite, "PrintXAdjust", {}, QT_TRANSLATE_NOOP("Registers", "打印横向调整:")},
     {0x1D, "1D", "1D", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet1"},
     {0x1E, "1E", "1E", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet2"},
     {0x1F, "1F", "1F", Encoding::kBits, Direction::kReadWrite, "", {}, "SystemSet3"},
     {0x20, "20", "20", Encoding::kBits, Direction::kReadWrite, "", {}, "CommSet"},
-    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, "每秒位数"},
-    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, "系统缓冲:"},
-    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, "电机加速起速:"},
-    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, "电机加速终速:"},
-    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, "电机加速步数:"},
-    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, "最小选通:"},
-    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, "最大选通:"},
-    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, "速度上下限制:"},
+    {0x21, "21", "21", Encoding::kBaudCode, Direction::kReadWrite, "RgBaudeRate", {}, QT_TRANSLATE_NOOP("Registers", "每秒位数")},
+    {0x22, "22", "22", Encoding::kText, Direction::kReadWrite, "SystemBufferSize", {}, QT_TRANSLATE_NOOP("Registers", "系统缓冲:")},
+    {0x23, "23", "23", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpBeging", {}, QT_TRANSLATE_NOOP("Registers", "电机加速起速:")},
+    {0x24, "24", "24", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpEnd", {}, QT_TRANSLATE_NOOP("Registers", "电机加速终速:")},
+    {0x25, "25", "25", Encoding::kText, Direction::kReadWrite, "MotorSpeedUpStep", {}, QT_TRANSLATE_NOOP("Registers", "电机加速步数:")},
+    {0x26, "26", "26", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMin", {}, QT_TRANSLATE_NOOP("Registers", "最小选通:")},
+    {0x27, "27", "27", Encoding::kText, Direction::kReadWrite, "TphStorbeTimeMax", {}, QT_TRANSLATE_NOOP("Registers", "最大选通:")},
+    {0x28, "28", "28", Encoding::kText, Direction::kReadWrite, "ValidSpeed", {}, QT_TRANSLATE_NOOP("Registers", "速度上下限制:")},
 };
 
 // File entries both maps load alike (key, default and control).

@@ -15,6 +15,7 @@
 #include "protocol/register_access.h"
 #include "ui/common/gui_wait.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/config/config_window_parts.h"
 #include "ui/config/eeprom_texts.h"
 #include "ui/config/register_form_builder.h"
@@ -26,8 +27,9 @@ using kestra::config::RegisterEngine;
 using kestra::config::UpdateResult;
 using kestra::config::ValueProblem;
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
+// The window's own words in the interface's language.
+QString ConfigText(const char* text) {
+  return Tr("Config", text);
 }
 
 }  // namespace
@@ -80,16 +82,17 @@ void ConfigWindow::FormShow() {
   if (!LinkCarriesReads(state.kind)) readPrinterButton->setEnabled(false);
 }
 
-void ConfigWindow::Message(const char* text) {
-  ActivePrompter().ShowPlain(Q(texts::kCaption), Q(text));
+void ConfigWindow::Message(const QString& text) {
+  ActivePrompter().ShowPlain(ConfigText(texts::kCaption), text);
 }
 
 void ConfigWindow::ReportProblems(const char* heading, const std::vector<ValueProblem>& problems) {
-  ui::config::ReportProblems(Q(texts::kCaption), heading, problems, ownTexts_.shownReplies);
+  ui::config::ReportProblems(ConfigText(texts::kCaption), heading, problems,
+                             ownTexts_.shownReplies);
 }
 
 void ConfigWindow::ShowProgress(const char* format, int done, int total) {
-  statusPanels_[1]->setText(Q(format).arg(done).arg(total));
+  statusPanels_[1]->setText(ConfigText(format).arg(done).arg(total));
   // The channel's next wait paints it; nothing else needs to run here.
 }
 
@@ -108,10 +111,10 @@ auto ConfigWindow::Exclusively(Run&& run) {
 
 void ConfigWindow::ShowFail(int kind) {
   if (kind == 1) {
-    Message(texts::kReadFailed);
+    Message(ConfigText(texts::kReadFailed));
     readPrinterButton->setEnabled(true);
   } else if (kind == 2) {
-    Message(texts::kUpdateFailed);
+    Message(ConfigText(texts::kUpdateFailed));
     updateButton->setEnabled(true);
   }
 }
@@ -132,7 +135,7 @@ bool ConfigWindow::CloseCommedCheck(int close) {
 void ConfigWindow::btnReadPrintClick() {
   if (busy_) return;
   if (!channel_.io.link->IsOpen()) {
-    Message(texts::kPortNotOpen);
+    Message(Tr("Common", texts::kPortNotOpen));
     return;
   }
   readPrinterButton->setEnabled(false);
@@ -149,7 +152,7 @@ void ConfigWindow::btnReadPrintClick() {
   if (!outcome.complete) {
     ShowFail(1);
   } else {
-    Message(texts::kReadDone);
+    Message(ConfigText(texts::kReadDone));
     readPrinterButton->setEnabled(true);
     updateButton->setEnabled(true);
     writeFileButton->setEnabled(true);
@@ -175,7 +178,7 @@ void ConfigWindow::btnSetPrintClick() {
   statusPanels_[1]->clear();
   switch (outcome.result) {
     case UpdateResult::kDone:
-      Message(ownTexts_.updateDone);
+      Message(ConfigText(ownTexts_.updateDone));
       updateButton->setEnabled(true);
       break;
     case UpdateResult::kRefused:
@@ -193,11 +196,11 @@ void ConfigWindow::btnSetPrintClick() {
 void ConfigWindow::btnReadFileClick() {
   if (busy_) return;
   if (!channel_.io.link->IsOpen()) {
-    Message(texts::kPortNotOpen);
+    Message(Tr("Common", texts::kPortNotOpen));
     return;
   }
   const std::optional<std::vector<kestra::config::ValueProblem>> unreadable =
-      LoadChosenFile(Q(texts::kCaption), Q(ownTexts_.openFilter), Record());
+      LoadChosenFile(ConfigText(texts::kCaption), ConfigText(ownTexts_.openFilter), Record());
   if (!unreadable) return;
   updateButton->setEnabled(true);
   writeFileButton->setEnabled(true);
@@ -206,7 +209,7 @@ void ConfigWindow::btnReadFileClick() {
 
 void ConfigWindow::btnWrintFileClick() {
   if (busy_) return;
-  SaveToChosenFile(Q(texts::kCaption), Q(ownTexts_.saveFilter), Record());
+  SaveToChosenFile(ConfigText(texts::kCaption), ConfigText(ownTexts_.saveFilter), Record());
 }
 
 }  // namespace kestra::ui::config

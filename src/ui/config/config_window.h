@@ -96,7 +96,7 @@ class ConfigWindow : public QDialog {
 
  private:
   void FormShow();
-  void Message(const char* text);
+  void Message(const QString& text);
   void ReportProblems(const char* heading,
                       const std::vector<kestra::config::ValueProblem>& problems);
   void ShowProgress(const char* format, int done, int total);

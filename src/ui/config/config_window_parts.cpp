@@ -16,13 +16,15 @@
 #include "config/restore_check.h"
 #include "link/link.h"
 #include "ui/common/prompter.h"
+#include "ui/common/translate.h"
 #include "ui/config/register_form_builder.h"
 
 namespace kestra::ui::config {
 namespace {
 
-QString Q(const char* text) {
-  return QString::fromUtf8(text);
+// The window's own words in the interface's language.
+QString ConfigText(const char* text) {
+  return Tr("Config", text);
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ void FitConfigWindowToTabs(QDialog& dialog, QTabWidget& pages, QSize nominal) {
 
 QPushButton* MakeConfigButton(QDialog& dialog, const char* name, const char* caption,
                               bool enabled) {
-  auto* button = new QPushButton(Q(caption), &dialog);
+  auto* button = new QPushButton(ConfigText(caption), &dialog);
   button->setObjectName(QString::fromLatin1(name));
   button->setMinimumWidth(90);
   button->setAutoDefault(false);
@@ -97,34 +99,36 @@ QStatusBar* AddStatusBar(QDialog& dialog, QVBoxLayout& layout,
     statusBar->addWidget(label, panel + 1 == panels.size() ? 1 : 0);
     panels[panel] = label;
   }
-  panels[0]->setText(Q(texts::kPortNameIdle));
+  panels[0]->setText(ConfigText(texts::kPortNameIdle));
   layout.addWidget(statusBar);
   return statusBar;
 }
 
 QString PortNameText(const link::LinkStatus& state) {
   const bool serial = state.kind == link::kPortSerial;
-  return Q(texts::kPortNameShown) +
-         QString::fromStdString(serial ? state.serialPortName : state.linkName);
+  return ConfigText(texts::kPortNameShown)
+      .arg(QString::fromStdString(serial ? state.serialPortName : state.linkName));
 }
 
 void ReportProblems(const QString& caption, const char* heading,
                     const std::vector<kestra::config::ValueProblem>& problems, ReplyEnd end) {
   if (problems.empty()) return;
-  QStringList lines{Q(heading)};
+  QStringList lines{ConfigText(heading)};
   for (const kestra::config::ValueProblem& problem : problems) {
     const QString value = ShownValue(problem.value, end);
-    lines << Q(texts::kProblemLine)
-                 .arg(QString::fromStdString(problem.setting),
+    // The setting is named by the register map's caption, which the core
+    // keeps in Chinese; the window shows it in the interface's language.
+    lines << ConfigText(texts::kProblemLine)
+                 .arg(Tr("Registers", problem.setting.c_str()),
                       QString::fromStdString(problem.where),
-                      value.isEmpty() ? Q(texts::kEmptyValue) : value);
+                      value.isEmpty() ? ConfigText(texts::kEmptyValue) : value);
   }
   ActivePrompter().ShowWarning(caption, lines.join(QLatin1Char('\n')));
 }
 
 void ReportFileError(const QString& caption, const char* failed, const std::string& error) {
-  ActivePrompter().ShowError(caption,
-                             Q(failed) + QLatin1Char('\n') + QString::fromLocal8Bit(error.c_str()));
+  ActivePrompter().ShowError(
+      caption, ConfigText(failed) + QLatin1Char('\n') + QString::fromLocal8Bit(error.c_str()));
 }
 
 std::optional<std::vector<kestra::config::ValueProblem>> LoadChosenFile(
@@ -150,18 +154,18 @@ namespace {
 QString RateNotSavedText(const std::string& code, const kestra::config::FileBaudRate& rate) {
   const QString shownCode = QString::fromStdString(code);
   if (rate.rate.empty()) {
-    return Q(texts::kRateNotSavedNoneRestored)
+    return ConfigText(texts::kRateNotSavedNoneRestored)
         .arg(shownCode, QString::fromStdString(rate.entry.value_or(std::string())));
   }
   if (rate.entry) {
-    return Q(texts::kRateNotSavedOlderEntry)
+    return ConfigText(texts::kRateNotSavedOlderEntry)
         .arg(shownCode, QString::fromStdString(rate.rate), QString::fromStdString(*rate.entry));
   }
-  return Q(texts::kRateNotSaved).arg(shownCode, QString::fromStdString(rate.rate));
+  return ConfigText(texts::kRateNotSaved).arg(shownCode, QString::fromStdString(rate.rate));
 }
 
 QString WordOrNotWritten(const std::string& word) {
-  return word.empty() ? Q(texts::kNotWritten) : QString::fromStdString(word);
+  return word.empty() ? ConfigText(texts::kNotWritten) : QString::fromStdString(word);
 }
 
 // Everything the saved file would give back otherwise than it was saved, in
@@ -174,9 +178,9 @@ void WarnWhatTheFileRestoresDifferently(const QString& caption, const std::strin
   const kestra::Result<std::vector<kestra::config::RestoreDifference>> differences =
       kestra::config::CompareWithSavedFile(path, engine);
   if (differences && !differences->empty()) {
-    lines << Q(texts::kRestoreHeading);
+    lines << ConfigText(texts::kRestoreHeading);
     for (const kestra::config::RestoreDifference& difference : *differences) {
-      lines << Q(texts::kRestoreLine)
+      lines << ConfigText(texts::kRestoreLine)
                    .arg(QString::fromStdString(difference.entry), WordOrNotWritten(difference.held),
                         WordOrNotWritten(difference.restored));
     }

@@ -24,6 +24,7 @@
 #include "config/register_engine.h"
 #include "config/settings.h"
 #include "link/link.h"
+#include "ui/common/translate.h"
 #include "ui/config/eeprom_texts.h"
 #include "ui/config/register_form_builder.h"
 
@@ -121,7 +122,7 @@ void BuildConfigWindow(Dialog& dialog, const kestra::config::RegisterMap& map,
                        const ConfigWindowLayout& layout,
                        std::unique_ptr<RegisterControls>& controls,
                        std::array<QLabel*, 3>& statusPanels) {
-  SetUpConfigWindow(dialog, QString::fromUtf8(texts::kCaption), layout.width, layout.height);
+  SetUpConfigWindow(dialog, Tr("Config", texts::kCaption), layout.width, layout.height);
 
   auto* column = new QVBoxLayout(&dialog);
   column->setContentsMargins(0, 0, 0, 0);

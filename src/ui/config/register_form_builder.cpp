@@ -16,6 +16,7 @@
 #include <string>
 
 #include "codec/gbk_text.h"
+#include "ui/common/translate.h"
 #include "ui/config/key_filter.h"
 #include "ui/config/option_group.h"
 
@@ -45,6 +46,45 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A text of the register map (a tab, caption or item) as the window shows it.
+// The map keeps its texts in Chinese, marked for the "Registers" context, as
+// the command line prints them and the files never hold them; only the window
+// shows them in the interface's language. Texts that read the same in every
+// language ("9600", "MM/DD/YY") are not marked and come back unchanged.
+QString RegisterText(std::string_view text) {
+  const std::string terminated(text);
+  return Tr("Registers", terminated.c_str());
+}
+
+// A tooltip names the word's address as the designer typed it: "地址:0x1D",
+// "地址：0x4A,0x4B" with a full-width colon, "地址:0x46，斑马指令" for a word
+// only the Zebra-language commands use; a trailing blank is kept. The
+// addresses read the same in every language, so each form is translated once
+// as a template rather than the hundred-odd tooltips one by one; the Chinese
+// template gives back each tooltip byte for byte.
+struct TooltipForm {
+  std::string_view prefix;
+  std::string_view suffix;
+  const char* shown;  // prefix, %1 for the addresses, suffix
+};
+constexpr TooltipForm kTooltipForms[] = {
+    {"地址:", "，斑马指令", QT_TRANSLATE_NOOP("Registers", "地址:%1，斑马指令")},
+    {"地址:", "", QT_TRANSLATE_NOOP("Registers", "地址:%1")},
+    {"地址：", "", QT_TRANSLATE_NOOP("Registers", "地址：%1")},
+};
+
+QString TooltipText(std::string_view tooltip) {
+  for (const TooltipForm& form : kTooltipForms) {
+    if (tooltip.size() >= form.prefix.size() + form.suffix.size() &&
+        tooltip.starts_with(form.prefix) && tooltip.ends_with(form.suffix)) {
+      const std::string_view addresses = tooltip.substr(
+          form.prefix.size(), tooltip.size() - form.prefix.size() - form.suffix.size());
+      return Tr("Registers", form.shown).arg(FromUtf8(addresses));
+    }
+  }
+  return RegisterText(tooltip);
+}
+
 QString FromGbk(const std::string& bytes) {
   return QString::fromStdString(codec::DecodeGbkForDisplay(bytes));
 }
@@ -60,7 +100,7 @@ bool IsEdit(ControlKind kind) {
 
 QStringList ItemTexts(std::span<const std::string_view> items) {
   QStringList texts;
-  for (std::string_view item : items) texts << FromUtf8(item);
+  for (std::string_view item : items) texts << RegisterText(item);
   return texts;
 }
 
@@ -138,7 +178,7 @@ RegisterControls::RegisterControls(const RegisterMap& map, QTabWidget& tabs,
     BuildTab(map, static_cast<int>(tab), *content,
              tab < arrangement.size() ? arrangement[tab] : TabArrangement{}, contentWidth);
     scroll->setWidget(content);
-    tabs.addTab(page, FromUtf8(map.tabs[tab].caption));
+    tabs.addTab(page, RegisterText(map.tabs[tab].caption));
   }
 }
 
@@ -174,7 +214,7 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
   QStringList framedCaptions;
   for (const ControlRow& row : map.controls) {
     if (row.tab == tab && row.kind == ControlKind::kCheckBox && !row.hidden) {
-      (row.inFrame ? framedCaptions : looseCaptions) << FromUtf8(row.caption);
+      (row.inFrame ? framedCaptions : looseCaptions) << RegisterText(row.caption);
     }
   }
   const int loosePerRow = ItemsPerRow<QCheckBox>(looseCaptions, content.font(), columnWidth);
@@ -196,7 +236,7 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
   for (const ControlRow& row : map.controls) {
     if (row.tab != tab) continue;
     const QString name = FromUtf8(row.name);
-    const QString tooltip = FromUtf8(row.tooltip);
+    const QString tooltip = TooltipText(row.tooltip);
     Bound bound{&row, nullptr, nullptr};
     switch (row.kind) {
       case ControlKind::kOptionGroup: {
@@ -204,7 +244,7 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         // As many as fit, and no more than the row asks for.
         const int fit = ItemsPerRow<QRadioButton>(items, content.font(), columnWidth);
         const int perRow = row.columns > 0 ? std::min(row.columns, fit) : fit;
-        auto* group = new OptionGroup(FromUtf8(row.caption), perRow, &content);
+        auto* group = new OptionGroup(RegisterText(row.caption), perRow, &content);
         group->SetItems(items);
         group->SetIndex(row.initialIndex);
         group->setToolTip(tooltip);
@@ -213,7 +253,7 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
         break;
       }
       case ControlKind::kCheckBox: {
-        auto* box = new QCheckBox(FromUtf8(row.caption), &content);
+        auto* box = new QCheckBox(RegisterText(row.caption), &content);
         box->setChecked(row.initiallyChecked);
         box->setToolTip(tooltip);
         bound.control = box;
@@ -228,7 +268,7 @@ void RegisterControls::BuildTab(const RegisterMap& map, int tab, QWidget& conten
       case ControlKind::kWordEdit:
       case ControlKind::kFreeEdit:
       case ControlKind::kCounterEdit: {
-        auto* label = new QLabel(FromUtf8(row.caption), &content);
+        auto* label = new QLabel(RegisterText(row.caption), &content);
         label->setObjectName(name + QStringLiteral("Label"));
         label->setToolTip(tooltip);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -322,8 +362,10 @@ void RegisterControls::ShowRecord(const Settings& record) {
       if (edit->text() != text) edit->setText(text);
     } else if (bound.row->kind == ControlKind::kOptionGroup) {
       auto* group = static_cast<OptionGroup*>(bound.control);
+      // The record holds the map's own item texts (the baud list may have
+      // gained or lost one); shown like the items the group was built with.
       QStringList items;
-      for (const std::string& item : state->items) items << QString::fromStdString(item);
+      for (const std::string& item : state->items) items << RegisterText(item);
       group->SetItems(items);
       if (group->Index() != state->index) group->SetIndex(state->index);
     } else {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "ui/config/form_eeprom.h"
 #include "ui/config/option_group.h"
 #include "ui/config/register_printer_script.h"
+#include "ui/support/layout_checks.h"
 #include "ui/support/scripted_prompter.h"
 
 namespace kestra::ui::config::testing {
@@ -211,7 +213,17 @@ inline void ExpectEveryTabWhole(QWidget& form, QTabWidget& pages, std::size_t le
       for (const QRect& other : placed) EXPECT_FALSE(onForm.intersects(other)) << "overlaps";
       placed.push_back(onForm);
     }
+    // An option group's caption sits in its frame's top line: the group is
+    // as wide as the caption needs, or the caption is cut off.
+    for (QGroupBox* group : page.findChildren<QGroupBox*>()) {
+      if (!group->isVisible()) continue;
+      SCOPED_TRACE(group->objectName().toStdString() + " " + group->title().toStdString());
+      EXPECT_GE(group->width(), group->minimumSizeHint().width());
+    }
   }
+  // In English no caption, item, tab, tooltip or message panel is left in
+  // Chinese.
+  ui::testing::ExpectNoChineseLeft(form);
 }
 
 // Renders each tab to <name>.png in scripts/screenshots (KESTRA_SCREENSHOT_DIR)
