@@ -9,23 +9,13 @@
 #include <string>
 
 #include "app/user_settings_file.h"
-#include "support/temp_folder.h"
+#include "settings_folder_fixture.h"
 #include "support/unprivileged.h"
 
 namespace kestra::app {
 namespace {
 
-class LinuxUserSettingsFileTest : public ::testing::Test {
- protected:
-  QString PathOf(const std::string& name) const {
-    return QString::fromStdString((folder_.path() / name).string());
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(folder_.path() / name, std::ios::binary) << text;
-  }
-
-  test::TempFolder folder_;
-};
+using LinuxUserSettingsFileTest = testing::SettingsFolderTest;
 
 // The test programs' main points XDG_CONFIG_HOME at a fresh folder; the
 // default file lies under it, never in the tester's own settings.
@@ -40,8 +30,8 @@ TEST_F(LinuxUserSettingsFileTest, TheDefaultFileIsKestraConfUnderTheConfiguratio
 // the tests run as root), who may enter the folder but not read the file.
 TEST_F(LinuxUserSettingsFileTest, AFileWithoutReadPermissionGivesTheDefaults) {
   namespace fs = std::filesystem;
-  fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_exec |
-                                      fs::perms::others_exec);
+  fs::permissions(folder_.path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   Write("locked.conf", "[options]\nlanguage=en\n[port]\nkind=network\n");
   fs::permissions(folder_.path() / "locked.conf", fs::perms::none);
   const QString path = PathOf("locked.conf");

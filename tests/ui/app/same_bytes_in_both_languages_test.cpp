@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <chrono>
 #include <functional>
@@ -19,6 +17,7 @@
 #include "app/start_up.h"
 #include "ui/config/form_eeprom.h"
 #include "ui/config/option_group.h"
+#include "ui/support/modal_dialog_driver.h"
 #include "ui/terminal/terminal_fixture.h"
 
 namespace kestra::ui::terminal::testing {
@@ -48,18 +47,13 @@ class SameBytesInBothLanguages : public PrinterTerminalTest {
 
   // Chooses "设备配置" and runs script on the dialog once it is up.
   void InConfigurationDialog(const std::function<void(config::TFormEeprom&)>& script) {
-    bool ran = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<config::TFormEeprom*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || ran) return;
-      ran = true;
-      script(*dialog);
-      dialog->close();
-    });
-    poll.start(20);
-    Controls(*form).deviceConfigAction->trigger();
-    EXPECT_TRUE(ran) << "no configuration dialog came up";
+    EXPECT_TRUE(
+        ui::testing::DriveModalDialog<config::TFormEeprom>(*Controls(*form).deviceConfigAction,
+                                                           [&](config::TFormEeprom& dialog) {
+                                                             script(dialog);
+                                                             dialog.close();
+                                                           }))
+        << "no configuration dialog came up";
   }
 
   // Everything the printer received for the operations, in order.

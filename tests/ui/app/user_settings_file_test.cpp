@@ -10,22 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "settings_folder_fixture.h"
 
 namespace kestra::app {
 namespace {
 
-class UserSettingsFileTest : public ::testing::Test {
- protected:
-  QString PathOf(const std::string& name) const {
-    return QString::fromStdString((folder_.path() / name).string());
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(folder_.path() / name, std::ios::binary) << text;
-  }
-
-  test::TempFolder folder_;
-};
+using UserSettingsFileTest = testing::SettingsFolderTest;
 
 UserSettings Chosen() {
   UserSettings settings;
@@ -103,7 +93,7 @@ TEST_F(UserSettingsFileTest, HandWrittenValuesAreTakenOneByOne) {
         "kind=serial\n"
         "serialPort=com4\n"
         "baud=115200\n"
-        "parity=even, odd\n"         // a list, no word of the list
+        "parity=even, odd\n"                               // a list, no word of the list
         "stopBits=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\a)\n"  // a stored type, no word
         "[window]\n"
         "x=30\n"
