@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/about_box.h"
+#include "app/option_form.h"
 #include "protocol/protocol_log.h"
 #include "terminal_fixture.h"
 #include "ui/common/translate.h"
@@ -278,7 +279,7 @@ TEST_F(WindowLayoutTest, ClockReadsTheInjectedTime) {
 }
 
 // The pictures for a person to look at: both layouts, a page in each view,
-// and every menu opened.
+// every menu opened, the About box and the options form.
 TEST_F(WindowLayoutTest, Screenshots) {
   const QByteArray wanted = qgetenv("KESTRA_SCREENSHOT_DIR");
   const QString dir = wanted.isEmpty() ? folder.path() : QString::fromLocal8Bit(wanted);
@@ -322,6 +323,11 @@ TEST_F(WindowLayoutTest, Screenshots) {
   about.show();
   save(&about, "about_box");
   about.hide();
+
+  app::TOptionForm options(&f);
+  options.show();
+  save(&options, "options_form");
+  options.hide();
 }
 
 }  // namespace
