@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 #include <system_error>
-#include <tuple>
 
 #include "link/port_choice.h"
 
@@ -143,7 +142,7 @@ const TextSetting kTexts[] = {
      [](UserSettings& s, const std::string& v) { Port(s).networkHost = v; }},
 };
 
-std::optional<int> PositionOf(std::span<const std::string_view> words, const std::string& text) {
+std::optional<int> PositionOf(std::span<const std::string_view> words, std::string_view text) {
   const auto found = std::find(words.begin(), words.end(), text);
   if (found == words.end()) return std::nullopt;
   return static_cast<int>(found - words.begin());
@@ -174,29 +173,14 @@ bool Stored(const UserSettings& settings, Part part) {
 
 }  // namespace
 
-bool UserSettings::operator==(const UserSettings& other) const {
-  const auto portTuple = [](const SavedPortChoice& p) {
-    return std::tie(p.kind, p.serialPortName, p.baud, p.dataBits, p.stopBits, p.parity, p.flow,
-                    p.lpt, p.networkHost, p.networkPort);
-  };
-  const bool samePort = port.has_value() == other.port.has_value() &&
-                        (!port || portTuple(*port) == portTuple(*other.port));
-  const bool samePlace = windowPlace.has_value() == other.windowPlace.has_value() &&
-                         (!windowPlace || (windowPlace->x == other.windowPlace->x &&
-                                           windowPlace->y == other.windowPlace->y));
-  return language == other.language && linkTestOnOpen == other.linkTestOnOpen && samePort &&
-         samePlace && receivePaneShown == other.receivePaneShown;
-}
-
 std::string LanguageKey(InterfaceLanguage language) {
   return std::string(kLanguageWords[static_cast<int>(language)]);
 }
 
 std::optional<InterfaceLanguage> LanguageFromKey(std::string_view key) {
-  for (int i = 0; i < static_cast<int>(std::size(kLanguageWords)); ++i) {
-    if (kLanguageWords[i] == key) return static_cast<InterfaceLanguage>(i);
-  }
-  return std::nullopt;
+  const std::optional<int> position = PositionOf(kLanguageWords, key);
+  if (!position) return std::nullopt;
+  return static_cast<InterfaceLanguage>(*position);
 }
 
 UserSettings ReadUserSettings(const SettingLookup& lookup) {

@@ -45,12 +45,16 @@ struct SavedPortChoice {
   // Empty when no network printer was remembered.
   std::string networkHost;
   std::uint16_t networkPort = link::kRawPrintPort;
+
+  bool operator==(const SavedPortChoice&) const = default;
 };
 
 // The main window's top left corner, frame included, in desktop pixels.
 struct SavedWindowPlace {
   int x = 0;
   int y = 0;
+
+  bool operator==(const SavedWindowPlace&) const = default;
 };
 
 // The defaults are what the program does with no settings file: Chinese, the
@@ -65,7 +69,7 @@ struct UserSettings {
   std::optional<SavedWindowPlace> windowPlace;
   bool receivePaneShown = false;
 
-  bool operator==(const UserSettings&) const;
+  bool operator==(const UserSettings&) const = default;
 };
 
 // The stored word of a language ("zh_CN", "en"), as the settings file and

@@ -27,11 +27,6 @@ using kestra::config::RegisterEngine;
 using kestra::config::UpdateResult;
 using kestra::config::ValueProblem;
 
-// The window's own words in the interface's language.
-QString ConfigText(const char* text) {
-  return Tr("Config", text);
-}
-
 }  // namespace
 
 ConfigWindow::ConfigWindow(protocol::ExchangeChannel channel,

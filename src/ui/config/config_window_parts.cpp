@@ -20,14 +20,10 @@
 #include "ui/config/register_form_builder.h"
 
 namespace kestra::ui::config {
-namespace {
 
-// The window's own words in the interface's language.
 QString ConfigText(const char* text) {
   return Tr("Config", text);
 }
-
-}  // namespace
 
 QString ShownValue(std::string_view value, ReplyEnd end) {
   if (end == ReplyEnd::kFirstNul) value = value.substr(0, value.find('\0'));

@@ -35,6 +35,10 @@ class QStatusBar;
 
 namespace kestra::ui::config {
 
+// One of the windows' own words (eeprom_texts.h, legacy_texts.h, marked in
+// the "Config" context) in the interface's language.
+QString ConfigText(const char* text);
+
 // Where a printer reply shown in a box ends: some windows show every byte it
 // holds, others only what comes before its first NUL byte.
 enum class ReplyEnd { kWhole, kFirstNul };
