@@ -34,8 +34,6 @@ class UserSettingsKeeper : public QObject {
   // settings: what was read of file.
   UserSettingsKeeper(ui::terminal::TMainForm& window, UserSettingsFile file, UserSettings settings);
 
-  const UserSettings& Settings() const { return settings_; }
-
  protected:
   // Catches the window's first showing, when its frame is known.
   bool eventFilter(QObject* watched, QEvent* event) override;
